@@ -1,0 +1,45 @@
+# Helpers shared by every part of the build.
+
+# Adds every direct sub-folder of DIR that has a CMakeLists.txt, in name order, so that
+# plug-ins, tools and test areas join the build by existing.
+function(kelvo_add_subdirectories dir)
+    file(GLOB children LIST_DIRECTORIES true ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*)
+    list(SORT children)
+    foreach(child IN LISTS children)
+        if(IS_DIRECTORY ${child} AND EXISTS ${child}/CMakeLists.txt)
+            add_subdirectory(${child})
+        endif()
+    endforeach()
+endfunction()
+
+# kelvo_add_plugin(<target> SOURCES ... LIBS ...)
+# A Qt plug-in (MODULE library) written to bin/Lib as <target>.so.
+function(kelvo_add_plugin target)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    add_library(${target} MODULE ${ARG_SOURCES})
+    target_link_libraries(${target} PRIVATE ${ARG_LIBS})
+    set_target_properties(${target} PROPERTIES
+        PREFIX ""
+        LIBRARY_OUTPUT_DIRECTORY ${KELVO_PLUGIN_DIR})
+    install(TARGETS ${target} LIBRARY DESTINATION ${KELVO_INSTALL_APPDIR}/Lib)
+endfunction()
+
+# kelvo_add_test(<name> SOURCES ... LIBS ... [GUI])
+# A Qt Test program in bin, registered with CTest on the offscreen platform.
+function(kelvo_add_test name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE Qt5::Test ${ARG_LIBS})
+    add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${KELVO_BIN_DIR})
+    set_tests_properties(${name} PROPERTIES
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
+        TIMEOUT 300)
+endfunction()
+
+# kelvo_add_bench(<name> SOURCES ... LIBS ...)
+# A benchmark program in bin, run by scripts/bench, never by CTest.
+function(kelvo_add_bench name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+endfunction()
