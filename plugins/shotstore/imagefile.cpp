@@ -1,0 +1,133 @@
+#include "imagefile.h"
+
+#include "shotdecoder.h"
+
+#include <QFile>
+
+namespace {
+// A private copy: QFileInfo fills its caches inside data shared by its copies, so the copy
+// handed to another thread must not share them with ours.
+QFileInfo detachedCopy(const QFileInfo& info)
+{
+    QFileInfo copy(info);
+    copy.setCaching(true); // a write access: detaches the shared data
+    return copy;
+}
+}
+
+ImageFile::ImageFile(const QFileInfo& fileInfo, QObject* parent)
+    : QObject(parent)
+    , m_fileInfo(detachedCopy(fileInfo))
+    , m_data(new ThermalImageData)
+    , m_path(m_fileInfo.absoluteFilePath())
+{
+    setLayoutConstants();
+    m_valid = checkValidity();
+}
+
+ImageFile::ImageFile(const QString& absolutePath, bool existsNow, QObject* parent)
+    : QObject(parent)
+    , m_fileInfo(absolutePath)
+    , m_data(new ThermalImageData)
+    , m_path(absolutePath)
+{
+    setLayoutConstants();
+    m_valid = existsNow && hasShotSuffix(absolutePath);
+}
+
+ImageFile::~ImageFile()
+{
+    delete m_data;
+}
+
+QObject* ImageFile::object()
+{
+    return this;
+}
+
+bool ImageFile::isValid()
+{
+    return m_valid;
+}
+
+QFileInfo ImageFile::fileInfo()
+{
+    return detachedCopy(m_fileInfo);
+}
+
+ThermalImageData* ImageFile::data()
+{
+    return m_data;
+}
+
+int ImageFile::unit()
+{
+    return m_unit;
+}
+
+void ImageFile::setUnit(int unit)
+{
+    m_unit = unit;
+    m_data->unitText = unitText(unit);
+    emit updateUnit(unit);
+}
+
+bool ImageFile::load()
+{
+    setLayoutConstants();
+    if (!checkValidity())
+        return false;
+    if (m_loaded)
+        return true;
+
+    QFile file(m_path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return false;
+    // One read of the whole file. A byte more than the longest shot is enough to tell that a
+    // longer file is not one, without pulling a huge file into memory.
+    const QByteArray bytes = file.read(qint64(m_extendedLength) + 1);
+    file.close();
+
+    int paletteOffset = 0;
+    if (!ShotDecoder::decode(bytes, m_data, &paletteOffset))
+        return false;
+    m_paletteOffset = paletteOffset;
+    if (m_unit == -1)
+        m_unit = m_data->unitFlag;
+    m_data->unitText = unitText(m_unit);
+    m_loaded = true;
+    return true;
+}
+
+bool ImageFile::isShotFile(const QFileInfo& freshInfo)
+{
+    return freshInfo.exists() && freshInfo.suffix().toLower() == QLatin1String("bmp");
+}
+
+bool ImageFile::hasShotSuffix(const QString& path)
+{
+    // The text after the last dot of the name is "bmp" in any letter case.
+    const int slash = path.lastIndexOf(QLatin1Char('/'));
+    const int dot = path.lastIndexOf(QLatin1Char('.'));
+    return dot > slash && path.size() - dot == 4 && path.at(dot + 1).toLower() == QLatin1Char('b')
+        && path.at(dot + 2).toLower() == QLatin1Char('m')
+        && path.at(dot + 3).toLower() == QLatin1Char('p');
+}
+
+QString ImageFile::unitText(int unit)
+{
+    return unit != 0 ? QStringLiteral("\u2109") : QStringLiteral("\u2103");
+}
+
+void ImageFile::setLayoutConstants()
+{
+    m_trailerOffset = ShotLayout::trailerOffset;
+    m_trailerLength = ShotLayout::trailerLength;
+    m_fileLength = ShotLayout::fileLength;
+    m_extendedLength = ShotLayout::extendedLength;
+}
+
+bool ImageFile::checkValidity() const
+{
+    return isShotFile(QFileInfo(m_path));
+}

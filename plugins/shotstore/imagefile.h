@@ -1,0 +1,54 @@
+#pragma once
+
+#include "iimagefile.h"
+
+#include <QFileInfo>
+#include <QObject>
+#include <QString>
+
+// One shot on the card. It checks at construction that the file exists and has the suffix
+// "bmp", and decodes it on its first successful load(); the record lives as long as the object.
+class ImageFile : public QObject, public IImageFile
+{
+    Q_OBJECT
+    Q_INTERFACES(IImageFile)
+
+public:
+    explicit ImageFile(const QFileInfo& fileInfo, QObject* parent = nullptr);
+    // For a collection whose walk has just looked the file up on disk: existsNow is the answer
+    // of that look-up, so that a large folder does not cost two look-ups per file.
+    ImageFile(const QString& absolutePath, bool existsNow, QObject* parent = nullptr);
+    ~ImageFile() override;
+
+    QObject* object() override;
+    bool isValid() override;
+    QFileInfo fileInfo() override;
+    ThermalImageData* data() override;
+    int unit() override;
+    void setUnit(int unit) override;
+    bool load() override;
+
+    // The file is a shot candidate: it exists and its suffix is "bmp" in any letter case.
+    static bool isShotFile(const QFileInfo& freshInfo);
+    static bool hasShotSuffix(const QString& path);
+    static QString unitText(int unit);
+
+signals:
+    void updateUnit(int unit);
+
+private:
+    void setLayoutConstants();
+    bool checkValidity() const;
+
+    QFileInfo m_fileInfo;
+    bool m_valid = false;
+    ThermalImageData* m_data = nullptr;
+    int m_unit = -1;
+    bool m_loaded = false;
+    int m_trailerOffset = 0;
+    int m_trailerLength = 0;
+    int m_fileLength = 0;
+    int m_extendedLength = 0;
+    int m_paletteOffset = 0; // P, the first palette byte, once a load has found it
+    QString m_path; // absolute path, kept apart so m_fileInfo is only ever copied
+};

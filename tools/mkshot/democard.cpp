@@ -1,0 +1,144 @@
+#include "democard.h"
+
+#include "scene.h"
+#include "shotcollector.h"
+#include "shotwriter.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+
+namespace {
+constexpr quint32 seedBase = 20241118;
+
+bool fail(QString* error, const QString& message)
+{
+    *error = message;
+    return false;
+}
+
+bool writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        && file.write(bytes) == bytes.size() && file.flush();
+}
+
+// Writes the shot so that its creation time is later than *lastCreated. File systems stamp
+// times with a coarse clock, so the file is written again until its time has moved on.
+bool writeInOrder(
+    const QString& path, const ShotSpec& spec, qint64* lastCreated, int fileLength = -1)
+{
+    for (int attempt = 0; attempt < 100000; ++attempt) {
+        QFile::remove(path);
+        if (!ShotWriter::write(path, spec, fileLength))
+            return false;
+        qint64 created = 0;
+        if (!ShotCollector::creationTime(path, &created))
+            return false;
+        if (created > *lastCreated) {
+            *lastCreated = created;
+            return true;
+        }
+    }
+    return false;
+}
+}
+
+namespace DemoCard {
+bool write(const QString& folder, QString* error)
+{
+    const QDir card(folder);
+    if (!QDir().mkpath(folder))
+        return fail(error, QStringLiteral("cannot create %1").arg(folder));
+
+    const QVector<Scene> scenes = demoScenes();
+    const quint8 models[] = { 1, 2, 3, 5, 9 };
+    // The first shot of the card, then one every few hours.
+    const QDateTime firstShot(QDate(2024, 11, 18), QTime(9, 12, 4));
+    qint64 lastCreated = 0;
+    for (int i = 0; i < scenes.size(); ++i) {
+        const Scene& scene = scenes.at(i);
+        ShotSpec spec = shotOf(renderField(scene, seedBase + quint32(i)), 320, 240, models[i % 5]);
+        spec.emissivity = scene.emissivity;
+        spec.longVariant = i % 3 == 1;
+        spec.unitFlag = i % 4 == 3 ? 1 : 0;
+        const QString path = card.filePath(QStringLiteral("DCIM/%1IMAGE/IR_%2.bmp")
+                                               .arg(i < 15 ? 100 : 101)
+                                               .arg(i + 1, 4, 10, QLatin1Char('0')));
+        if (!writeInOrder(path, spec, &lastCreated))
+            return fail(error, QStringLiteral("cannot write %1").arg(path));
+        const QDateTime taken = firstShot.addSecs(i * 2 * 3600 + (i * 7919) % 5400);
+        if (!ShotWriter::setFileTime(path, taken))
+            return fail(error, QStringLiteral("cannot set the time of %1").arg(path));
+    }
+
+    // Files a scan passes over: another suffix, a hidden shot; and a cut shot that is listed
+    // but refused when opened.
+    const ShotSpec first = shotOf(renderField(scenes.first(), seedBase), 320, 240, 5);
+    const QImage picture = QImage::fromData(ShotWriter::bitmapPart(first), "BMP");
+    const QString photo = card.filePath(QStringLiteral("DCIM/100IMAGE/IR_0001.jpg"));
+    if (picture.isNull() || !picture.save(photo, "JPG", 85)) {
+        if (!writeBytes(
+                card.filePath(QStringLiteral("DCIM/100IMAGE/IR_0001.bmp.txt")), "not a shot\n"))
+            return fail(error, QStringLiteral("cannot write %1").arg(photo));
+    }
+    if (!ShotWriter::write(card.filePath(QStringLiteral("DCIM/100IMAGE/.IR_0000.bmp")), first))
+        return fail(error, QStringLiteral("cannot write the hidden shot"));
+    const QString cut = card.filePath(
+        QStringLiteral("DCIM/101IMAGE/IR_%1.bmp").arg(scenes.size() + 1, 4, 10, QLatin1Char('0')));
+    if (!writeInOrder(cut, first, &lastCreated, 150000)
+        || !ShotWriter::setFileTime(cut, firstShot.addSecs(scenes.size() * 2 * 3600)))
+        return fail(error, QStringLiteral("cannot write %1").arg(cut));
+    if (!writeBytes(card.filePath(QStringLiteral("MISC/CONFIG.TXT")), "lang=0\nunit=0\n"))
+        return fail(error, QStringLiteral("cannot write MISC/CONFIG.TXT"));
+    return true;
+}
+
+bool writeFuzzSeeds(const QString& folder, QString* error)
+{
+    const QDir dir(folder);
+    if (!QDir().mkpath(folder))
+        return fail(error, QStringLiteral("cannot create %1").arg(folder));
+    const QVector<Scene> scenes = demoScenes();
+    const QVector<double> field = renderField(scenes.at(2), seedBase);
+    int n = 0;
+    auto put = [&](const QByteArray& bytes) {
+        return writeBytes(
+            dir.filePath(QStringLiteral("seed-%1").arg(++n, 3, 10, QLatin1Char('0'))), bytes);
+    };
+    bool ok = true;
+    for (int code : { 1, 2, 3, 5, 9, 0, 255 }) {
+        ShotSpec spec = shotOf(field, 320, 240, quint8(code));
+        ok = ok && put(ShotWriter::build(spec));
+        spec.longVariant = true;
+        spec.unitFlag = 1;
+        ok = ok && put(ShotWriter::build(spec));
+    }
+    // Other picture sizes: the trailer moves with W x H.
+    const QVector<double> small = renderField(scenes.at(0), seedBase, 100, 90);
+    ok = ok && put(ShotWriter::build(shotOf(small, 100, 90, 1)));
+    ok = ok
+        && put(ShotWriter::build(shotOf(QVector<double>(2 * 38409, 20.0), 2, 38409, 9), 231013));
+    ok = ok && put(ShotWriter::build(shotOf(QVector<double>(1, 36.6), 1, 1, 5)));
+    // Equal calibration levels, broken headers and cut files.
+    ShotSpec flat = shotOf(field, 320, 240, 5);
+    flat.lowLevel = flat.highLevel;
+    const QByteArray good = ShotWriter::build(flat);
+    ok = ok && put(good);
+    for (const auto& header : { std::make_pair(-320, 240), std::make_pair(320, 0),
+             std::make_pair(65536, 65536), std::make_pair(320, 241) }) {
+        QByteArray bytes = good;
+        for (int i = 0; i < 4; ++i) {
+            bytes[18 + i] = char((quint32(header.first) >> (8 * i)) & 0xff);
+            bytes[22 + i] = char((quint32(header.second) >> (8 * i)) & 0xff);
+        }
+        ok = ok && put(bytes);
+    }
+    for (int length : { 230994, 231012, 231014, 153657, 54 })
+        ok = ok && put(ShotWriter::build(flat, length));
+    return ok || fail(error, QStringLiteral("cannot write the seeds into %1").arg(folder));
+}
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+// The demo card and the fuzz seeds, written from synthetic scenes by the shot-file writer.
+namespace DemoCard {
+// Writes a DCIM tree of about 30 shots into folder, one after another so that their creation
+// times differ, with modification times spread over a few days, plus files a scan must pass over
+// or that do not open. Deterministic apart from the file times. False with a message on failure.
+bool write(const QString& folder, QString* error);
+
+// Writes shots of every model code and both lengths, other picture sizes, broken headers and
+// cut files into folder, as the fuzz target's seed corpus.
+bool writeFuzzSeeds(const QString& folder, QString* error);
+}
