@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QFrame>
+#include <QMetaObject>
+#include <QString>
+
+#include "calibration.h"
+#include "displayrange.h"
+#include "iimagefile.h"
+#include "platelayout.h"
+
+// The palette plate: a vertical colour bar of the shot's palette, hottest level at the top,
+// with two handles that set the display range and the temperatures of the range's ends. The
+// plug-in hands this frame out as the plate's object(); it emits rangeChanged(minV, maxV).
+class ImagePlate : public QFrame
+{
+    Q_OBJECT
+public:
+    explicit ImagePlate(QWidget* parent = nullptr);
+    ~ImagePlate() override;
+
+    IImageFile* imageFile() const { return m_file; }
+    // Shows the file's palette with the full range 0..255; null (or a file that does not
+    // load) shows an empty plate.
+    void setImageFile(IImageFile* file);
+
+    DisplayRange range() const { return m_range; }
+    // Back to 0..255, reported with rangeChanged when that changes the range.
+    void resetRange();
+
+    // The temperatures of the range's ends in the display unit, as labelled; empty without a
+    // file.
+    QString lowText() const;
+    QString highText() const;
+
+    PlateLayout plateLayout() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+signals:
+    void rangeChanged(int minV, int maxV);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private slots:
+    void onFileUnitChanged();
+
+private:
+    void applyRange(const DisplayRange& range);
+    QString textAt(int level) const;
+    void paintBar(QPainter& painter, const PlateLayout& layout) const;
+    void paintHandle(QPainter& painter, const PlateLayout& layout, int level, bool held) const;
+    void paintLabels(QPainter& painter, const PlateLayout& layout) const;
+
+    IImageFile* m_file = nullptr;
+    QMetaObject::Connection m_unitConnection;
+    Calibration m_calibration;
+    DisplayRange m_range;
+    RangeDrag m_drag;
+};

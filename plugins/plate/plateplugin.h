@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QtPlugin>
+
+#include "iimageplate.h"
+
+class ImagePlate;
+
+// The palette plate plug-in's root instance. It answers IImagePlate and hands out the plate
+// frame, made on first use so the plug-in can be loaded and cast before any widget may exist.
+class PlatePlugin : public QObject, public IImagePlate
+{
+    Q_OBJECT
+    Q_PLUGIN_METADATA(IID "com.qv.ImagePlate" FILE "plate.json")
+    Q_INTERFACES(IImagePlate)
+public:
+    explicit PlatePlugin(QObject* parent = nullptr);
+    ~PlatePlugin() override;
+
+    QObject* object() override;
+    void setImageFile(IImageFile* file) override;
+
+private:
+    ImagePlate* plate();
+
+    QPointer<ImagePlate> m_plate;
+};

@@ -1,0 +1,55 @@
+#include "displayrange.h"
+
+#include "thermalimagedata.h"
+
+#include <algorithm>
+#include <utility>
+
+DisplayRange DisplayRange::normalized(int minV, int maxV)
+{
+    DisplayRange range { std::clamp(minV, 0, 255), std::clamp(maxV, 0, 255) };
+    if (range.minV > range.maxV)
+        std::swap(range.minV, range.maxV);
+    return range;
+}
+
+namespace DisplayColours {
+int paletteIndex(int level, const DisplayRange& range)
+{
+    if (level <= range.minV)
+        return 0;
+    if (level >= range.maxV)
+        return 255;
+    // Here minV < level < maxV, so the span is at least 2; round to the nearest entry.
+    const int span = range.maxV - range.minV;
+    return ((level - range.minV) * 255 + span / 2) / span;
+}
+
+QVector<QRgb> levelColours(const QVector<QColor>& paletteColors, const DisplayRange& range)
+{
+    QVector<QRgb> colours(256, qRgb(0, 0, 0));
+    if (paletteColors.size() != 256)
+        return colours;
+    for (int level = 0; level < 256; ++level)
+        colours[level] = paletteColors.at(255 - paletteIndex(level, range)).rgb();
+    return colours;
+}
+
+QImage picture(const ThermalImageData& data, const DisplayRange& range)
+{
+    const int width = data.width;
+    const int height = data.height;
+    if (width <= 0 || height <= 0 || qint64(width) * height != data.levels.size())
+        return QImage();
+    const QVector<QRgb> colours = levelColours(data.paletteColors, range);
+    QImage image(width, height, QImage::Format_RGB32);
+    const auto* levels = reinterpret_cast<const uchar*>(data.levels.constData());
+    for (int y = 0; y < height; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        const uchar* row = levels + qint64(y) * width;
+        for (int x = 0; x < width; ++x)
+            line[x] = colours[row[x]];
+    }
+    return image;
+}
+}

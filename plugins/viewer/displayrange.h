@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QVector>
+
+struct ThermalImageData;
+
+// The display range in levels: a level at or below minV takes the first entry of the stored
+// palette, one at or above maxV the last, and the levels between are stretched linearly over
+// the whole palette.
+struct DisplayRange
+{
+    int minV = 0;
+    int maxV = 255;
+
+    // Both ends clamped into 0..255 and put in order.
+    static DisplayRange normalized(int minV, int maxV);
+    bool isFull() const { return minV == 0 && maxV == 255; }
+    bool operator==(const DisplayRange& other) const
+    {
+        return minV == other.minV && maxV == other.maxV;
+    }
+    bool operator!=(const DisplayRange& other) const { return !(*this == other); }
+};
+
+namespace DisplayColours {
+// The stored palette entry (0..255) that a level takes under the range.
+int paletteIndex(int level, const DisplayRange& range);
+
+// Colour of every level under the range. paletteColors lists level 255 first (the reversed
+// stored palette), so stored entry k is paletteColors[255 - k]. Black when the palette is not
+// 256 colours long.
+QVector<QRgb> levelColours(const QVector<QColor>& paletteColors, const DisplayRange& range);
+
+// The shot's picture in colours, width x height, one pixel per level. A null image when the
+// record's levels do not fill width x height.
+QImage picture(const ThermalImageData& data, const DisplayRange& range);
+}

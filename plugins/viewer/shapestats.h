@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QSize>
+#include <QVector>
+
+#include "iimageviewer.h"
+#include "shapegeometry.h"
+
+namespace ShapeStats {
+// Low, high and average of the temperatures (one per picture pixel, row after row) of the
+// pixels the shape covers; pixels outside the picture are left out. A shape that covers no
+// pixel, or temperatures that do not fill the picture, give zeros and a pixel count of 0.
+SelParam measure(const ShapeGeometry& shape, const QVector<double>& temps, QSize picture);
+}

@@ -1,0 +1,572 @@
+// The viewer widget on real shots read through the ShotStore plug-in.
+#include "imageviewer.h"
+#include "shotfixture.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+using Points = QVector<QPoint>;
+Q_DECLARE_METATYPE(const QObject*)
+
+namespace {
+// Moves the mouse with buttons held, as a drag does.
+void moveMouse(QWidget* widget, QPoint pos, Qt::MouseButtons buttons = Qt::NoButton)
+{
+    QMouseEvent event(
+        QEvent::MouseMove, pos, widget->mapToGlobal(pos), Qt::NoButton, buttons, Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
+}
+
+void drag(QWidget* widget, QPoint from, QPoint to)
+{
+    QTest::mousePress(widget, Qt::LeftButton, {}, from);
+    moveMouse(widget, (from + to) / 2, Qt::LeftButton);
+    moveMouse(widget, to, Qt::LeftButton);
+    QTest::mouseRelease(widget, Qt::LeftButton, {}, to);
+}
+
+struct Stats
+{
+    double low = 0, high = 0, average = 0;
+};
+
+Stats statsOf(const QVector<double>& temps, const Points& pixels)
+{
+    Stats s { 1e300, -1e300, 0 };
+    for (const QPoint& p : pixels) {
+        const double t = temps.at(p.y() * 320 + p.x());
+        s.low = std::min(s.low, t);
+        s.high = std::max(s.high, t);
+        s.average += t;
+    }
+    s.average /= pixels.size();
+    return s;
+}
+
+Points block(int left, int top, int right, int bottom)
+{
+    Points points;
+    for (int y = top; y <= bottom; ++y)
+        for (int x = left; x <= right; ++x)
+            points.append(QPoint(x, y));
+    return points;
+}
+
+Points disc(QPoint c, int r)
+{
+    Points points;
+    for (int y = c.y() - r; y <= c.y() + r; ++y)
+        for (int x = c.x() - r; x <= c.x() + r; ++x)
+            if ((x - c.x()) * (x - c.x()) + (y - c.y()) * (y - c.y()) <= r * r)
+                points.append(QPoint(x, y));
+    return points;
+}
+}
+
+class tst_ImageViewer : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void drawShape_data();
+    void drawShape();
+    void dragWithoutAreaMakesNoShape_data();
+    void dragWithoutAreaMakesNoShape();
+    void shapesStayInsideThePicture();
+    void selectAndMove();
+    void removedShapeWhileShapeExists_data();
+    void removedShapeWhileShapeExists();
+    void unitSwitchRecomputesBeforeUpdateUnit();
+    void setImageFileReportsEveryChange();
+    void followsOnlyTheShownFile();
+    void displayRangeColours();
+    void cursorInfoMapsToPixels_data();
+    void cursorInfoMapsToPixels();
+    void viewPixmap();
+    void selectionIsHighlighted();
+
+private:
+    // The viewer shown with contents of exactly size, so pixel (x, y) is at a known place.
+    void showViewer(QSize contents);
+    // Centre of picture pixel p in the viewer at 640 x 480 (twice the picture).
+    QPoint at(QPoint p) const;
+    QObject* drawWith(int tool, QPoint press, QPoint release);
+
+    ShotFixture* m_shots = nullptr;
+    IImageFile* m_ramp = nullptr;
+    IImageFile* m_other = nullptr; // the same picture in another file
+    IImageFile* m_broken = nullptr; // one byte too long: does not decode
+    ImageViewer* m_viewer = nullptr;
+};
+
+void tst_ImageViewer::initTestCase()
+{
+    QLocale::setDefault(QLocale::c());
+    qRegisterMetaType<const QObject*>();
+    const ShotSpec ramp = ShotFixture::rampSpec();
+    m_shots = new ShotFixture({ { ramp }, { ramp }, { ramp, ShotFormat::shortLength + 1 } });
+    QVERIFY2(m_shots->error().isEmpty(), qPrintable(m_shots->error()));
+    m_ramp = m_shots->file(0);
+    m_other = m_shots->file(1);
+    m_broken = m_shots->file(2);
+    QVERIFY(m_ramp->load());
+}
+
+void tst_ImageViewer::cleanupTestCase()
+{
+    delete m_shots;
+}
+
+void tst_ImageViewer::init()
+{
+    m_ramp->setUnit(0);
+    m_other->setUnit(0);
+    m_viewer = new ImageViewer;
+    m_viewer->setFrameStyle(QFrame::Box | QFrame::Plain);
+    m_viewer->setLineWidth(3);
+    showViewer(QSize(640, 480));
+    m_viewer->setImageFile(m_ramp);
+}
+
+void tst_ImageViewer::cleanup()
+{
+    delete m_viewer;
+    m_viewer = nullptr;
+}
+
+void tst_ImageViewer::showViewer(QSize contents)
+{
+    const int frame = 2 * m_viewer->frameWidth();
+    m_viewer->resize(contents + QSize(frame, frame));
+    m_viewer->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_viewer));
+    QCOMPARE(m_viewer->contentsRect().size(), contents);
+}
+
+QPoint tst_ImageViewer::at(QPoint p) const
+{
+    return m_viewer->contentsRect().topLeft() + 2 * p + QPoint(1, 1);
+}
+
+QObject* tst_ImageViewer::drawWith(int tool, QPoint press, QPoint release)
+{
+    m_viewer->setTool(tool);
+    const int before = m_viewer->shapes().size();
+    if (tool == ImageViewer::DotTool)
+        QTest::mouseClick(m_viewer, Qt::LeftButton, {}, at(press));
+    else
+        drag(m_viewer, at(press), at(release));
+    const QList<QObject*> shapes = m_viewer->shapes();
+    return shapes.size() == before + 1 ? shapes.last() : nullptr;
+}
+
+void tst_ImageViewer::drawShape_data()
+{
+    QTest::addColumn<int>("tool");
+    QTest::addColumn<QPoint>("press");
+    QTest::addColumn<QPoint>("release");
+    QTest::addColumn<QString>("className");
+    QTest::addColumn<Points>("pixels");
+
+    QTest::newRow("dot") << 1 << QPoint(37, 21) << QPoint(37, 21) << "Dot"
+                         << Points { QPoint(37, 21) };
+    Points row;
+    for (int x = 10; x <= 60; ++x)
+        row.append(QPoint(x, 50));
+    QTest::newRow("horizontal line") << 2 << QPoint(10, 50) << QPoint(60, 50) << "Line" << row;
+    Points diagonal;
+    for (int i = 0; i <= 40; ++i)
+        diagonal.append(QPoint(100 + i, 100 - i));
+    QTest::newRow("diagonal line")
+        << 2 << QPoint(100, 100) << QPoint(140, 60) << "Line" << diagonal;
+    QTest::newRow("rectangle drawn upwards and left")
+        << 3 << QPoint(200, 90) << QPoint(150, 30) << "Rectangle" << block(150, 30, 200, 90);
+    QTest::newRow("circle") << 4 << QPoint(160, 120) << QPoint(172, 125) << "Circle"
+                            << disc(QPoint(160, 120), 13);
+}
+
+void tst_ImageViewer::drawShape()
+{
+    QFETCH(int, tool);
+    QFETCH(QPoint, press);
+    QFETCH(QPoint, release);
+    QFETCH(QString, className);
+    QFETCH(Points, pixels);
+
+    QSignalSpy updates(m_viewer, &ImageViewer::shapeParamUpdate);
+    QObject* shape = drawWith(tool, press, release);
+    QVERIFY(shape);
+    QCOMPARE(QString(shape->metaObject()->className()), className);
+    QCOMPARE(updates.count(), 1);
+    QCOMPARE(updates[0][0].value<QObject*>(), shape);
+    const SelParam* param = updates[0][1].value<SelParam*>();
+
+    for (int unit : { 0, 1 }) {
+        m_ramp->setUnit(unit);
+        const ThermalImageData* data = m_ramp->data();
+        const Stats expected = statsOf(unit == 0 ? data->tempsC : data->tempsF, pixels);
+        QCOMPARE(param->pixelCount, pixels.size());
+        QCOMPARE(param->low, expected.low);
+        QCOMPARE(param->high, expected.high);
+        QVERIFY2(std::abs(param->average - expected.average) < 1e-9,
+            qPrintable(QString::number(param->average - expected.average)));
+    }
+    QCOMPARE(m_viewer->currentShape(), shape);
+}
+
+void tst_ImageViewer::dragWithoutAreaMakesNoShape_data()
+{
+    QTest::addColumn<int>("tool");
+    QTest::addColumn<QPoint>("release");
+    QTest::newRow("line back to its start") << 2 << QPoint(30, 30);
+    QTest::newRow("rectangle in one row") << 3 << QPoint(90, 30);
+    QTest::newRow("circle without radius") << 4 << QPoint(30, 30);
+}
+
+void tst_ImageViewer::dragWithoutAreaMakesNoShape()
+{
+    QFETCH(int, tool);
+    QFETCH(QPoint, release);
+    QSignalSpy updates(m_viewer, &ImageViewer::shapeParamUpdate);
+    QVERIFY(!drawWith(tool, QPoint(30, 30), release));
+    QVERIFY(m_viewer->shapes().isEmpty());
+    QCOMPARE(updates.count(), 0);
+}
+
+void tst_ImageViewer::shapesStayInsideThePicture()
+{
+    QSignalSpy updates(m_viewer, &ImageViewer::shapeParamUpdate);
+    const QVector<double>& temps = m_ramp->data()->tempsC;
+
+    // Released far outside the picture, the rectangle ends at its last pixel.
+    m_viewer->setTool(ImageViewer::RectangleTool);
+    drag(m_viewer, at(QPoint(300, 220)), QPoint(5000, 5000));
+    QCOMPARE(updates.count(), 1);
+    const SelParam* rect = updates[0][1].value<SelParam*>();
+    const Points corner = block(300, 220, 319, 239);
+    QCOMPARE(rect->pixelCount, corner.size());
+    QCOMPARE(rect->high, statsOf(temps, corner).high);
+    QCOMPARE(rect->low, statsOf(temps, corner).low);
+
+    // A circle near the edge shrinks to fit.
+    QVERIFY(drawWith(ImageViewer::CircleTool, QPoint(10, 100), QPoint(60, 100)));
+    QCOMPARE(updates.count(), 2);
+    const SelParam* circle = updates[1][1].value<SelParam*>();
+    const Points fitted = disc(QPoint(10, 100), 10);
+    QCOMPARE(circle->pixelCount, fitted.size());
+    QCOMPARE(circle->low, statsOf(temps, fitted).low);
+
+    // A press beside the picture draws nothing.
+    showViewer(QSize(840, 480));
+    m_viewer->setTool(ImageViewer::DotTool);
+    QTest::mouseClick(
+        m_viewer, Qt::LeftButton, {}, m_viewer->contentsRect().topLeft() + QPoint(50, 50));
+    QCOMPARE(m_viewer->shapes().size(), 2);
+}
+
+void tst_ImageViewer::selectAndMove()
+{
+    QObject* rect = drawWith(ImageViewer::RectangleTool, QPoint(20, 20), QPoint(40, 30));
+    QObject* dot = drawWith(ImageViewer::DotTool, QPoint(100, 100), QPoint());
+    QVERIFY(rect && dot);
+    m_viewer->setTool(ImageViewer::SelectTool);
+
+    QSignalSpy selected(m_viewer, &ImageViewer::selectedShape);
+    QSignalSpy updates(m_viewer, &ImageViewer::shapeParamUpdate);
+    QTest::mousePress(m_viewer, Qt::LeftButton, {}, at(QPoint(20, 25)));
+    QCOMPARE(selected.count(), 1);
+    QCOMPARE(selected[0][0].value<const QObject*>(), rect);
+    QCOMPARE(m_viewer->currentShape(), rect);
+    moveMouse(m_viewer, at(QPoint(25, 30)), Qt::LeftButton);
+    moveMouse(m_viewer, at(QPoint(30, 35)), Qt::LeftButton);
+    QCOMPARE(updates.count(), 0); // reported once, when the shape is let go
+    QTest::mouseRelease(m_viewer, Qt::LeftButton, {}, at(QPoint(30, 35)));
+    QCOMPARE(updates.count(), 1);
+    QCOMPARE(updates[0][0].value<QObject*>(), rect);
+    const Stats moved = statsOf(m_ramp->data()->tempsC, block(30, 30, 50, 40));
+    const SelParam* param = updates[0][1].value<SelParam*>();
+    QCOMPARE(param->low, moved.low);
+    QCOMPARE(param->high, moved.high);
+    QVERIFY(std::abs(param->average - moved.average) < 1e-9);
+
+    // Dragged past the corner it stops at the picture's edge.
+    drag(m_viewer, at(QPoint(30, 35)), QPoint(4000, 4000));
+    const Stats corner = statsOf(m_ramp->data()->tempsC, block(299, 229, 319, 239));
+    QCOMPARE(updates.count(), 2);
+    QCOMPARE(updates[1][1].value<SelParam*>()->high, corner.high);
+    QCOMPARE(updates[1][1].value<SelParam*>()->low, corner.low);
+
+    // A click on nothing clears the selection; selecting from outside reports nothing.
+    QTest::mouseClick(m_viewer, Qt::LeftButton, {}, at(QPoint(200, 10)));
+    QCOMPARE(m_viewer->currentShape(), nullptr);
+    m_viewer->selectShape(dot);
+    QCOMPARE(m_viewer->currentShape(), dot);
+    QCOMPARE(selected.count(), 2);
+}
+
+void tst_ImageViewer::removedShapeWhileShapeExists_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("removed");
+    QTest::newRow("removeSelectedShape") << "selected" << 1;
+    QTest::newRow("Delete key") << "key" << 1;
+    QTest::newRow("removeAllShapes") << "all" << 3;
+    QTest::newRow("another file") << "file" << 3;
+    QTest::newRow("no file") << "null" << 3;
+}
+
+void tst_ImageViewer::removedShapeWhileShapeExists()
+{
+    QFETCH(QString, how);
+    QFETCH(int, removed);
+
+    QHash<const QObject*, SelParam*> params;
+    connect(m_viewer, &ImageViewer::shapeParamUpdate,
+        [&params](QObject* shape, SelParam* param) { params.insert(shape, param); });
+    QList<QPointer<QObject>> drawn;
+    drawn << drawWith(ImageViewer::DotTool, QPoint(5, 5), QPoint());
+    drawn << drawWith(ImageViewer::LineTool, QPoint(10, 10), QPoint(90, 40));
+    drawn << drawWith(ImageViewer::CircleTool, QPoint(150, 150), QPoint(160, 150));
+    for (int i = 0; i < drawn.size(); ++i)
+        drawn[i]->setProperty("name", QString("S%1").arg(i + 1));
+    m_viewer->selectShape(drawn[1]);
+
+    QStringList heard;
+    connect(m_viewer, &ImageViewer::removedShape, [&](const QObject* shape) {
+        // The shape, its name and its record are all still there to read.
+        QVERIFY(m_viewer->shapes().contains(const_cast<QObject*>(shape)));
+        QVERIFY(params.value(shape)->pixelCount > 0);
+        heard << QString("%1 %2").arg(
+            shape->metaObject()->className(), shape->property("name").toString());
+    });
+
+    if (how == "selected")
+        m_viewer->removeSelectedShape();
+    else if (how == "key")
+        QTest::keyClick(m_viewer, Qt::Key_Delete);
+    else if (how == "all")
+        m_viewer->removeAllShapes();
+    else if (how == "file")
+        m_viewer->setImageFile(m_other);
+    else
+        m_viewer->setImageFile(nullptr);
+
+    QCOMPARE(heard.size(), removed);
+    if (removed == 1) {
+        QCOMPARE(heard, QStringList { "Line S2" });
+        QVERIFY(drawn[0] && !drawn[1] && drawn[2]);
+        QCOMPARE(m_viewer->currentShape(), nullptr);
+    } else {
+        QCOMPARE(heard, (QStringList { "Dot S1", "Line S2", "Circle S3" }));
+        QVERIFY(!drawn[0] && !drawn[1] && !drawn[2]);
+        QVERIFY(m_viewer->shapes().isEmpty());
+    }
+}
+
+void tst_ImageViewer::unitSwitchRecomputesBeforeUpdateUnit()
+{
+    QHash<const QObject*, SelParam*> params;
+    QStringList order;
+    connect(m_viewer, &ImageViewer::shapeParamUpdate, [&](QObject* shape, SelParam* param) {
+        params.insert(shape, param);
+        order << shape->metaObject()->className();
+    });
+    QObject* rect = drawWith(ImageViewer::RectangleTool, QPoint(10, 10), QPoint(60, 40));
+    QObject* dot = drawWith(ImageViewer::DotTool, QPoint(70, 80), QPoint());
+    QVERIFY(rect && dot);
+    const ThermalImageData* data = m_ramp->data();
+    const Stats rectF = statsOf(data->tempsF, block(10, 10, 60, 40));
+    const double dotF = data->tempsF.at(80 * 320 + 70);
+    QVERIFY(params.value(dot)->average != dotF);
+
+    order.clear();
+    bool heard = false;
+    connect(m_viewer, &ImageViewer::updateUnit, [&](int unit) {
+        // By now every record holds the new unit.
+        QCOMPARE(unit, 1);
+        QCOMPARE(params.value(rect)->high, rectF.high);
+        QCOMPARE(params.value(rect)->low, rectF.low);
+        QCOMPARE(params.value(dot)->average, dotF);
+        order << "updateUnit";
+        heard = true;
+    });
+    QSignalSpy cursor(m_viewer, &ImageViewer::cursorInfo);
+    m_ramp->setUnit(1);
+    QVERIFY(heard);
+    QCOMPARE(order, (QStringList { "Rectangle", "Dot", "updateUnit" }));
+
+    moveMouse(m_viewer, at(QPoint(70, 80)));
+    QCOMPARE(cursor.count(), 1);
+    QCOMPARE(cursor[0][1].toDouble(), dotF);
+    QCOMPARE(cursor[0][2].toString(), QString::fromUtf8("\u2109"));
+}
+
+void tst_ImageViewer::setImageFileReportsEveryChange()
+{
+    QSignalSpy updated(m_viewer, &ImageViewer::fileUpdated);
+    IImageFile* other = m_other;
+    m_viewer->setRange(40, 90);
+    m_viewer->setImageFile(other);
+    QCOMPARE(updated.count(), 1);
+    QCOMPARE(updated[0][0].value<IImageFile*>(), other);
+    QCOMPARE(m_viewer->imageFile(), other);
+    QVERIFY(m_viewer->range().isFull());
+
+    m_viewer->setImageFile(nullptr);
+    QCOMPARE(updated.count(), 2);
+    QCOMPARE(updated[1][0].value<IImageFile*>(), nullptr);
+    QVERIFY(m_viewer->viewPixmap().isNull());
+
+    // A file that does not decode counts as none, and says so.
+    m_viewer->setImageFile(m_ramp);
+    m_viewer->setImageFile(m_broken);
+    QCOMPARE(updated.count(), 4);
+    QCOMPARE(updated[3][0].value<IImageFile*>(), nullptr);
+    QCOMPARE(m_viewer->imageFile(), nullptr);
+    m_viewer->setTool(ImageViewer::DotTool);
+    QTest::mouseClick(m_viewer, Qt::LeftButton, {}, at(QPoint(5, 5)));
+    QVERIFY(m_viewer->shapes().isEmpty());
+}
+
+void tst_ImageViewer::followsOnlyTheShownFile()
+{
+    m_viewer->setImageFile(m_other);
+    QSignalSpy units(m_viewer, &ImageViewer::updateUnit);
+    m_ramp->setUnit(1);
+    QCOMPARE(units.count(), 0);
+    m_other->setUnit(1);
+    QCOMPARE(units.count(), 1);
+    QCOMPARE(units[0][0].toInt(), 1);
+}
+
+void tst_ImageViewer::displayRangeColours()
+{
+    const ThermalImageData* data = m_ramp->data();
+    const QImage full = m_viewer->picture();
+    QCOMPARE(full.size(), QSize(320, 240));
+    for (int i = 0; i < 320 * 240; ++i) {
+        if (full.pixel(i % 320, i / 320) != data->pixels.at(i).rgb())
+            QFAIL(qPrintable(QString("pixel %1 differs at the full range").arg(i)));
+    }
+
+    m_viewer->setRange(100, 150);
+    const QImage narrow = m_viewer->picture();
+    const auto levelAt = [data](int i) { return int(quint8(data->levels.at(i))); };
+    for (int i = 0; i < 320 * 240; ++i) {
+        const int level = levelAt(i);
+        const int entry = level <= 100 ? 0
+            : level >= 150             ? 255
+                                       : qRound((level - 100) * 255.0 / 50.0);
+        // Stored palette entry k is paletteColors[255 - k].
+        if (narrow.pixel(i % 320, i / 320) != data->paletteColors.at(255 - entry).rgb())
+            QFAIL(qPrintable(QString("pixel %1 of level %2").arg(i).arg(level)));
+    }
+
+    // What the frame shows is that picture, pixel for pixel.
+    const QImage shown = m_viewer->grab().toImage();
+    for (const QPoint& p : { QPoint(0, 0), QPoint(60, 10), QPoint(200, 120), QPoint(319, 239) })
+        QCOMPARE(shown.pixel(at(p)), narrow.pixel(p));
+
+    m_viewer->setRange(0, 255);
+    QCOMPARE(m_viewer->picture(), full);
+}
+
+void tst_ImageViewer::cursorInfoMapsToPixels_data()
+{
+    QTest::addColumn<QSize>("contents");
+    QTest::addColumn<QPoint>("pos"); // relative to the contents
+    QTest::addColumn<bool>("over");
+    QTest::addColumn<QPoint>("pixel");
+    QTest::newRow("1x") << QSize(320, 240) << QPoint(17, 230) << true << QPoint(17, 230);
+    QTest::newRow("2x") << QSize(640, 480) << QPoint(35, 41) << true << QPoint(17, 20);
+    QTest::newRow("2x last") << QSize(640, 480) << QPoint(639, 479) << true << QPoint(319, 239);
+    QTest::newRow("1.5x") << QSize(480, 360) << QPoint(300, 200) << true << QPoint(200, 133);
+    QTest::newRow("1.5x next") << QSize(480, 360) << QPoint(301, 200) << true << QPoint(201, 133);
+    QTest::newRow("half") << QSize(160, 120) << QPoint(80, 60) << true << QPoint(161, 121);
+    QTest::newRow("wide: left margin") << QSize(1000, 480) << QPoint(100, 200) << false << QPoint();
+    QTest::newRow("wide: picture")
+        << QSize(1000, 480) << QPoint(181, 200) << true << QPoint(0, 100);
+    QTest::newRow("tall: top margin") << QSize(320, 600) << QPoint(10, 100) << false << QPoint();
+    QTest::newRow("tall: picture") << QSize(320, 600) << QPoint(10, 180) << true << QPoint(10, 0);
+}
+
+void tst_ImageViewer::cursorInfoMapsToPixels()
+{
+    QFETCH(QSize, contents);
+    QFETCH(QPoint, pos);
+    QFETCH(bool, over);
+    QFETCH(QPoint, pixel);
+    showViewer(contents);
+    QSignalSpy cursor(m_viewer, &ImageViewer::cursorInfo);
+    moveMouse(m_viewer, m_viewer->contentsRect().topLeft() + pos);
+    QCOMPARE(cursor.count(), over ? 1 : 0);
+    if (!over)
+        return;
+    QCOMPARE(cursor[0][0].toPoint(), pixel);
+    QCOMPARE(cursor[0][1].toDouble(), m_ramp->data()->tempsC.at(pixel.y() * 320 + pixel.x()));
+    QCOMPARE(cursor[0][2].toString(), QString::fromUtf8("\u2103"));
+}
+
+void tst_ImageViewer::viewPixmap()
+{
+    const QPixmap& pixmap = m_viewer->viewPixmap();
+    QCOMPARE(pixmap.size(), QSize(640, 480));
+    const QImage plain = pixmap.toImage();
+    const ThermalImageData* data = m_ramp->data();
+    for (const QPoint& p : { QPoint(0, 0), QPoint(100, 7), QPoint(319, 239) }) {
+        for (const QPoint& d : { QPoint(0, 0), QPoint(1, 1) })
+            QCOMPARE(plain.pixel(2 * p + d), data->pixels.at(p.y() * 320 + p.x()).rgb());
+    }
+
+    QObject* rect = drawWith(ImageViewer::RectangleTool, QPoint(50, 50), QPoint(150, 120));
+    QVERIFY(rect);
+    const QImage withShape = m_viewer->viewPixmap().toImage();
+    QCOMPARE(withShape.size(), QSize(640, 480));
+    // The outline runs along the rectangle's left edge at x = 100 (twice pixel 50).
+    QCOMPARE(withShape.pixelColor(100, 170), m_viewer->shapeColor());
+    QCOMPARE(withShape.pixel(200, 170), plain.pixel(200, 170));
+
+    rect->setProperty("name", "S1");
+    const QImage named = m_viewer->viewPixmap().toImage();
+    QVERIFY(named != withShape); // the name is drawn beside the shape
+    // Still nothing outside the shape and its label.
+    QCOMPARE(named.pixel(600, 400), plain.pixel(600, 400));
+
+    m_viewer->setShapeColor(Qt::green);
+    QCOMPARE(m_viewer->viewPixmap().toImage().pixelColor(100, 170), QColor(Qt::green));
+    // Level 200 lies above a range of 120..121: it takes the palette's last colour.
+    m_viewer->setRange(120, 121);
+    QCOMPARE(m_viewer->viewPixmap().toImage().pixel(400, 0), data->paletteColors.at(0).rgb());
+    QVERIFY(plain.pixel(400, 0) != data->paletteColors.at(0).rgb());
+}
+
+void tst_ImageViewer::selectionIsHighlighted()
+{
+    QObject* circle = drawWith(ImageViewer::CircleTool, QPoint(160, 120), QPoint(190, 120));
+    QVERIFY(circle);
+    m_viewer->selectShape(circle);
+    const QImage selected = m_viewer->grab().toImage();
+    m_viewer->selectShape(nullptr);
+    const QImage plain = m_viewer->grab().toImage();
+    QVERIFY(selected != plain);
+    // The report's picture never shows the selection.
+    const QImage report = m_viewer->viewPixmap().toImage();
+    m_viewer->selectShape(circle);
+    m_viewer->setRange(0, 254); // changes, and with it a fresh picture for the report
+    m_viewer->setRange(0, 255);
+    QCOMPARE(m_viewer->viewPixmap().toImage(), report);
+}
+
+QTEST_MAIN(tst_ImageViewer)
+#include "tst_imageviewer.moc"

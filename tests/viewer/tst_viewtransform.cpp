@@ -1,0 +1,177 @@
+// Placing the picture in a view, and colouring levels through the display range.
+#include "displayrange.h"
+#include "viewtransform.h"
+
+#include <QtTest>
+
+#include <cmath>
+
+class tst_ViewTransform : public QObject
+{
+    Q_OBJECT
+private slots:
+    void placement_data();
+    void placement();
+    void pixelAt_data();
+    void pixelAt();
+    void scaledAgreesWithPixelAt_data();
+    void scaledAgreesWithPixelAt();
+    void pixelCentreMapsBack();
+    void paletteIndex_data();
+    void paletteIndex();
+    void levelColoursFullRangeIsThePalette();
+    void normalizedRange();
+};
+
+void tst_ViewTransform::placement_data()
+{
+    QTest::addColumn<QSize>("picture");
+    QTest::addColumn<QRect>("area");
+    QTest::addColumn<QRect>("target");
+    QTest::newRow("same size") << QSize(320, 240) << QRect(0, 0, 320, 240) << QRect(0, 0, 320, 240);
+    QTest::newRow("twice, offset area")
+        << QSize(320, 240) << QRect(3, 4, 640, 480) << QRect(3, 4, 640, 480);
+    QTest::newRow("wide area centres across")
+        << QSize(320, 240) << QRect(0, 0, 1000, 480) << QRect(180, 0, 640, 480);
+    QTest::newRow("tall area centres down")
+        << QSize(320, 240) << QRect(0, 0, 320, 500) << QRect(0, 130, 320, 240);
+    QTest::newRow("smaller than the picture")
+        << QSize(320, 240) << QRect(0, 0, 160, 160) << QRect(0, 20, 160, 120);
+}
+
+void tst_ViewTransform::placement()
+{
+    QFETCH(QSize, picture);
+    QFETCH(QRect, area);
+    QFETCH(QRect, target);
+    QCOMPARE(ViewTransform(picture, area).target(), target);
+}
+
+void tst_ViewTransform::pixelAt_data()
+{
+    QTest::addColumn<QRect>("area");
+    QTest::addColumn<QPoint>("pos");
+    QTest::addColumn<bool>("inside");
+    QTest::addColumn<QPoint>("pixel");
+    const QRect twice(0, 0, 640, 480);
+    QTest::newRow("2x first pixel") << twice << QPoint(0, 0) << true << QPoint(0, 0);
+    QTest::newRow("2x second half of first pixel") << twice << QPoint(1, 1) << true << QPoint(0, 0);
+    QTest::newRow("2x next pixel") << twice << QPoint(2, 3) << true << QPoint(1, 1);
+    QTest::newRow("2x last pixel") << twice << QPoint(639, 479) << true << QPoint(319, 239);
+    QTest::newRow("2x just outside") << twice << QPoint(640, 10) << false << QPoint();
+    const QRect oneAndHalf(0, 0, 480, 360);
+    QTest::newRow("1.5x") << oneAndHalf << QPoint(4, 7) << true << QPoint(3, 5);
+    QTest::newRow("1.5x last") << oneAndHalf << QPoint(479, 359) << true << QPoint(319, 239);
+    const QRect letterbox(0, 0, 1000, 480);
+    QTest::newRow("letterbox left margin") << letterbox << QPoint(179, 100) << false << QPoint();
+    QTest::newRow("letterbox first column")
+        << letterbox << QPoint(180, 100) << true << QPoint(0, 50);
+    const QRect half(0, 0, 160, 120);
+    QTest::newRow("half size") << half << QPoint(10, 10) << true << QPoint(21, 21);
+}
+
+void tst_ViewTransform::pixelAt()
+{
+    QFETCH(QRect, area);
+    QFETCH(QPoint, pos);
+    QFETCH(bool, inside);
+    QFETCH(QPoint, pixel);
+    const ViewTransform view(QSize(320, 240), area);
+    QPoint found(-1, -1);
+    QCOMPARE(view.pixelAt(pos, &found), inside);
+    if (inside)
+        QCOMPARE(found, pixel);
+}
+
+void tst_ViewTransform::scaledAgreesWithPixelAt_data()
+{
+    QTest::addColumn<QSize>("viewSize");
+    QTest::newRow("2x") << QSize(640, 480);
+    QTest::newRow("1.5x") << QSize(480, 360);
+    QTest::newRow("odd 2.37x") << QSize(759, 569);
+    QTest::newRow("shrunk") << QSize(211, 158);
+}
+
+void tst_ViewTransform::scaledAgreesWithPixelAt()
+{
+    QFETCH(QSize, viewSize);
+    QImage picture(32, 24, QImage::Format_RGB32);
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 32; ++x)
+            picture.setPixel(x, y, qRgb(x * 7, y * 10, 99));
+    const ViewTransform view(picture.size(), QRect(QPoint(0, 0), viewSize));
+    const QImage scaled = view.scaled(picture);
+    QCOMPARE(scaled.size(), view.target().size());
+    for (int y = 0; y < scaled.height(); ++y) {
+        for (int x = 0; x < scaled.width(); ++x) {
+            QPoint pixel;
+            QVERIFY(view.pixelAt(view.target().topLeft() + QPoint(x, y), &pixel));
+            if (scaled.pixel(x, y) != picture.pixel(pixel))
+                QFAIL(qPrintable(QString("view pixel %1,%2").arg(x).arg(y)));
+        }
+    }
+}
+
+void tst_ViewTransform::pixelCentreMapsBack()
+{
+    for (const QRect& area : { QRect(5, 5, 640, 480), QRect(0, 0, 333, 777) }) {
+        const ViewTransform view(QSize(320, 240), area);
+        for (const QPoint& p : { QPoint(0, 0), QPoint(319, 239), QPoint(100, 17) }) {
+            // The view pixel that holds the centre.
+            const QPointF centre = view.pixelCentre(p);
+            const QPoint holder(int(std::floor(centre.x())), int(std::floor(centre.y())));
+            QPoint back;
+            QVERIFY(view.pixelAt(holder, &back));
+            QCOMPARE(back, p);
+        }
+    }
+}
+
+void tst_ViewTransform::paletteIndex_data()
+{
+    QTest::addColumn<int>("minV");
+    QTest::addColumn<int>("maxV");
+    QTest::addColumn<int>("level");
+    QTest::addColumn<int>("index");
+    QTest::newRow("full range is the level") << 0 << 255 << 128 << 128;
+    QTest::newRow("full range top") << 0 << 255 << 255 << 255;
+    QTest::newRow("below the range") << 100 << 200 << 60 << 0;
+    QTest::newRow("at the low end") << 100 << 200 << 100 << 0;
+    QTest::newRow("at the high end") << 100 << 200 << 200 << 255;
+    QTest::newRow("above the range") << 100 << 200 << 250 << 255;
+    QTest::newRow("middle") << 100 << 200 << 150 << 128;
+    QTest::newRow("one level wide") << 100 << 101 << 101 << 255;
+}
+
+void tst_ViewTransform::paletteIndex()
+{
+    QFETCH(int, minV);
+    QFETCH(int, maxV);
+    QFETCH(int, level);
+    QFETCH(int, index);
+    QCOMPARE(DisplayColours::paletteIndex(level, DisplayRange { minV, maxV }), index);
+}
+
+void tst_ViewTransform::levelColoursFullRangeIsThePalette()
+{
+    // paletteColors lists level 255 first.
+    QVector<QColor> paletteColors;
+    for (int i = 0; i < 256; ++i)
+        paletteColors.append(QColor(255 - i, i, 7));
+    const QVector<QRgb> colours = DisplayColours::levelColours(paletteColors, DisplayRange());
+    for (int level = 0; level < 256; ++level)
+        QCOMPARE(colours[level], qRgb(level, 255 - level, 7));
+    const QVector<QRgb> narrow = DisplayColours::levelColours(paletteColors, { 10, 20 });
+    QCOMPARE(narrow[0], qRgb(0, 255, 7));
+    QCOMPARE(narrow[20], qRgb(255, 0, 7));
+    QCOMPARE(DisplayColours::levelColours({}, DisplayRange())[3], qRgb(0, 0, 0));
+}
+
+void tst_ViewTransform::normalizedRange()
+{
+    QVERIFY(DisplayRange::normalized(300, -5) == (DisplayRange { 0, 255 }));
+    QVERIFY(DisplayRange::normalized(90, 40) == (DisplayRange { 40, 90 }));
+}
+
+QTEST_GUILESS_MAIN(tst_ViewTransform)
+#include "tst_viewtransform.moc"
