@@ -1,0 +1,39 @@
+#include "portfinder.h"
+
+#include <algorithm>
+
+namespace PortFinder {
+
+int match(const QVector<PortIds>& ports, int vendorId, int productId)
+{
+    for (int i = 0; i < ports.size(); ++i) {
+        const PortIds& port = ports.at(i);
+        if (port.hasVendorId && port.hasProductId && int(port.vendorId) == vendorId
+            && int(port.productId) == productId) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+PortIds idsOf(const QSerialPortInfo& port)
+{
+    return { port.portName(), port.hasVendorIdentifier(), port.vendorIdentifier(),
+        port.hasProductIdentifier(), port.productIdentifier() };
+}
+
+QSerialPortInfo findPort(int vendorId, int productId)
+{
+    QList<QSerialPortInfo> ports = QSerialPortInfo::availablePorts();
+    std::sort(ports.begin(), ports.end(), [](const QSerialPortInfo& a, const QSerialPortInfo& b) {
+        return a.portName() < b.portName();
+    });
+    QVector<PortIds> ids;
+    ids.reserve(ports.size());
+    for (const QSerialPortInfo& port : ports)
+        ids.append(idsOf(port));
+    const int found = match(ids, vendorId, productId);
+    return found < 0 ? QSerialPortInfo() : ports.at(found);
+}
+
+}

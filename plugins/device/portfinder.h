@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QSerialPortInfo>
+#include <QString>
+#include <QVector>
+
+// Finds a serial port by the USB vendor and product ids of its device.
+namespace PortFinder {
+// What the lookup needs to know of one port.
+struct PortIds
+{
+    QString name;
+    bool hasVendorId = false;
+    quint16 vendorId = 0;
+    bool hasProductId = false;
+    quint16 productId = 0;
+};
+
+// The index of the first port whose ids both match, or -1. Ids outside 0..65535 match nothing.
+int match(const QVector<PortIds>& ports, int vendorId, int productId);
+PortIds idsOf(const QSerialPortInfo& port);
+// The machine's matching port, the first by name when there are several; a null info if none.
+QSerialPortInfo findPort(int vendorId, int productId);
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QLabel>
+#include <QPointer>
+#include <QTableWidgetItem>
+
+class IImageFile;
+
+// The detail table's name cell. Besides the name it carries the row's file and the picture label
+// the program puts into the row's picture cell. The label is made when it is first asked for, so
+// a large folder fills at once; until it becomes a cell widget it belongs to the item and goes
+// with it, and from then on the table owns it.
+class NameItem : public QTableWidgetItem
+{
+public:
+    NameItem(IImageFile* file, const QString& name);
+    ~NameItem() override;
+
+    QVariant data(int role) const override;
+    // The row's picture label, made on the first call.
+    QLabel* label() const;
+
+private:
+    mutable QPointer<QLabel> m_label;
+    mutable bool m_labelMade = false;
+};

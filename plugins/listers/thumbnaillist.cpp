@@ -1,0 +1,123 @@
+#include "thumbnaillist.h"
+
+#include "thumbnaildelegate.h"
+
+#include <QEvent>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+
+ThumbnailList::ThumbnailList(QWidget* parent)
+    : QListWidget(parent)
+    , m_placeholder(makePlaceholderIcon())
+{
+    setViewMode(QListView::IconMode);
+    setIconSize(QSize(pictureWidth, pictureHeight));
+    setMovement(QListView::Static);
+    setResizeMode(QListView::Adjust);
+    setFlow(QListView::LeftToRight);
+    setWrapping(true);
+    setUniformItemSizes(true);
+    setWordWrap(false);
+    setTextElideMode(Qt::ElideMiddle);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setDragEnabled(false);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    // Thousands of shots on a card: lay them out in batches so the list answers at once.
+    setLayoutMode(QListView::Batched);
+    setItemDelegate(new ThumbnailDelegate(this));
+    updateGrid();
+}
+
+void ThumbnailList::setCollection(IShotStore* files)
+{
+    const QList<IImageFile*> list = files ? files->files() : QList<IImageFile*>();
+    clear();
+    m_rowOfFile.clear();
+    m_rowOfFile.reserve(list.size());
+
+    for (IImageFile* file : list) {
+        if (!file)
+            continue;
+        // Everything is set before the item joins the list: one insertion, no change signals.
+        auto* item = new QListWidgetItem(m_placeholder, file->fileInfo().fileName());
+        item->setData(ListerRole::ImageFile, QVariant::fromValue(reinterpret_cast<quintptr>(file)));
+        m_rowOfFile.insert(file, count());
+        addItem(item);
+    }
+}
+
+QListWidgetItem* ThumbnailList::itemOf(IImageFile* file) const
+{
+    const auto found = m_rowOfFile.constFind(file);
+    if (!file || found == m_rowOfFile.constEnd())
+        return nullptr;
+    QListWidgetItem* candidate = item(found.value());
+    // Someone else may have changed the list since the fill: trust only a matching item.
+    if (!candidate
+        || candidate->data(ListerRole::ImageFile).value<quintptr>()
+            != reinterpret_cast<quintptr>(file)) {
+        return nullptr;
+    }
+    return candidate;
+}
+
+void ThumbnailList::selectImageFile(IImageFile* file)
+{
+    QListWidgetItem* target = itemOf(file);
+    if (!target || target == currentItem())
+        return;
+    setCurrentItem(target);
+    scrollToItem(target);
+}
+
+QIcon ThumbnailList::makePlaceholderIcon()
+{
+    // A soft card with a picture glyph, in the landscape shape of the camera's shots.
+    const QSize size(pictureWidth, pictureWidth * 3 / 4);
+    QPixmap pixmap(size);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+
+    const QRectF card = QRectF(QPointF(0, 0), QSizeF(size)).adjusted(1, 1, -1, -1);
+    QLinearGradient fill(card.topLeft(), card.bottomLeft());
+    fill.setColorAt(0.0, QColor(0xee, 0xf0, 0xf3));
+    fill.setColorAt(1.0, QColor(0xd6, 0xda, 0xe0));
+    p.setPen(QPen(QColor(0xc3, 0xc8, 0xcf), 1));
+    p.setBrush(fill);
+    p.drawRoundedRect(card, 6, 6);
+
+    const QColor glyph(0xa9, 0xb0, 0xba);
+    p.setPen(Qt::NoPen);
+    p.setBrush(glyph);
+    const QPointF c = card.center();
+    p.drawEllipse(QPointF(c.x() + 18, c.y() - 14), 7, 7);
+    QPainterPath hills;
+    hills.moveTo(c.x() - 34, c.y() + 22);
+    hills.lineTo(c.x() - 12, c.y() - 6);
+    hills.lineTo(c.x() + 2, c.y() + 10);
+    hills.lineTo(c.x() + 12, c.y() + 2);
+    hills.lineTo(c.x() + 34, c.y() + 22);
+    hills.closeSubpath();
+    p.drawPath(hills);
+    p.end();
+    return QIcon(pixmap);
+}
+
+void ThumbnailList::changeEvent(QEvent* event)
+{
+    QListWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        updateGrid();
+}
+
+void ThumbnailList::updateGrid()
+{
+    // One cell: the picture box, one line of name under it, and a margin around both.
+    const int margin = 8;
+    const int textHeight = fontMetrics().height();
+    setGridSize(QSize(pictureWidth + 2 * margin, pictureHeight + textHeight + 3 * margin));
+}

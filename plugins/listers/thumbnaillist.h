@@ -1,0 +1,43 @@
+#pragma once
+
+#include "iimagelister.h"
+
+#include <QHash>
+#include <QIcon>
+#include <QListWidget>
+
+// The thumbnail list: one item per shot of the collection, in the collection's order, laid out
+// as a grid of pictures with the file name under each. The items arrive with a placeholder
+// picture; the program gives each its thumbnail later (role HasPicture).
+class ThumbnailList : public QListWidget, public IImageLister
+{
+    Q_OBJECT
+    Q_INTERFACES(IImageLister)
+
+public:
+    // The largest picture a cell holds; thumbnails are scaled to fit it.
+    static constexpr int pictureWidth = 144;
+    static constexpr int pictureHeight = 192;
+
+    explicit ThumbnailList(QWidget* parent = nullptr);
+
+    QObject* object() override { return this; }
+    void setCollection(IShotStore* files) override;
+    // Makes the file's item current; reports no row change when it already is.
+    void selectImageFile(IImageFile* file) override;
+
+    // The item of a file of the current fill, or null.
+    QListWidgetItem* itemOf(IImageFile* file) const;
+    // The picture an item shows until it gets its thumbnail.
+    QIcon placeholderIcon() const { return m_placeholder; }
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void updateGrid();
+    static QIcon makePlaceholderIcon();
+
+    QIcon m_placeholder;
+    QHash<IImageFile*, int> m_rowOfFile;
+};

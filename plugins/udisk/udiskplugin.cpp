@@ -1,0 +1,3 @@
+#include "udiskplugin.h"
+
+UDiskPlugin::UDiskPlugin() = default;

@@ -1,0 +1,366 @@
+#include "detailtable.h"
+#include "shotwriter.h"
+#include "thumbnaillist.h"
+
+#include "iimagelister.h"
+#include "ishotstore.h"
+
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QPluginLoader>
+#include <QPointer>
+#include <QSet>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// The listers fill from the real shot store over shots written into a temporary folder, the way
+// the program hands them a collection.
+class tst_Listers : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void pluginAnswersBothContracts();
+    void fillFollowsTheCollection();
+    void fillDecodesNothing();
+    void sizeText_data();
+    void sizeText();
+    void emptyCollectionEmptiesBoth();
+    void refillFreesEveryLabel();
+    void destroyingTheTableFreesItsLabels();
+    void selectImageFile_data();
+    void selectImageFile();
+    void listersFollowEachOtherOnce();
+    void gridHoldsWholeThumbnails();
+
+private:
+    static quintptr key(IImageFile* file) { return reinterpret_cast<quintptr>(file); }
+    QString writeShots(QTemporaryDir& dir, int count);
+
+    QTemporaryDir m_dir;
+    IShotStore* m_store = nullptr;
+};
+
+void tst_Listers::initTestCase()
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    QVERIFY(m_dir.isValid());
+
+    QPluginLoader loader(QCoreApplication::applicationDirPath() + "/Lib/shotstore.so");
+    QObject* instance = loader.instance();
+    QVERIFY2(instance, qPrintable(loader.errorString()));
+    m_store = qobject_cast<IShotStore*>(instance);
+    QVERIFY(m_store);
+    QVERIFY(m_store->setFolder(writeShots(m_dir, 5), true));
+    QCOMPARE(m_store->files().size(), 5);
+}
+
+QString tst_Listers::writeShots(QTemporaryDir& dir, int count)
+{
+    const QDateTime first(QDate(2023, 6, 1), QTime(9, 30, 0));
+    for (int i = 0; i < count; ++i) {
+        ShotSpec spec
+            = ShotWriter::makeSpec(320, 240, [i](int x, int y) { return quint8(x + y + i); });
+        spec.longVariant = i % 2;
+        const QString path = dir.filePath(QString("IR_%1.bmp").arg(i, 4, 10, QChar('0')));
+        if (!ShotWriter::write(path, spec) || !ShotWriter::setFileTime(path, first.addSecs(i * 61)))
+            return QString();
+    }
+    return dir.path();
+}
+
+void tst_Listers::pluginAnswersBothContracts()
+{
+    QPluginLoader loader(QCoreApplication::applicationDirPath() + "/Lib/listers.so");
+    QObject* root = loader.instance();
+    QVERIFY2(root, qPrintable(loader.errorString()));
+
+    auto* lister = static_cast<IImageLister*>(root->qt_metacast(IImageLister_iid));
+    auto* lister2 = static_cast<IImageLister2*>(root->qt_metacast(IImageLister2_iid));
+    QVERIFY(lister);
+    QVERIFY(lister2);
+    QVERIFY(!root->qt_metacast("com.qv.IDirViewer"));
+
+    auto* list = qobject_cast<QListWidget*>(lister->object());
+    auto* table = qobject_cast<QTableWidget*>(lister2->object());
+    QVERIFY(list);
+    QVERIFY(table);
+    QCOMPARE(lister->object(), list);
+    QCOMPARE(lister2->object(), table);
+
+    // The program's connections by signature find their signals.
+    QVERIFY(QObject::connect(list, SIGNAL(currentRowChanged(int)), list, SLOT(update())));
+    QVERIFY(QObject::connect(table->selectionModel(),
+        SIGNAL(currentRowChanged(QModelIndex, QModelIndex)), table, SLOT(update())));
+
+    lister->setCollection(m_store);
+    lister2->setCollection(m_store);
+    QCOMPARE(list->count(), 5);
+    QCOMPARE(table->rowCount(), 5);
+    lister2->selectImageFile(m_store->file(3));
+    QCOMPARE(table->currentRow(), 3);
+    lister->setCollection(nullptr);
+    lister2->setCollection(nullptr);
+    QCOMPARE(list->count(), 0);
+}
+
+void tst_Listers::fillFollowsTheCollection()
+{
+    ThumbnailList list;
+    DetailTable table;
+    list.setCollection(m_store);
+    table.setCollection(m_store);
+
+    const QList<IImageFile*> files = m_store->files();
+    QCOMPARE(list.count(), files.size());
+    QCOMPARE(table.rowCount(), files.size());
+    QSet<QLabel*> labels;
+    for (int row = 0; row < files.size(); ++row) {
+        const QFileInfo info = files.at(row)->fileInfo();
+
+        QListWidgetItem* thumb = list.item(row);
+        QCOMPARE(thumb->text(), info.fileName());
+        QCOMPARE(thumb->data(ListerRole::ImageFile).value<quintptr>(), key(files.at(row)));
+        QVERIFY(!thumb->data(ListerRole::HasPicture).toBool());
+        QVERIFY(!thumb->icon().isNull());
+
+        QTableWidgetItem* name = table.item(row, DetailTable::NameColumn);
+        QCOMPARE(name->text(), info.fileName());
+        QCOMPARE(name->data(ListerRole::ImageFile).value<quintptr>(), key(files.at(row)));
+        QVERIFY(!name->data(ListerRole::HasPicture).toBool());
+        auto* label = reinterpret_cast<QLabel*>(name->data(ListerRole::Label).value<quintptr>());
+        QVERIFY(label);
+        QVERIFY(!label->parent());
+        QCOMPARE(name->data(ListerRole::Label), name->data(ListerRole::Label));
+        QVERIFY(!table.cellWidget(row, DetailTable::PictureColumn));
+        labels.insert(label);
+
+        QCOMPARE(table.item(row, DetailTable::DateColumn)->text(),
+            QLocale().toString(info.lastModified(), QLocale::ShortFormat));
+        QCOMPARE(table.item(row, DetailTable::SizeColumn)->text(), QString("225.6 kB"));
+    }
+    QCOMPARE(labels.size(), files.size());
+}
+
+void tst_Listers::fillDecodesNothing()
+{
+    QTemporaryDir dir;
+    IShotStore* store = m_store;
+    QVERIFY(store->setFolder(writeShots(dir, 2), true));
+    ThumbnailList list;
+    DetailTable table;
+    list.setCollection(store);
+    table.setCollection(store);
+    for (IImageFile* file : store->files()) {
+        QCOMPARE(file->data()->width, 0);
+        QVERIFY(file->data()->fileBytes.isEmpty());
+    }
+    QVERIFY(m_store->setFolder(m_dir.path(), true));
+}
+
+void tst_Listers::sizeText_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<qint64>("bytes");
+    QTest::addColumn<QString>("text");
+    const QLocale en(QLocale::English, QLocale::UnitedStates);
+    const QLocale de(QLocale::German, QLocale::Germany);
+    QTest::newRow("short shot") << en << qint64(230995) << "225.6 kB";
+    QTest::newRow("long shot, German comma") << de << qint64(231013) << "225,6 kB";
+    QTest::newRow("small file in bytes") << en << qint64(900) << "900 bytes";
+    QTest::newRow("large file in MB") << en << qint64(5 * 1024 * 1024 + 104858) << "5.1 MB";
+}
+
+void tst_Listers::sizeText()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(qint64, bytes);
+    QFETCH(QString, text);
+    const QLocale saved;
+    QLocale::setDefault(locale);
+    const QString shown = DetailTable::sizeText(bytes);
+    QLocale::setDefault(saved);
+    QCOMPARE(shown, text);
+}
+
+void tst_Listers::emptyCollectionEmptiesBoth()
+{
+    ThumbnailList list;
+    DetailTable table;
+    list.setCollection(m_store);
+    table.setCollection(m_store);
+
+    QTemporaryDir empty;
+    QVERIFY(m_store->setFolder(empty.path(), true));
+    list.setCollection(m_store);
+    table.setCollection(m_store);
+    QCOMPARE(list.count(), 0);
+    QCOMPARE(table.rowCount(), 0);
+    QCOMPARE(table.columnCount(), int(DetailTable::ColumnCount));
+
+    QVERIFY(m_store->setFolder(m_dir.path(), true));
+    list.setCollection(m_store);
+    list.setCollection(nullptr);
+    table.setCollection(nullptr);
+    QCOMPARE(list.count(), 0);
+    QCOMPARE(table.rowCount(), 0);
+}
+
+void tst_Listers::refillFreesEveryLabel()
+{
+    DetailTable table;
+    table.setCollection(m_store);
+    auto labelOf = [&table](int row) {
+        return reinterpret_cast<QLabel*>(
+            table.item(row, DetailTable::NameColumn)->data(ListerRole::Label).value<quintptr>());
+    };
+    // Row 0 got its picture the way the program gives it; row 1 never did.
+    QPointer<QLabel> shown = labelOf(0);
+    QPointer<QLabel> unused = labelOf(1);
+    table.setCellWidget(0, DetailTable::PictureColumn, shown);
+    table.item(0, DetailTable::NameColumn)->setData(ListerRole::HasPicture, true);
+    QCOMPARE(table.cellWidget(0, DetailTable::PictureColumn), shown.data());
+
+    table.setCollection(m_store);
+    QVERIFY(unused.isNull());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(shown.isNull());
+
+    // The new fill brings fresh labels and unmarked items.
+    QVERIFY(!table.cellWidget(0, DetailTable::PictureColumn));
+    QVERIFY(!labelOf(0)->parent());
+    QVERIFY(!table.item(0, DetailTable::NameColumn)->data(ListerRole::HasPicture).toBool());
+}
+
+void tst_Listers::destroyingTheTableFreesItsLabels()
+{
+    QPointer<QLabel> shown;
+    QPointer<QLabel> unused;
+    {
+        DetailTable table;
+        table.setCollection(m_store);
+        shown = reinterpret_cast<QLabel*>(
+            table.item(2, DetailTable::NameColumn)->data(ListerRole::Label).value<quintptr>());
+        unused = reinterpret_cast<QLabel*>(
+            table.item(3, DetailTable::NameColumn)->data(ListerRole::Label).value<quintptr>());
+        table.setCellWidget(2, DetailTable::PictureColumn, shown);
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(shown.isNull());
+    QVERIFY(unused.isNull());
+}
+
+void tst_Listers::selectImageFile_data()
+{
+    QTest::addColumn<int>("startRow"); // -1: nothing current
+    QTest::addColumn<int>("fileIndex"); // -1: a null file
+    QTest::addColumn<int>("expectedRow");
+    QTest::addColumn<int>("rowChanges");
+    QTest::newRow("another file becomes current") << 0 << 3 << 3 << 1;
+    QTest::newRow("first selection") << -1 << 2 << 2 << 1;
+    QTest::newRow("already current: no row change") << 4 << 4 << 4 << 0;
+    QTest::newRow("null file changes nothing") << 1 << -1 << 1 << 0;
+}
+
+void tst_Listers::selectImageFile()
+{
+    QFETCH(int, startRow);
+    QFETCH(int, fileIndex);
+    QFETCH(int, expectedRow);
+    QFETCH(int, rowChanges);
+    IImageFile* file = fileIndex < 0 ? nullptr : m_store->file(fileIndex);
+
+    ThumbnailList list;
+    list.setCollection(m_store);
+    if (startRow >= 0)
+        list.setCurrentRow(startRow);
+    QSignalSpy listSpy(&list, &QListWidget::currentRowChanged);
+    list.selectImageFile(file);
+    QCOMPARE(listSpy.count(), rowChanges);
+    QCOMPARE(list.currentRow(), expectedRow);
+
+    DetailTable table;
+    table.setCollection(m_store);
+    if (startRow >= 0)
+        table.setCurrentCell(startRow, DetailTable::DateColumn);
+    QSignalSpy tableSpy(table.selectionModel(), &QItemSelectionModel::currentRowChanged);
+    table.selectImageFile(file);
+    QCOMPARE(tableSpy.count(), rowChanges);
+    QCOMPARE(table.currentRow(), expectedRow);
+    if (expectedRow >= 0)
+        QVERIFY(table.selectionModel()->isRowSelected(expectedRow, QModelIndex()));
+}
+
+void tst_Listers::listersFollowEachOtherOnce()
+{
+    ThumbnailList list;
+    DetailTable table;
+    list.setCollection(m_store);
+    table.setCollection(m_store);
+
+    // The program's wiring: a new current row in one lister selects the same file in the other.
+    auto fileOfListRow = [&list](int row) {
+        return reinterpret_cast<IImageFile*>(
+            list.item(row)->data(ListerRole::ImageFile).value<quintptr>());
+    };
+    auto fileOfTableRow = [&table](int row) {
+        return reinterpret_cast<IImageFile*>(table.item(row, DetailTable::NameColumn)
+                                                 ->data(ListerRole::ImageFile)
+                                                 .value<quintptr>());
+    };
+    connect(&list, &QListWidget::currentRowChanged, &table, [&](int row) {
+        if (row >= 0)
+            table.selectImageFile(fileOfListRow(row));
+    });
+    connect(table.selectionModel(), &QItemSelectionModel::currentRowChanged, &list,
+        [&](const QModelIndex& current) {
+            if (current.isValid())
+                list.selectImageFile(fileOfTableRow(current.row()));
+        });
+    QSignalSpy listSpy(&list, &QListWidget::currentRowChanged);
+    QSignalSpy tableSpy(table.selectionModel(), &QItemSelectionModel::currentRowChanged);
+
+    list.setCurrentRow(2);
+    QCOMPARE(listSpy.count(), 1);
+    QCOMPARE(tableSpy.count(), 1);
+    QCOMPARE(table.currentRow(), 2);
+
+    table.setCurrentCell(4, DetailTable::SizeColumn);
+    QCOMPARE(listSpy.count(), 2);
+    QCOMPARE(tableSpy.count(), 2);
+    QCOMPARE(list.currentRow(), 4);
+}
+
+void tst_Listers::gridHoldsWholeThumbnails()
+{
+    ThumbnailList list;
+    list.resize(800, 600);
+    list.setCollection(m_store);
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+
+    // A portrait thumbnail of the largest size, as the program makes them.
+    QPixmap portrait(ThumbnailList::pictureWidth, ThumbnailList::pictureHeight);
+    portrait.fill(Qt::darkRed);
+    list.item(1)->setIcon(QIcon(portrait));
+    QTRY_VERIFY(list.visualItemRect(list.item(4)).isValid());
+
+    const QRect first = list.visualItemRect(list.item(0));
+    const QRect second = list.visualItemRect(list.item(1));
+    QVERIFY(first.width() >= ThumbnailList::pictureWidth);
+    QVERIFY(first.height() >= ThumbnailList::pictureHeight + list.fontMetrics().height());
+    QCOMPARE(second.size(), first.size());
+    QCOMPARE(second.top(), first.top());
+    QVERIFY(!first.intersects(second));
+
+    // The picture is drawn whole, the name under it.
+    const QImage shot = list.viewport()->grab().toImage();
+    const QPoint inPicture = second.topLeft() + QPoint(second.width() / 2, second.height() / 2);
+    QCOMPARE(shot.pixelColor(inPicture), QColor(Qt::darkRed));
+}
+
+QTEST_MAIN(tst_Listers)
+#include "tst_listers.moc"
