@@ -1,0 +1,51 @@
+#pragma once
+
+#include "reportinput.h"
+
+#include <QString>
+
+// Writes the PDF photo report of one shot: page 1 with the photo information, the remarks and
+// the picture, then as many pages as the measurement table needs. Runs on the GUI thread.
+//
+// The window's exportReport() asks for the file name, gathers the input from what it shows and
+// hands both over in one call:
+//
+//     ReportInput input;
+//     for (int row = 0; row < ReportInput::InfoRowCount; ++row) {
+//         const QTableWidgetItem* value = ui->tblImageInfo->item(row, 1);
+//         input.info.append(value ? value->text() : QString());  // hidden rows 2 and 3 too
+//     }
+//     input.remarks = ui->editRemarks->toPlainText();
+//     input.readTable(*m_selModel);                 // SelModel's rows, display role
+//     input.columns = m_reportColumns;              // ReportColumn::measurementColumns()
+//     input.picture = m_imageViewer->viewPixmap().toImage();
+//     input.unit = m_currentFile->unit();
+//     input.language = m_language;
+//     input.applicationName = QCoreApplication::applicationName();   // "Kelvo"
+//
+//     PhotoReport report;
+//     const bool written = report.write(fileName, input);
+//     if (report.fileOpened())
+//         rememberedExportFolder = QFileInfo(fileName).absolutePath();
+//     written ? information "Data export successful." and open the file
+//             : warning "Data export failed." and leave the file alone
+//
+// The file is written through a temporary file and renamed into place only when every byte
+// reached the disk, so a failed export never leaves a half-written report or harms the file it
+// was to replace.
+class PhotoReport
+{
+public:
+    // Writes the report to fileName. True only when the painter started and ended and the file
+    // was completely written; on false no file of that name was created or changed.
+    bool write(const QString& fileName, const ReportInput& input);
+
+    // Whether the last write() could open its target for writing (the folder is writable).
+    bool fileOpened() const { return m_fileOpened; }
+    // Why the last write() failed, for diagnostics; empty after success.
+    QString errorString() const { return m_errorString; }
+
+private:
+    bool m_fileOpened = false;
+    QString m_errorString;
+};

@@ -1,0 +1,42 @@
+#include "reportinput.h"
+
+#include <QAbstractItemModel>
+#include <QCoreApplication>
+
+QVector<ReportColumn> ReportColumn::measurementColumns()
+{
+    return {
+        { QCoreApplication::translate("Widget", "Name"), 2 },
+        { QCoreApplication::translate("Widget", "Type"), 3 },
+        { QCoreApplication::translate("Widget", "High"), 3 },
+        { QCoreApplication::translate("Widget", "Low"), 2 },
+        { QCoreApplication::translate("Widget", "Avg"), 2 },
+    };
+}
+
+QString ReportInput::infoText(InfoRow row) const
+{
+    return info.value(row);
+}
+
+QString ReportInput::cellText(int row, int column) const
+{
+    if (row < 0 || row >= rows.size())
+        return QString();
+    return rows.at(row).value(column);
+}
+
+void ReportInput::readTable(const QAbstractItemModel& model)
+{
+    columnCount = model.columnCount();
+    const int rowCount = model.rowCount();
+    rows.clear();
+    rows.reserve(rowCount);
+    for (int row = 0; row < rowCount; ++row) {
+        QStringList cells;
+        cells.reserve(columnCount);
+        for (int column = 0; column < columnCount; ++column)
+            cells.append(model.data(model.index(row, column), Qt::DisplayRole).toString());
+        rows.append(cells);
+    }
+}

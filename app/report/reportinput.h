@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+class QAbstractItemModel;
+
+// One column of the measurement table in the report: its header text (translated when the list
+// is made) and its relative width.
+struct ReportColumn
+{
+    QString title;
+    int weight = 0;
+
+    // The five columns of the measurement model, in its column order: Name 2, Type 3, High 3,
+    // Low 2, Avg 2. The titles are translated in the context "Widget".
+    static QVector<ReportColumn> measurementColumns();
+};
+
+// Everything the photo report prints, as plain values, so the report can be written without a
+// window.
+struct ReportInput
+{
+    // The rows of the photo information table, in its fixed row order.
+    enum InfoRow {
+        FileName,
+        Model,
+        Version,
+        Id,
+        FileSize,
+        DateTime,
+        Emissivity,
+        Dimensions,
+        Resolution,
+        Unit,
+        CenterTemperature,
+        HighTemperature,
+        LowTemperature,
+        AverageTemperature,
+        InfoRowCount
+    };
+
+    // The value texts (column 1) of the information table, row by row in InfoRow order.
+    QStringList info;
+    // The remarks as typed, line feeds included.
+    QString remarks;
+    // The measurement table: its column count and the display texts of each row.
+    int columnCount = 0;
+    QVector<QStringList> rows;
+    // Header texts and relative widths of the measurement table, one per model column.
+    QVector<ReportColumn> columns;
+    // The picture as the viewer shows it.
+    QImage picture;
+    // The unit of the shot: 0 Celsius, anything else Fahrenheit.
+    int unit = 0;
+    // The language code of the settings; "CH" prints every text in the family "Simsun".
+    QString language;
+    // The application name, printed as the Model value.
+    QString applicationName;
+
+    // The value text of an information row; empty when the row is missing.
+    QString infoText(InfoRow row) const;
+    // The text of a table cell; empty outside the rows and columns given.
+    QString cellText(int row, int column) const;
+    // Takes the column count and the display texts of every cell of a table model.
+    void readTable(const QAbstractItemModel& model);
+};
