@@ -1,0 +1,162 @@
+#pragma once
+
+#include <QImage>
+#include <QLabel>
+#include <QListWidget>
+#include <QPointer>
+#include <QQueue>
+#include <QSize>
+#include <QString>
+#include <QTableWidget>
+#include <QThread>
+#include <QTimer>
+#include <QVector>
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+
+// Gives the rows of the thumbnail list and of the detail table their pictures in the background,
+// one row of each list in turn. The worker thread only checks files, loads pictures and scales
+// them as QImages; reading the rows, setting icons, pixmaps and the "has picture" mark, and
+// emitting the two signals happen on the thread that owns this object (the GUI thread), in the
+// order of the walk. One object walks once: a new folder gets a new object.
+class DiplayThumbnailThread : public QThread
+{
+    Q_OBJECT
+
+public:
+    static constexpr int defaultStopTimeoutMs = 5000;
+    static const QSize thumbnailSize;   // thumbnail list icons: fit into 144 x 192
+    static const QSize labelSize;       // detail table pictures: fit into 34 x 34
+
+    // Both widgets belong to the GUI thread; either may be null (nothing to walk there).
+    DiplayThumbnailThread(QListWidget* list, QTableWidget* table, QObject* parent = nullptr);
+    // Stops and waits for a walk that still runs, so the object never dies under it.
+    ~DiplayThumbnailThread() override;
+
+    // GUI thread: ends the walk after the current row; results still on their way are dropped.
+    void requestStop();
+    // True once a stop was requested or the walk is over.
+    bool isStopRequested() const;
+    // GUI thread: true when no more rows will be served (stopped, or every result applied).
+    bool isWalkOver() const;
+    // The number of this walk; every result carries it.
+    quint64 generation() const;
+
+    // Stops the thread, waits for it at most timeoutMs and disposes of it; thread is null
+    // afterwards. A thread that has not finished by then is deleted once it finishes. Returns
+    // false (after writing the debug line) when the wait ran out.
+    static bool stopAndDispose(DiplayThumbnailThread*& thread,
+                               int timeoutMs = defaultStopTimeoutMs);
+
+    // The picture of a shot file (its bitmap part); a null image when it does not load.
+    static QImage readPicture(const QString& path);
+    // The same into picture, reusing its memory when the size and format match; false (and a
+    // null picture) when the file does not load.
+    static bool readPicture(const QString& path, QImage* picture);
+    // The picture scaled to fit into box, keeping its aspect ratio, fast (nearest pixel, not
+    // smoothed), in the format of a pixmap (RGB32, or premultiplied ARGB32 with alpha), so
+    // that the GUI thread takes it over without converting it.
+    static QImage scaledPicture(const QImage& picture, const QSize& box);
+
+signals:
+    void addLabel(int row, QLabel* label);
+    void refreshLister1(int row);
+
+protected:
+    void run() override;
+    // Worker thread: readPicture(path, picture); picture holds the previous picture, whose
+    // memory the next one reuses. A subclass that overrides it must end the walk in its own
+    // destructor.
+    virtual void loadPicture(const QString& path, QImage* picture);
+
+private slots:
+    // GUI thread: the worker has finished rows (invoked by name from the worker, so that no
+    // data of ours travels through Qt's event queue).
+    void scheduleApply();
+
+private:
+    enum class Target
+    {
+        List,
+        Table
+    };
+    // A row handed to the worker; path is empty when the row has no file.
+    struct Job
+    {
+        Target target = Target::List;
+        int row = 0;
+        QString path;
+        quint64 generation = 0;
+    };
+    struct Result
+    {
+        Target target = Target::List;
+        int row = 0;
+        quint64 generation = 0;
+        bool fileExists = false;
+        QImage picture;
+    };
+    // GUI side: what a planned row held, checked again before its result is applied.
+    struct Planned
+    {
+        Target target = Target::List;
+        int row = 0;
+        quintptr file = 0;
+        quintptr label = 0;
+    };
+
+    // GUI thread.
+    void planPasses();
+    void planListRow(int row, QVector<Job>* jobs);
+    void planTableRow(int row, QVector<Job>* jobs);
+    void addJob(const Planned& planned, const QString& path, QVector<Job>* jobs);
+    void applyResults();
+    void applyResult(Result& result);
+    void applyListResult(const Planned& planned, Result& result);
+    void applyTableResult(const Planned& planned, Result& result);
+
+    // Worker thread.
+    Result work(const Job& job);
+
+    // Shared, guarded by m_mutex (the stop request is atomic besides): the jobs for the worker
+    // and the rows it has finished. The standard primitives, unlike Qt's, are understood by
+    // ThreadSanitizer.
+    std::atomic<bool> m_stop { false };
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    QQueue<Job> m_jobs;
+    bool m_planningDone = false;
+    QQueue<Result> m_results;
+    bool m_applyPosted = false;
+
+    // GUI thread only.
+    QPointer<QListWidget> m_list;
+    QPointer<QTableWidget> m_table;
+    const quint64 m_generation;
+    bool m_cancelled = false;
+    int m_listRow = 0;
+    int m_tableRow = 0;
+    bool m_walkPlanned = false;
+    QQueue<Planned> m_planned;     // handed to the worker, result not applied yet
+    QQueue<Result> m_ready;        // taken from the worker, not applied yet
+    QTimer m_applyTimer;
+
+    // Worker thread only: the last file looked at and its picture.
+    QString m_lastPath;
+    bool m_lastExists = false;
+    QImage m_lastPicture;
+};
+
+// The window's side of the two signals.
+namespace ThumbnailRows
+{
+// The thumbnail list is laid out anew (its item hidden and shown) only at every tenth row and
+// at its last row, not after every icon.
+bool isNudgeRow(int row, int rowCount);
+// refreshLister1: nudges the list at a nudge row; other rows are left alone.
+void refreshListRow(QListWidget* list, int row);
+// addLabel: the label becomes the cell widget of column 0 of the row (the table owns it then).
+void addTableLabel(QTableWidget* table, int row, QLabel* label);
+}

@@ -1,0 +1,148 @@
+#include "selmodel.h"
+
+#include <QMetaObject>
+
+SelModel::SelModel(QObject* parent) : QAbstractTableModel(parent) { }
+
+SelModel::~SelModel() = default;
+
+int SelModel::rowCount(const QModelIndex& parent) const
+{
+    // A table: rows have no children.
+    return parent.isValid() ? 0 : m_items.size();
+}
+
+int SelModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant SelModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount() || index.column() >= columnCount())
+        return QVariant();
+
+    if (role == Qt::TextAlignmentRole)
+        return int(Qt::AlignHCenter | Qt::AlignVCenter);
+    if (role != Qt::DisplayRole)
+        return QVariant();
+
+    const SelItem& row = m_items.at(index.row());
+    switch (index.column()) {
+    case NameColumn:
+        return row.shape ? row.shape->property("name").toString() : QString();
+    case TypeColumn:
+        return kindName(row.shape);
+    case HighColumn:
+        return row.param ? m_valueLocale.toString(row.param->high, 'f', 1) : QString();
+    case LowColumn:
+        return row.param ? m_valueLocale.toString(row.param->low, 'f', 1) : QString();
+    case AverageColumn:
+        return row.param ? m_valueLocale.toString(row.param->average, 'f', 1) : QString();
+    default:
+        return QVariant();
+    }
+}
+
+QVariant SelModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return QVariant();
+    switch (section) {
+    case NameColumn:
+        return tr("Name");
+    case TypeColumn:
+        return tr("Type");
+    case HighColumn:
+        return tr("High");
+    case LowColumn:
+        return tr("Low");
+    case AverageColumn:
+        return tr("Avg");
+    default:
+        return QVariant();
+    }
+}
+
+int SelModel::addShape(SelItem item)
+{
+    ++m_nameCounter;
+    if (item.shape)
+        item.shape->setProperty("name", QStringLiteral("S%1").arg(m_nameCounter));
+    const int row = m_items.size();
+    beginInsertRows(QModelIndex(), row, row);
+    m_items.append(item);
+    endInsertRows();
+    return m_items.size();
+}
+
+void SelModel::updateShape(int row, QObject* shape, SelParam* param)
+{
+    if (row < 0 || row >= m_items.size())
+        return;
+    beginResetModel();
+    m_items[row].shape = shape;
+    m_items[row].param = param;
+    endResetModel();
+}
+
+void SelModel::removeShape(const QObject* shape)
+{
+    const int row = rowOfShape(shape);
+    if (row < 0)
+        return;
+    beginRemoveRows(QModelIndex(), row, row);
+    m_items.removeAt(row);
+    endRemoveRows();
+}
+
+void SelModel::clear()
+{
+    const int count = rowCount();
+    if (count == 0)
+        return;
+    m_nameCounter = 0;
+    beginRemoveRows(QModelIndex(), 0, count - 1);
+    m_items.clear();
+    endRemoveRows();
+}
+
+void SelModel::refresh()
+{
+    beginResetModel();
+    endResetModel();
+}
+
+SelItem SelModel::item(int row) const
+{
+    return m_items.value(row);
+}
+
+int SelModel::rowOfShape(const QObject* shape) const
+{
+    if (!shape)
+        return -1;
+    for (int row = 0; row < m_items.size(); ++row) {
+        if (m_items.at(row).shape == shape)
+            return row;
+    }
+    return -1;
+}
+
+QString SelModel::kindName(const QObject* shape)
+{
+    if (!shape)
+        return QString();
+    // The meta-object's class name is the plain class name on every compiler, unlike the
+    // run-time type name, whose form differs between them.
+    const QString name = QString::fromLatin1(shape->metaObject()->className()).trimmed();
+    if (name == QLatin1String("Dot"))
+        return tr("Dot");
+    if (name == QLatin1String("Line"))
+        return tr("Line");
+    if (name == QLatin1String("Rectangle"))
+        return tr("Rectangle");
+    if (name == QLatin1String("Circle"))
+        return tr("Circle");
+    return name;
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "iimageviewer.h"
+
+#include <QAbstractTableModel>
+#include <QList>
+#include <QLocale>
+
+// One row of the measurement table: a shape of the viewer and its statistics. Both stay owned
+// by the viewer; the table only reads them while the row exists.
+struct SelItem
+{
+    QObject* shape = nullptr;
+    SelParam* param = nullptr;
+};
+
+// The measurement table: one row per shape with its name, kind and high, low and average
+// temperature. A shape's name lives in its dynamic property "name", which addShape() sets.
+class SelModel : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    enum Column
+    {
+        NameColumn,
+        TypeColumn,
+        HighColumn,
+        LowColumn,
+        AverageColumn,
+        ColumnCount
+    };
+
+    explicit SelModel(QObject* parent = nullptr);
+    ~SelModel() override;
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+
+    // Appends a row for a new shape and names it S1, S2, ...; returns the new row count.
+    int addShape(SelItem item);
+    // Replaces the shape and statistics of a row; a row out of range is left alone.
+    void updateShape(int row, QObject* shape, SelParam* param);
+    // Removes the first row of the shape; a shape that is not listed changes nothing.
+    void removeShape(const QObject* shape);
+    // Removes every row and starts the names at S1 again. An empty table keeps its count, so
+    // names go on rising after rows were removed one by one.
+    void clear();
+    // Every value may have changed (a new temperature unit): views read all cells again.
+    void refresh();
+    // The row's record; an empty one for a row out of range.
+    SelItem item(int row) const;
+    // The first row that lists the shape, or -1.
+    int rowOfShape(const QObject* shape) const;
+
+    // The kind shown in the Type column: the class name of the shape, translated for the
+    // viewer's four kinds.
+    static QString kindName(const QObject* shape);
+
+private:
+    QList<SelItem> m_items;
+    int m_nameCounter = 0;
+    QLocale m_valueLocale;
+};

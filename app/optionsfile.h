@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QByteArray>
+#include <QColor>
+#include <QString>
+
+#include <optional>
+
+// What one read of the options file found. A value stays empty when its element is missing,
+// has no text, or comes after the first XML error.
+struct OptionValues
+{
+    std::optional<QByteArray> state; // decoded from hexadecimal
+    std::optional<QString> language;
+    std::optional<QColor> shapeColor; // invalid when the text names no colour
+    std::optional<QString> preDir;
+    std::optional<QString> preExportDir;
+};
+
+// Everything the window writes.
+struct OptionsData
+{
+    QByteArray geometry;
+    QByteArray state;
+    QString language;
+    QColor shapeColor = Qt::red;
+    QString preDir;
+    QString preExportDir;
+};
+
+// Reads and writes options.xml: the root element "options" holding Geometry, State, Language,
+// ShapeColor, PreDir and PreExportDir, binary values as lower-case hexadecimal.
+class OptionsFile
+{
+public:
+    explicit OptionsFile(const QString& path);
+
+    // options.xml in the application folder.
+    static QString defaultPath();
+
+    QString path() const { return m_path; }
+
+    // Walks the file's tokens. Every element but one named "options" becomes the current element
+    // when it starts, whatever its depth; its first text that is not only whitespace is its
+    // value. The walk stops at the first XML error and keeps what it found before it. A file
+    // that cannot be opened gives no values.
+    OptionValues read() const;
+
+    // The Language value alone, empty when there is none.
+    QString readLanguage() const;
+
+    // Writes the whole file, replacing the old one only once the new content is complete: a
+    // write that fails leaves the old file as it was. False when it failed.
+    bool write(const OptionsData& data) const;
+
+private:
+    QString m_path;
+};

@@ -1,0 +1,408 @@
+#include "widget.h"
+#include "ui_widget.h"
+
+#include "optionsfile.h"
+#include "programtexts.h"
+#include "selmodel.h"
+
+#include <QAbstractNativeEventFilter>
+#include <QActionGroup>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QHeaderView>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QStackedLayout>
+#include <QTableWidget>
+#include <QTimer>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+Widget::Widget(QWidget* parent)
+    : Widget(PluginBinder::defaultFolder(), OptionsFile::defaultPath(), parent)
+{
+}
+
+Widget::Widget(const QString& pluginFolder, const QString& optionsPath, QWidget* parent)
+    : QMainWindow(parent)
+    , ui(new Ui::Widget)
+    , m_pluginFolder(pluginFolder)
+    , m_optionsPath(optionsPath)
+{
+    construct();
+}
+
+void Widget::construct()
+{
+    // Plug-in signals may be queued when a plug-in emits from a thread of its own.
+    qRegisterMetaType<const DmmData*>("const DmmData*");
+    qRegisterMetaType<SelParam*>("SelParam*");
+    qRegisterMetaType<IImageFile*>("IImageFile*");
+
+    ui->setupUi(this);
+    setWindowIcon(QIcon(QStringLiteral(":image/Kelvo.ico")));
+
+    m_bound = loadPlugins();
+    if (!m_bound) {
+        // Without its plug-ins the program cannot work: end the event loop as soon as it runs.
+        QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
+    } else {
+        createMeasurementModel();
+        completeLayout();
+    }
+
+    setWindowTitle(
+        QStringLiteral("%1 v%2").arg(ProgramTexts::applicationName, ProgramTexts::version));
+    if (!m_bound)
+        return;
+
+    connectSignals();
+    m_uDisk->refreshDisks();
+}
+
+Widget::~Widget()
+{
+    if (m_bound)
+        m_dmm->closeDevice();
+    delete ui;
+}
+
+bool Widget::loadPlugins()
+{
+    PluginBinder binder;
+    const BoundPlugins bound = binder.bind(m_pluginFolder);
+    m_pluginRecords = binder.records();
+
+    m_serialDevice = bound.serialDevice;
+    m_virtualPort = bound.virtualPort;
+    m_dmm = bound.dmm;
+    m_myDmm = bound.myDmm;
+    m_shotStore = bound.shotStore;
+    m_viewer = bound.viewer;
+    m_viewerFrame = bound.viewerFrame;
+    m_lister = bound.lister;
+    m_listerWidget = bound.listerWidget;
+    m_uDisk = bound.uDisk;
+    m_uDiskFilter = bound.uDiskFilter;
+    m_dirViewer = bound.dirViewer;
+    m_dirViewerWidget = bound.dirViewerWidget;
+    m_plate = bound.plate;
+    m_plateFrame = bound.plateFrame;
+    m_lister2 = bound.lister2;
+    m_lister2Widget = bound.lister2Widget;
+    return bound.isComplete();
+}
+
+void Widget::createMeasurementModel()
+{
+    // The measurement table lives as long as the window.
+    m_selModel = new SelModel(this);
+
+    // The drive watcher learns of drive changes through the application's native events.
+    if (m_uDiskFilter)
+        QCoreApplication::instance()->installNativeEventFilter(m_uDiskFilter);
+    // The context menus of the event filter tell the two listers apart by these names.
+    m_listerWidget->setObjectName(QStringLiteral("Lister"));
+    m_lister2Widget->setObjectName(QStringLiteral("Lister2"));
+}
+
+QWidget* Widget::newToolBarSpacer()
+{
+    auto* spacer = new QWidget;
+    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    return spacer;
+}
+
+void Widget::completeLayout()
+{
+    setStyleSheet(QStringLiteral("Widget{background-color:rgb(172,172,172)}"
+                                 "QFrame#widgetDir{background-color:rgb(192,192,192)}"
+                                 "QWidget#widgetFile{background-color:rgb(192,192,192)}"
+                                 "QTabBar::tab{color:rgb(255,0,0);font-weight:bold}"));
+
+    lstDriver = new QListWidget;
+    lstDriver->setObjectName(QStringLiteral("lstDriver"));
+
+    // Source actions: a drive from the list or a folder from the folder dialog.
+    grpSource = new QActionGroup(this);
+    actRemovable
+        = new QAction(QIcon(QStringLiteral(":/image/SDCard.png")), tr("Removable"), grpSource);
+    actRemovable->setObjectName(QStringLiteral("actRemovable"));
+    actRemovable->setData(0);
+    actDirectory
+        = new QAction(QIcon(QStringLiteral(":/image/dir.png")), tr("Directory"), grpSource);
+    actDirectory->setObjectName(QStringLiteral("actDirectory"));
+    actDirectory->setData(1);
+
+    // Viewer tools. The five shape tools form an exclusive group and carry their tool number.
+    grpShapeTool = new QActionGroup(this);
+    const auto newTool
+        = [this](const char* name, const QString& icon, const QString& text, int tool) {
+              auto* action = new QAction(QIcon(icon), text, grpShapeTool);
+              action->setObjectName(QLatin1String(name));
+              action->setCheckable(true);
+              action->setProperty(toolNumberProperty, tool);
+              return action;
+          };
+    const auto newAction = [this](const char* name, const QString& icon, const QString& text) {
+        auto* action = new QAction(QIcon(icon), text, this);
+        action->setObjectName(QLatin1String(name));
+        return action;
+    };
+    actSelect = newTool("actSelect", QStringLiteral(":/image/cursor.png"), tr("Select"), 0);
+    actDot = newTool("actDot", QStringLiteral(":/image/dot.png"), tr("Dot"), 1);
+    actLine = newTool("actLine", QStringLiteral(":/image/line.png"), tr("Line"), 2);
+    actRectangle
+        = newTool("actRectangle", QStringLiteral(":/image/rectangle.png"), tr("Rectangle"), 3);
+    actCircle = newTool("actCircle", QStringLiteral(":/image/circle.png"), tr("Circle"), 4);
+    actEraser = newAction("actEraser", QStringLiteral(":/image/eraser.png"), tr("Remove"));
+    actPalette = newAction("actPalette", QStringLiteral(":/image/palette.png"), tr("Palette"));
+    actRemoveAll
+        = newAction("actRemoveAll", QStringLiteral(":/image/deleteAll.png"), tr("Remove All"));
+    actDot->setChecked(true);
+    grpShapeTool->setExclusive(true);
+
+    ui->toolBarImageViewer->setIconSize(QSize(32, 16));
+    ui->toolBarImageViewer->hide();
+    ui->toolBarImageViewer->addWidget(newToolBarSpacer());
+    ui->toolBarImageViewer->addAction(actSelect);
+    ui->toolBarImageViewer->addAction(actDot);
+    ui->toolBarImageViewer->addAction(actLine);
+    ui->toolBarImageViewer->addAction(actRectangle);
+    ui->toolBarImageViewer->addAction(actCircle);
+    ui->toolBarImageViewer->addAction(actPalette);
+    ui->toolBarImageViewer->addAction(actEraser);
+    ui->toolBarImageViewer->addAction(actRemoveAll);
+    ui->toolBarImageViewer->addSeparator();
+    ui->toolBarImageViewer->addAction(ui->actionExport);
+    ui->toolBarImageViewer->addWidget(newToolBarSpacer());
+
+    m_listerWidget->setFrameShape(QFrame::NoFrame);
+    ui->listWidget->installEventFilter(this);
+
+    ui->actionConnect->setEnabled(cameraPortPresent());
+
+    ui->tabWidget->setStyleSheet(QStringLiteral("QTabBar::tab{min-width:330px}"));
+    ui->tabWidget->setTabText(0, tr("Photos"));
+    ui->tabWidget->setTabIcon(0, QIcon(QStringLiteral(":/image/list.png")));
+    ui->tabWidget->setTabText(1, tr("Viewer"));
+    ui->tabWidget->setTabIcon(1, QIcon(QStringLiteral(":/image/image.png")));
+    ui->tabWidget->setCurrentIndex(0);
+
+    ui->listWidget->hide();
+
+    ui->layImageViewer->addWidget(m_viewerFrame, 1, 0);
+
+    ui->toolBarGroup->setIconSize(QSize(32, 16));
+    ui->toolBarGroup->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    ui->toolBarGroup->addAction(actRemovable);
+    ui->toolBarGroup->addAction(actDirectory);
+
+    layDirStack = new QStackedLayout;
+    layDirStack->setContentsMargins(0, 0, 0, 0);
+    layDirStack->setSpacing(0);
+    layListerStack = new QStackedLayout;
+    layListerStack->setContentsMargins(0, 0, 0, 0);
+    layListerStack->setSpacing(0);
+
+    // The source panel: the drive list, and the directory tree on a page nothing selects.
+    const auto newPage = [](QWidget* content) {
+        auto* page = new QWidget;
+        auto* layout = new QVBoxLayout(page);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        layout->addWidget(content);
+        return page;
+    };
+    layDirStack->addWidget(newPage(lstDriver));
+    layDirStack->addWidget(newPage(m_dirViewerWidget));
+    ui->widget_3->setLayout(layDirStack);
+    layDirStack->setCurrentIndex(0);
+
+    m_plateFrame->setFrameShape(QFrame::Box);
+    m_plateFrame->setFrameShadow(QFrame::Sunken);
+    ui->gridLayout_4->addWidget(m_plateFrame);
+
+    ui->frameImageInfo->hide();
+
+    setUpImageInfoTable();
+
+    QHeaderView* selsHeader = ui->tblImageSels->horizontalHeader();
+    selsHeader->setSectionResizeMode(QHeaderView::ResizeToContents);
+    selsHeader->setSectionsClickable(false);
+    ui->tblImageSels->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ui->tblImageSels->setSelectionMode(QAbstractItemView::SingleSelection);
+    ui->tblImageSels->setFrameShape(QFrame::NoFrame);
+    ui->tblImageSels->setModel(m_selModel);
+    ui->tblImageSels->installEventFilter(this);
+
+    ui->actImageShowIcon->setData(0);
+    ui->actImageShowList->setData(1);
+
+    ui->toolBarListerMode->addWidget(newToolBarSpacer());
+    ui->toolBarListerMode->addAction(ui->actImageShowIcon);
+    ui->toolBarListerMode->addAction(ui->actImageShowList);
+
+    layListerStack->addWidget(m_listerWidget);
+    layListerStack->addWidget(m_lister2Widget);
+    ui->layImageLister->addLayout(layListerStack, 0);
+    layListerStack->setCurrentIndex(0);
+
+    ui->mainToolBar->addWidget(newToolBarSpacer());
+    ui->mainToolBar->addAction(ui->actionManual);
+    ui->mainToolBar->addAction(ui->actionClose);
+
+    m_listerWidget->installEventFilter(this);
+    m_lister2Widget->installEventFilter(this);
+    ui->mainToolBar->installEventFilter(this);
+
+    ui->widgetHeader->hide();
+    ui->tblImageInfo->hideRow(2);
+    ui->tblImageInfo->hideRow(3);
+}
+
+void Widget::setUpImageInfoTable()
+{
+    QTableWidget* table = ui->tblImageInfo;
+    const QStringList labels = { tr("File name"), tr("Model"), tr("Version"), tr("ID"),
+        tr("File size"), tr("Date/Time"), tr("Emissivity"), tr("Dimensions"), tr("Resolution"),
+        tr("Unit"), tr("Center temperature"), tr("High temperature"), tr("Low temperature"),
+        tr("Average temperature") };
+    table->setRowCount(labels.size());
+    table->setColumnCount(2);
+
+    QHeaderView* header = table->horizontalHeader();
+    header->setStretchLastSection(true);
+    header->hide();
+    header->setSectionResizeMode(QHeaderView::ResizeToContents);
+    header->setSectionsClickable(false);
+    table->verticalHeader()->hide();
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(QAbstractItemView::NoSelection);
+    table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    table->setFocusPolicy(Qt::NoFocus);
+    table->setFrameShape(QFrame::NoFrame);
+
+    for (int row = 0; row < labels.size(); ++row) {
+        auto* label = new QTableWidgetItem(QStringLiteral("%1: ").arg(labels.at(row)));
+        label->setTextAlignment(Qt::AlignRight | Qt::AlignBottom);
+        table->setItem(row, 0, label);
+
+        auto* value = new QTableWidgetItem(QString());
+        QFont font = value->font();
+        font.setWeight(QFont::Bold);
+        value->setFont(font);
+        value->setTextAlignment(Qt::AlignRight | Qt::AlignBottom);
+        table->setItem(row, 1, value);
+    }
+    table->resizeColumnsToContents();
+    table->resizeRowsToContents();
+}
+
+void Widget::connectSignals()
+{
+    // Every connection is made by signature, the plug-ins' and the window's own alike, so each
+    // one can be checked (and is kept) by the same means.
+    m_connections.clear();
+    const auto keep = [this](QObject* sender, const char* signal, const char* slot) {
+        m_connections.append(connect(sender, signal, this, slot));
+    };
+
+    QObject* dmm = m_dmm->object();
+    keep(dmm, SIGNAL(opened()), SLOT(slotDmmOpened()));
+    keep(dmm, SIGNAL(closed()), SLOT(slotDmmClosed()));
+    keep(dmm, SIGNAL(message(QString)), SLOT(slotMessage(QString)));
+    keep(dmm, SIGNAL(display(const DmmData*)), SLOT(slotDmmDisplay(const DmmData*)));
+    keep(m_serialDevice->object(), SIGNAL(usbRefreshed()), SLOT(slotUSBRefreshed()));
+    keep(lstDriver, SIGNAL(itemClicked(QListWidgetItem*)),
+        SLOT(slotLstDriverItemClicked(QListWidgetItem*)));
+
+    for (QAction* action : { ui->actionConnect, ui->actionDisconnect, ui->actionOption,
+             ui->actionClose, ui->actionAbout })
+        keep(action, SIGNAL(triggered(bool)), SLOT(slotAction()));
+    for (QAction* action : { actRemovable, actDirectory })
+        keep(action, SIGNAL(triggered(bool)), SLOT(slotActGroupToggled(bool)));
+    for (QAction* action : { ui->actImageShowIcon, ui->actImageShowList })
+        keep(action, SIGNAL(triggered(bool)), SLOT(slotActShowModeTriggered(bool)));
+    for (QAction* action : { actSelect, actDot, actLine, actRectangle, actCircle })
+        keep(action, SIGNAL(toggled(bool)), SLOT(slotActImageViewerToggled(bool)));
+    for (QAction* action : { actEraser, actRemoveAll, actPalette })
+        keep(action, SIGNAL(triggered(bool)), SLOT(slotActImageViewerToggled(bool)));
+
+    keep(m_listerWidget, SIGNAL(itemDoubleClicked(QListWidgetItem*)),
+        SLOT(slotImageListerItemDoubleClicked(QListWidgetItem*)));
+    keep(m_listerWidget, SIGNAL(currentRowChanged(int)),
+        SLOT(slotImageListerCurrentRowChanged(int)));
+    keep(m_lister2Widget->selectionModel(), SIGNAL(currentRowChanged(QModelIndex, QModelIndex)),
+        SLOT(slotImageLister2CurrentRowChanged(QModelIndex, QModelIndex)));
+    keep(m_lister2Widget, SIGNAL(itemDoubleClicked(QTableWidgetItem*)),
+        SLOT(slotImageLister2ItemDoubleClicked(QTableWidgetItem*)));
+
+    keep(m_uDisk->object(), SIGNAL(disksFresh(int)), SLOT(slotDisksFresh(int)));
+    keep(
+        m_dirViewer->object(), SIGNAL(dirChanged(QString)), SLOT(slotDirViewerDirChanged(QString)));
+    keep(m_plate->object(), SIGNAL(rangeChanged(int, int)),
+        SLOT(slotImagePlateRangeChanged(int, int)));
+
+    QObject* viewer = m_viewer->object();
+    keep(viewer, SIGNAL(shapeParamUpdate(QObject*, SelParam*)),
+        SLOT(slotImageViewerShapeParamUpdate(QObject*, SelParam*)));
+    keep(viewer, SIGNAL(fileUpdated(IImageFile*)), SLOT(slotImageViewerFileUpdated(IImageFile*)));
+    keep(viewer, SIGNAL(selectedShape(const QObject*)),
+        SLOT(slotImageViewerSelectedShape(const QObject*)));
+    keep(viewer, SIGNAL(cursorInfo(const QPoint&, double, const QString&)),
+        SLOT(slotImageViewerCursorInfo(const QPoint&, double, const QString&)));
+    keep(viewer, SIGNAL(removedShape(const QObject*)),
+        SLOT(slotImageViewerRemovedShape(const QObject*)));
+    keep(viewer, SIGNAL(updateUnit(int)), SLOT(slotUpdateUnit(int)));
+
+    keep(
+        ui->tblImageSels, SIGNAL(clicked(QModelIndex)), SLOT(slotTblImageSelsClicked(QModelIndex)));
+}
+
+void Widget::readOptions()
+{
+    const OptionValues values = OptionsFile(m_optionsPath).read();
+    if (values.state)
+        restoreState(*values.state, 0);
+    if (values.language)
+        m_language = *values.language;
+    if (values.shapeColor)
+        applyShapeColor(*values.shapeColor);
+    if (values.preDir)
+        m_preDir = *values.preDir;
+    if (values.preExportDir)
+        m_preExportDir = *values.preExportDir;
+}
+
+void Widget::writeOptions()
+{
+    OptionsData data;
+    data.geometry = saveGeometry();
+    data.state = saveState(0);
+    data.language = m_language;
+    data.shapeColor = m_shapeColor;
+    data.preDir = m_preDir;
+    data.preExportDir = m_preExportDir;
+    if (!OptionsFile(m_optionsPath).write(data))
+        QMessageBox::warning(this, QString(), tr("Can not open file."), QMessageBox::Ok);
+}
+
+void Widget::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    readOptions();
+    setWindowState(Qt::WindowMaximized);
+}
+
+void Widget::closeEvent(QCloseEvent* event)
+{
+    if (m_bound) {
+        stopThumbnailThread();
+        m_dmm->closeDevice();
+    }
+    writeOptions();
+    QMainWindow::closeEvent(event);
+}

@@ -1,0 +1,214 @@
+#pragma once
+
+#include "pluginbinder.h"
+
+#include "idirviewer.h"
+#include "idmm.h"
+#include "iimagefile.h"
+#include "iimagelister.h"
+#include "iimageplate.h"
+#include "iimageviewer.h"
+#include "ishotstore.h"
+#include "iudisk.h"
+#include "serialdeviceinf.h"
+
+#include <QColor>
+#include <QLocale>
+#include <QMainWindow>
+#include <QMetaObject>
+#include <QModelIndex>
+#include <QVector>
+
+class QAbstractNativeEventFilter;
+class QAction;
+class QActionGroup;
+class QFrame;
+class QLabel;
+class QListWidget;
+class QListWidgetItem;
+class QStackedLayout;
+class QTableWidget;
+class QTableWidgetItem;
+class QTreeView;
+
+class DiplayThumbnailThread;
+class SelModel;
+
+namespace Ui {
+class Widget;
+}
+
+// Kelvo's main window. It binds the plug-ins of one folder at construction and coordinates
+// them; the work itself happens in the plug-ins and in small classes. The operations are split
+// by concern over several files:
+//   widget.cpp          construction, binding, layout, connections, options, close
+//   widget_device.cpp   device link, serial port, drives, messages, manual, dialogs
+//   widget_browse.cpp   folders, listers, viewer tools, shape colour, unit
+//   widget_measure.cpp  measurement table and context menus
+//   widget_report.cpp   the PDF report
+class Widget : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    // Binds the plug-ins of Lib under the application folder and keeps its options in
+    // options.xml next to the program.
+    explicit Widget(QWidget* parent = nullptr);
+    // Binds the plug-ins of pluginFolder and keeps its options in optionsPath.
+    Widget(const QString& pluginFolder, const QString& optionsPath, QWidget* parent = nullptr);
+    ~Widget() override;
+
+    // USB ids of the camera's serial port.
+    static constexpr int cameraVendorId = 0x0483;
+    static constexpr int cameraProductId = 0x5740;
+    // The dynamic property of a shape tool action that holds its tool number (0 Select,
+    // 1 Dot, 2 Line, 3 Rectangle, 4 Circle).
+    static constexpr const char* toolNumberProperty = "toolNumber";
+    // The user manual, opened by name (current folder first, then the application folder).
+    static QString manualFileName() { return QStringLiteral("Software User Manual.pdf"); }
+
+    // Whether every required interface was bound. When not, the application's quit has been
+    // posted and the window touches no interface.
+    bool isBound() const { return m_bound; }
+    const QVector<PluginBinder::FileRecord>& pluginRecords() const { return m_pluginRecords; }
+    QString pluginFolder() const { return m_pluginFolder; }
+    QString optionsPath() const { return m_optionsPath; }
+    // The connections connectSignals() made, in its order; each one must be valid.
+    const QVector<QMetaObject::Connection>& signalConnections() const { return m_connections; }
+
+    QString language() const { return m_language; }
+    QColor shapeColor() const { return m_shapeColor; }
+    QString preDir() const { return m_preDir; }
+    QString preExportDir() const { return m_preExportDir; }
+    // 0 while a drive (or nothing) is open, 1 while a folder from the folder dialog is open.
+    int dirMode() const { return m_dirMode; }
+
+    // Applies every value options.xml holds; runs at every show.
+    void readOptions();
+    // Writes options.xml from the window's values; a failure is shown in a warning box.
+    void writeOptions();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* obj, QEvent* event) override;
+
+private slots:
+    // Device link, serial port, drives and messages (widget_device.cpp).
+    void slotAction();
+    void slotDmmOpened();
+    void slotDmmClosed();
+    void slotMessage(QString msg);
+    void slotDmmDisplay(const DmmData* data);
+    void slotUSBRefreshed();
+    void slotDisksFresh(int count);
+    void slotLstDriverItemClicked(QListWidgetItem* item);
+    void on_actionClearMsg_triggered();
+    void on_actionManual_triggered();
+    void on_actionTest_triggered();
+
+    // Browsing and viewer control (widget_browse.cpp).
+    void slotActGroupToggled(bool b);
+    void slotActShowModeTriggered(bool b);
+    void slotActImageViewerToggled(bool b);
+    void slotImageListerItemDoubleClicked(QListWidgetItem* item);
+    void slotImageListerCurrentRowChanged(int row);
+    void slotImageLister2CurrentRowChanged(QModelIndex current, QModelIndex previous);
+    void slotImageLister2ItemDoubleClicked(QTableWidgetItem* item);
+    void slotDirViewerDirChanged(QString dir);
+    void slotImagePlateRangeChanged(int minV, int maxV);
+    void slotImageViewerFileUpdated(IImageFile* file);
+    void slotImageViewerCursorInfo(const QPoint& cursor, double temper, const QString& unit);
+    void slotUpdateUnit(int unit);
+    void on_actView_triggered();
+    void on_actView2_triggered();
+    void on_cbUnit_currentIndexChanged(int index);
+
+    // Measurement table (widget_measure.cpp).
+    void slotImageViewerShapeParamUpdate(QObject* shape, SelParam* param);
+    void slotImageViewerSelectedShape(const QObject* shape);
+    void slotImageViewerRemovedShape(const QObject* shape);
+    void slotTblImageSelsClicked(QModelIndex index);
+    void on_actRemoveShape_triggered();
+
+    // Report (widget_report.cpp).
+    void on_actionExport_triggered();
+
+private:
+    // Construction (widget.cpp).
+    void construct();
+    bool loadPlugins();
+    void createMeasurementModel();
+    void completeLayout();
+    void setUpImageInfoTable();
+    void connectSignals();
+    QWidget* newToolBarSpacer();
+
+    // Device side (widget_device.cpp).
+    bool cameraPortPresent();
+    void dropOpenDriveContent();
+
+    // Browsing (widget_browse.cpp).
+    void loadFolder(const QString& folder, bool topLevelOnly);
+    void stopThumbnailThread();
+    void applyShapeColor(const QColor& c);
+    static QPixmap colorIcon(const QString& resource, const QColor& c);
+
+    Ui::Widget* ui;
+    const QString m_pluginFolder;
+    const QString m_optionsPath;
+    bool m_bound = false;
+    QVector<PluginBinder::FileRecord> m_pluginRecords;
+    QVector<QMetaObject::Connection> m_connections;
+
+    // Settings (options.xml).
+    QString m_language;
+    QColor m_shapeColor = Qt::red;
+    QString m_preDir;
+    QString m_preExportDir;
+
+    // Bound plug-ins; set only by loadPlugins().
+    SerialDeviceInf* m_serialDevice = nullptr;
+    SerialRS232VirInf* m_virtualPort = nullptr;
+    IDmm* m_dmm = nullptr;
+    IMyDmm* m_myDmm = nullptr;
+    IShotStore* m_shotStore = nullptr;
+    IImageViewer* m_viewer = nullptr;
+    QFrame* m_viewerFrame = nullptr;
+    IImageLister* m_lister = nullptr;
+    QListWidget* m_listerWidget = nullptr;
+    IUDisk* m_uDisk = nullptr;
+    QAbstractNativeEventFilter* m_uDiskFilter = nullptr;
+    IDirViewer* m_dirViewer = nullptr;
+    QTreeView* m_dirViewerWidget = nullptr;
+    IImagePlate* m_plate = nullptr;
+    QFrame* m_plateFrame = nullptr;
+    IImageLister2* m_lister2 = nullptr;
+    QTableWidget* m_lister2Widget = nullptr;
+
+    // Widgets and actions the window adds to its form.
+    QListWidget* lstDriver = nullptr;
+    QStackedLayout* layDirStack = nullptr;
+    QStackedLayout* layListerStack = nullptr;
+    QAction* actRemovable = nullptr;
+    QAction* actDirectory = nullptr;
+    QActionGroup* grpSource = nullptr;
+    QAction* actSelect = nullptr;
+    QAction* actDot = nullptr;
+    QAction* actLine = nullptr;
+    QAction* actRectangle = nullptr;
+    QAction* actCircle = nullptr;
+    QActionGroup* grpShapeTool = nullptr;
+    QAction* actPalette = nullptr;
+    QAction* actEraser = nullptr;
+    QAction* actRemoveAll = nullptr;
+
+    // Browsing state.
+    int m_dirMode = 0;
+    IImageFile* m_currentFile = nullptr;
+    QLocale m_locale;
+    DiplayThumbnailThread* m_diplayThumbnailThread = nullptr;
+
+    // Measurement table; made by createMeasurementModel().
+    SelModel* m_selModel = nullptr;
+};

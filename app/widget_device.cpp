@@ -1,0 +1,142 @@
+// The window's handling of the outside world other than shots: the action dispatch, the device
+// link and its serial port, the removable drives, the message list and the user manual.
+
+#include "widget.h"
+#include "ui_widget.h"
+
+#include "dlgabout.h"
+#include "dlgsettings.h"
+#include "filelocator.h"
+#include "programtexts.h"
+#include "selmodel.h"
+
+#include <QDesktopServices>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QSerialPortInfo>
+#include <QUrl>
+
+namespace {
+const QString englishCode = QStringLiteral("EN");
+const QString germanCode = QStringLiteral("GER");
+}
+
+void Widget::slotAction()
+{
+    auto* action = qobject_cast<QAction*>(sender());
+    if (!action)
+        return;
+
+    if (action == ui->actionConnect) {
+        // The action states follow the link's opened() signal, not this answer.
+        if (!m_dmm->openDevice(m_serialDevice))
+            QMessageBox::critical(this, QString(), tr("Failed to open device."), QMessageBox::Ok);
+    } else if (action == ui->actionDisconnect) {
+        m_dmm->closeDevice();
+    } else if (action == ui->actionOption) {
+        DlgSettings dialog(this);
+        dialog.setLanguageIndex(m_language == germanCode ? 1 : 0);
+        if (dialog.exec() == QDialog::Accepted) {
+            // Takes effect at the next start, once written to options.xml at close.
+            const QString code = dialog.languageIndex() == 1 ? germanCode : englishCode;
+            if (code != m_language)
+                m_language = code;
+        }
+    } else if (action == ui->actionClose) {
+        close();
+    } else if (action == ui->actionAbout) {
+        DlgAbout dialog(ProgramTexts::version, this);
+        dialog.setWindowTitle(tr("About"));
+        dialog.exec();
+    }
+}
+
+void Widget::slotDmmOpened()
+{
+    ui->actionConnect->setEnabled(false);
+    ui->actionDisconnect->setEnabled(!ui->actionConnect->isEnabled());
+    // Nothing in this window starts or stops readings, so Start stays off with Stop.
+    ui->actionStart->setEnabled(false);
+    ui->actionStop->setEnabled(false);
+}
+
+void Widget::slotDmmClosed()
+{
+    ui->actionConnect->setEnabled(true);
+    ui->actionDisconnect->setEnabled(!ui->actionConnect->isEnabled());
+    ui->actionStart->setEnabled(false);
+    ui->actionStop->setEnabled(false);
+}
+
+void Widget::slotMessage(QString msg)
+{
+    // The list stays hidden in this window; messages are kept all the same.
+    ui->listWidget->addItem(msg);
+    ui->listWidget->scrollToBottom();
+}
+
+void Widget::slotDmmDisplay(const DmmData* data)
+{
+    // This window shows no readings.
+    Q_UNUSED(data)
+}
+
+void Widget::slotUSBRefreshed()
+{
+    ui->actionConnect->setEnabled(cameraPortPresent());
+}
+
+bool Widget::cameraPortPresent()
+{
+    return !m_virtualPort->findPort(cameraVendorId, cameraProductId).isNull();
+}
+
+void Widget::slotDisksFresh(int count)
+{
+    Q_UNUSED(count)
+    lstDriver->clear();
+    const QStringList disks = m_uDisk->disks();
+    for (const QString& disk : disks)
+        new QListWidgetItem(QIcon(QStringLiteral(":/image/SDCard.png")), disk, lstDriver);
+
+    // An open drive may be the one that went away; a folder from the folder dialog stays open.
+    if (m_dirMode == 0)
+        dropOpenDriveContent();
+}
+
+void Widget::dropOpenDriveContent()
+{
+    stopThumbnailThread();
+    // As for every new folder, the measurement table is emptied before the viewer drops its
+    // shapes with its file, so no row outlives its shape.
+    m_selModel->clear();
+    m_viewer->setImageFile(nullptr);
+    m_plate->setImageFile(nullptr);
+    m_shotStore->setFolder(QString(), false);
+    m_lister->setCollection(m_shotStore);
+    m_lister2->setCollection(m_shotStore);
+}
+
+void Widget::slotLstDriverItemClicked(QListWidgetItem* item)
+{
+    if (!item)
+        return;
+    // A drive is searched with all its sub-folders.
+    loadFolder(item->text(), false);
+    m_dirMode = 0;
+}
+
+void Widget::on_actionClearMsg_triggered()
+{
+    ui->listWidget->clear();
+}
+
+void Widget::on_actionManual_triggered()
+{
+    // Opened with the system's program for PDF files; a manual that is not there shows nothing.
+    const QString path = FileLocator::locate(manualFileName());
+    if (!path.isEmpty())
+        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+void Widget::on_actionTest_triggered() { }

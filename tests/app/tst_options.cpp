@@ -1,0 +1,279 @@
+#include "optionsfile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+#include <sys/resource.h>
+
+using OptionalText = std::optional<QString>;
+Q_DECLARE_METATYPE(OptionalText)
+
+class tst_Options : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void roundTrip();
+    void fileLayout();
+    void read_data();
+    void read();
+    void readLanguage_data();
+    void readLanguage();
+    void failedWriteKeepsOldFile();
+    void writeToImpossiblePath_data();
+    void writeToImpossiblePath();
+
+private:
+    QString writeText(const QByteArray& content);
+    QTemporaryDir m_dir;
+};
+
+QString tst_Options::writeText(const QByteArray& content)
+{
+    const QString path = m_dir.filePath(QStringLiteral("options.xml"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return QString();
+    file.write(content);
+    return path;
+}
+
+static OptionsData sampleData()
+{
+    OptionsData data;
+    data.geometry = QByteArray::fromHex("01d9d0cb00030000");
+    data.state = QByteArray("\x00\xff\x10 state", 10);
+    data.language = QStringLiteral("GER");
+    data.shapeColor = QColor(0x12, 0xab, 0x34);
+    data.preDir = QStringLiteral("/media/card & <co> \"quoted\" 'x' \u00e4");
+    data.preExportDir = QString();
+    return data;
+}
+
+void tst_Options::roundTrip()
+{
+    const QString path = m_dir.filePath(QStringLiteral("roundtrip.xml"));
+    const OptionsData data = sampleData();
+    QVERIFY(OptionsFile(path).write(data));
+
+    const OptionValues read = OptionsFile(path).read();
+    QCOMPARE(read.state.value_or(QByteArray()), data.state);
+    QCOMPARE(read.language.value_or(QString()), data.language);
+    QVERIFY(read.shapeColor.has_value());
+    QCOMPARE(read.shapeColor->name(), QStringLiteral("#12ab34"));
+    QCOMPARE(read.preDir.value_or(QString()), data.preDir);
+    // An empty value is written as an element with no text and so reads as absent.
+    QVERIFY(!read.preExportDir.has_value());
+
+    // An invalid colour is written as black.
+    OptionsData invalid = data;
+    invalid.shapeColor = QColor();
+    QVERIFY(OptionsFile(path).write(invalid));
+    QCOMPARE(OptionsFile(path).read().shapeColor->name(), QStringLiteral("#000000"));
+}
+
+void tst_Options::fileLayout()
+{
+    const QString path = m_dir.filePath(QStringLiteral("layout.xml"));
+    QVERIFY(OptionsFile(path).write(sampleData()));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+
+    QVERIFY(text.startsWith(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n")));
+    QVERIFY(
+        text.contains(QStringLiteral("\n<options>\n    <Geometry>01d9d0cb00030000</Geometry>")));
+    // Lower-case hexadecimal and the six elements in their order.
+    QVERIFY(text.contains(QStringLiteral("<State>00ff1020737461746500</State>")));
+    int last = -1;
+    for (const char* name :
+        { "<Geometry>", "<State>", "<Language>", "<ShapeColor>", "<PreDir>", "<PreExportDir" }) {
+        const int at = text.indexOf(QLatin1String(name));
+        QVERIFY2(at > last, name);
+        last = at;
+    }
+    QVERIFY(text.contains(QStringLiteral("<ShapeColor>#12ab34</ShapeColor>")));
+    QVERIFY(text.contains(QStringLiteral("&amp; &lt;co&gt;")));
+    QVERIFY(text.trimmed().endsWith(QStringLiteral("</options>")));
+}
+
+void tst_Options::read_data()
+{
+    QTest::addColumn<bool>("exists");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<OptionalText>("language");
+    QTest::addColumn<OptionalText>("shapeColor"); // QColor::name(), "invalid" if invalid
+    QTest::addColumn<OptionalText>("preDir");
+    QTest::addColumn<QByteArray>("state"); // hex, empty when absent
+
+    const OptionalText none;
+    const auto text = [](const char* t) { return OptionalText(QString::fromUtf8(t)); };
+
+    QTest::newRow("missing file") << false << QByteArray() << none << none << none << QByteArray();
+    QTest::newRow("empty file") << true << QByteArray() << none << none << none << QByteArray();
+    QTest::newRow("complete file")
+        << true
+        << QByteArray("<?xml version=\"1.0\"?><options><Geometry>0102</Geometry>"
+                      "<State>00ff10</State><Language>GER</Language>"
+                      "<ShapeColor>#0000ff</ShapeColor><PreDir>/a</PreDir>"
+                      "<PreExportDir>/b</PreExportDir></options>")
+        << text("GER") << text("#0000ff") << text("/a") << QByteArray("00ff10");
+    QTest::newRow("upper-case hexadecimal")
+        << true << QByteArray("<options><State>ABCD</State></options>") << none << none << none
+        << QByteArray("abcd");
+    QTest::newRow("malformed keeps what came before the error")
+        << true
+        << QByteArray("<options><Language>GER</Language><PreDir>/a</PreDir><broken>"
+                      "</options><ShapeColor>#00ff00</ShapeColor>")
+        << text("GER") << none << text("/a") << QByteArray();
+    QTest::newRow("not XML") << true << QByteArray("GER #00ff00") << none << none << none
+                             << QByteArray();
+    QTest::newRow("foreign root") << true
+                                  << QByteArray("<settings><Language>GER</Language></settings>")
+                                  << text("GER") << none << none << QByteArray();
+    QTest::newRow("options nested in another root")
+        << true
+        << QByteArray("<kelvo><options><ShapeColor>#0000ff</ShapeColor></options>"
+                      "<deeper><PreDir>/x</PreDir></deeper></kelvo>")
+        << none << text("#0000ff") << text("/x") << QByteArray();
+    QTest::newRow("an options element never becomes the current one")
+        << true << QByteArray("<options><Language>EN</Language><options>GER</options></options>")
+        << text("EN") << none << none << QByteArray();
+    QTest::newRow("unknown colour")
+        << true << QByteArray("<options><ShapeColor>not-a-colour</ShapeColor></options>") << none
+        << text("invalid") << none << QByteArray();
+    QTest::newRow("only ShapeColor")
+        << true << QByteArray("<options><ShapeColor>#00ff00</ShapeColor></options>") << none
+        << text("#00ff00") << none << QByteArray();
+    QTest::newRow("named colour") << true
+                                  << QByteArray(
+                                         "<options><ShapeColor>yellow</ShapeColor></options>")
+                                  << none << text("#ffff00") << none << QByteArray();
+    QTest::newRow("empty and blank elements keep the defaults")
+        << true
+        << QByteArray("<options><Language/><ShapeColor>  \n </ShapeColor>"
+                      "<PreDir></PreDir></options>")
+        << none << none << none << QByteArray();
+    QTest::newRow("unknown elements are ignored")
+        << true
+        << QByteArray("<options><Foo>bar</Foo><Geometry>0102</Geometry>"
+                      "<Language>GER</Language></options>")
+        << text("GER") << none << none << QByteArray();
+    QTest::newRow("the last value wins")
+        << true
+        << QByteArray("<options><Language>EN</Language><Language>GER</Language>"
+                      "</options>")
+        << text("GER") << none << none << QByteArray();
+    QTest::newRow("escaped text") << true
+                                  << QByteArray("<options><PreDir>/a &amp; b</PreDir></options>")
+                                  << none << none << text("/a & b") << QByteArray();
+}
+
+void tst_Options::read()
+{
+    QFETCH(bool, exists);
+    QFETCH(QByteArray, content);
+    QFETCH(OptionalText, language);
+    QFETCH(OptionalText, shapeColor);
+    QFETCH(OptionalText, preDir);
+    QFETCH(QByteArray, state);
+
+    QString path = m_dir.filePath(QStringLiteral("absent.xml"));
+    if (exists)
+        path = writeText(content);
+    QVERIFY(!path.isEmpty());
+
+    const OptionValues values = OptionsFile(path).read();
+    QCOMPARE(values.language, language);
+    OptionalText color;
+    if (values.shapeColor)
+        color
+            = values.shapeColor->isValid() ? values.shapeColor->name() : QStringLiteral("invalid");
+    QCOMPARE(color, shapeColor);
+    QCOMPARE(values.preDir, preDir);
+    QCOMPARE(values.state.value_or(QByteArray()).toHex(), state);
+}
+
+void tst_Options::readLanguage_data()
+{
+    QTest::addColumn<QByteArray>("element");
+    QTest::addColumn<QString>("language");
+
+    QTest::newRow("GER") << QByteArray("<Language>GER</Language>") << QStringLiteral("GER");
+    QTest::newRow("lower case kept")
+        << QByteArray("<Language>ger</Language>") << QStringLiteral("ger");
+    QTest::newRow("leading blank kept")
+        << QByteArray("<Language> GER</Language>") << QStringLiteral(" GER");
+    QTest::newRow("trailing blank kept")
+        << QByteArray("<Language>GER </Language>") << QStringLiteral("GER ");
+    QTest::newRow("other code kept")
+        << QByteArray("<Language>CH</Language>") << QStringLiteral("CH");
+    QTest::newRow("no Language") << QByteArray("<ShapeColor>#00ff00</ShapeColor>") << QString();
+}
+
+void tst_Options::readLanguage()
+{
+    QFETCH(QByteArray, element);
+    QFETCH(QString, language);
+    const QString path = writeText("<?xml version=\"1.0\"?>\n<options>" + element + "</options>");
+    QCOMPARE(OptionsFile(path).readLanguage(), language);
+}
+
+void tst_Options::failedWriteKeepsOldFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("options.xml"));
+    OptionsData good = sampleData();
+    QVERIFY(OptionsFile(path).write(good));
+    QFile oldFile(path);
+    QVERIFY(oldFile.open(QIODevice::ReadOnly));
+    const QByteArray oldContent = oldFile.readAll();
+    oldFile.close();
+
+    // A file size limit makes the write fail half-way, as a full disk would.
+    OptionsData large = good;
+    large.geometry = QByteArray(64 * 1024, 'g');
+    rlimit saved {};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = saved;
+    limited.rlim_cur = 4096;
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const bool written = OptionsFile(path).write(large);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+
+    QVERIFY(!written);
+    QVERIFY(oldFile.open(QIODevice::ReadOnly));
+    QCOMPARE(oldFile.readAll(), oldContent);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+        QStringList { QStringLiteral("options.xml") });
+}
+
+void tst_Options::writeToImpossiblePath_data()
+{
+    QTest::addColumn<QString>("relativePath");
+    QTest::addColumn<bool>("makeDirectory");
+    QTest::newRow("missing folder") << QStringLiteral("no/such/folder/options.xml") << false;
+    QTest::newRow("path is a folder") << QStringLiteral("options.xml") << true;
+}
+
+void tst_Options::writeToImpossiblePath()
+{
+    QFETCH(QString, relativePath);
+    QFETCH(bool, makeDirectory);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(relativePath);
+    if (makeDirectory)
+        QVERIFY(QDir().mkpath(path));
+
+    QVERIFY(!OptionsFile(path).write(sampleData()));
+    QCOMPARE(QFileInfo(path).isDir(), makeDirectory);
+    QCOMPARE(QFileInfo(path).isFile(), false);
+}
+
+QTEST_GUILESS_MAIN(tst_Options)
+#include "tst_options.moc"

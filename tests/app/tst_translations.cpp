@@ -1,0 +1,209 @@
+#include "apptestsupport.h"
+#include "filelocator.h"
+#include "translations.h"
+#include "widget.h"
+
+#include <QAction>
+#include <QProcess>
+#include <QSet>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QXmlStreamReader>
+#include <QtTest>
+
+using namespace AppTest;
+
+class tst_Translations : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+    void locateLooksInTheCurrentFolderFirst();
+    void germanFromAnotherFolder();
+    void otherCodesStayEnglish_data();
+    void otherCodesStayEnglish();
+    void germanWindow();
+    void everyTextIsTranslated();
+    void everyTextOfTheProgramIsInTheCatalogue();
+
+private:
+    // The (context, source) pairs of a .ts file and those left untranslated.
+    struct Catalogue
+    {
+        QSet<QString> texts;
+        QStringList untranslated;
+        QString error;
+    };
+    static Catalogue readCatalogue(const QString& path);
+    QString m_startDir;
+};
+
+void tst_Translations::initTestCase()
+{
+    m_startDir = QDir::currentPath();
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    QVERIFY(QFileInfo::exists(QCoreApplication::applicationDirPath() + "/GER.qm"));
+    QVERIFY(QFileInfo::exists(QCoreApplication::applicationDirPath() + "/translations/qt_de.qm"));
+}
+
+void tst_Translations::cleanup()
+{
+    QDir::setCurrent(m_startDir);
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+}
+
+void tst_Translations::locateLooksInTheCurrentFolderFirst()
+{
+    QTemporaryDir current;
+    QTemporaryDir app;
+    const auto touch = [](const QString& path) {
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly);
+    };
+    const QString name = QStringLiteral("./translations/qt_de.qm");
+
+    QCOMPARE(FileLocator::locate(name, current.path(), app.path()), QString());
+    QVERIFY(touch(app.filePath("translations/qt_de.qm")));
+    QCOMPARE(FileLocator::locate(name, current.path(), app.path()),
+        app.filePath("translations/qt_de.qm"));
+    QVERIFY(touch(current.filePath("translations/qt_de.qm")));
+    QCOMPARE(FileLocator::locate(name, current.path(), app.path()),
+        current.filePath("translations/qt_de.qm"));
+
+    // A folder of that name is no file.
+    QVERIFY(QDir().mkpath(current.filePath("GER.qm")));
+    QCOMPARE(FileLocator::locate("GER.qm", current.path(), app.path()), QString());
+}
+
+void tst_Translations::germanFromAnotherFolder()
+{
+    // Started from a folder without the translation files, Kelvo finds them next to itself.
+    QTemporaryDir elsewhere;
+    QVERIFY(QDir::setCurrent(elsewhere.path()));
+    Translations translations;
+    QVERIFY(translations.install(QStringLiteral("GER")));
+    QVERIFY(translations.programLoaded());
+    QVERIFY(translations.qtLoaded());
+
+    QCOMPARE(QCoreApplication::translate("Widget", "Emissivity"), QStringLiteral("Emissionsgrad"));
+    QCOMPARE(QCoreApplication::translate("Widget", "Average temperature"),
+        QStringLiteral("Durchschnittliche Temperatur"));
+    QCOMPARE(QCoreApplication::translate("SelModel", "Rectangle"), QStringLiteral("Rechteck"));
+    QCOMPARE(QCoreApplication::translate("DlgSettings", "Please restart the application."),
+        QStringLiteral("Bitte starten Sie die Anwendung neu."));
+    // Qt's own texts (qt_de.qm takes the catalogues beside it).
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Abbrechen"));
+    QCOMPARE(QLocale().toString(1.5, 'f', 1), QStringLiteral("1,5"));
+}
+
+void tst_Translations::otherCodesStayEnglish_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::newRow("ger") << "ger";
+    QTest::newRow("leading blank") << " GER";
+    QTest::newRow("trailing blank") << "GER ";
+    QTest::newRow("EN") << "EN";
+    QTest::newRow("empty") << "";
+}
+
+void tst_Translations::otherCodesStayEnglish()
+{
+    QFETCH(QString, code);
+    QVERIFY(QDir::setCurrent(QCoreApplication::applicationDirPath()));
+    Translations translations;
+    QVERIFY(!translations.install(code));
+    QVERIFY(!translations.programLoaded());
+    QVERIFY(!translations.qtLoaded());
+    QCOMPARE(QCoreApplication::translate("Widget", "Emissivity"), QStringLiteral("Emissivity"));
+    QCOMPARE(QLocale().toString(1.5, 'f', 1), QStringLiteral("1.5"));
+}
+
+void tst_Translations::germanWindow()
+{
+    Translations translations;
+    QVERIFY(translations.install(QStringLiteral("GER")));
+    FakeLib lib;
+    Widget window(lib.libFolder(), lib.optionsPath());
+    QVERIFY(window.isBound());
+
+    auto* tabs = window.findChild<QTabWidget*>("tabWidget");
+    QCOMPARE(tabs->tabText(0), QStringLiteral("Fotos"));
+    QCOMPARE(window.findChild<QTableWidget*>("tblImageInfo")->item(6, 0)->text(),
+        QStringLiteral("Emissionsgrad: "));
+    QCOMPARE(window.findChild<QAction*>("actionManual")->text(), QStringLiteral("&Handbuch"));
+    QCOMPARE(window.findChild<QAction*>("actDirectory")->text(), QStringLiteral("Ordner"));
+    // The title is no translated text.
+    QCOMPARE(window.windowTitle(), QStringLiteral("Kelvo v1.03"));
+}
+
+tst_Translations::Catalogue tst_Translations::readCatalogue(const QString& path)
+{
+    Catalogue catalogue;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        catalogue.error = file.errorString();
+        return catalogue;
+    }
+    QXmlStreamReader reader(&file);
+    QString context;
+    QString source;
+    while (!reader.atEnd()) {
+        if (!reader.readNext() || !reader.isStartElement())
+            continue;
+        if (reader.name() == QLatin1String("name")) {
+            context = reader.readElementText();
+        } else if (reader.name() == QLatin1String("source")) {
+            source = reader.readElementText();
+            catalogue.texts.insert(context + QStringLiteral(": ") + source);
+        } else if (reader.name() == QLatin1String("translation")) {
+            const bool unfinished
+                = reader.attributes().value(QLatin1String("type")) == QLatin1String("unfinished");
+            if (unfinished || reader.readElementText().isEmpty())
+                catalogue.untranslated.append(context + QStringLiteral(": ") + source);
+        }
+    }
+    if (reader.hasError())
+        catalogue.error = reader.errorString();
+    return catalogue;
+}
+
+void tst_Translations::everyTextIsTranslated()
+{
+    const Catalogue catalogue
+        = readCatalogue(QStringLiteral(KELVO_SOURCE_DIR "/app/translations/GER.ts"));
+    QVERIFY2(catalogue.error.isEmpty(), qPrintable(catalogue.error));
+    QVERIFY(catalogue.texts.size() > 80);
+    QVERIFY2(catalogue.untranslated.isEmpty(), qPrintable(catalogue.untranslated.join("; ")));
+    const QStringList contexts = { "Widget", "SelModel", "DlgSettings", "DlgAbout" };
+    for (const QString& text : catalogue.texts)
+        QVERIFY2(contexts.contains(text.section(QStringLiteral(": "), 0, 0)), qPrintable(text));
+}
+
+void tst_Translations::everyTextOfTheProgramIsInTheCatalogue()
+{
+    // A text added to the program without running lupdate over app/ would stay English.
+    QTemporaryDir dir;
+    const QString fresh = dir.filePath(QStringLiteral("fresh.ts"));
+    QProcess lupdate;
+    lupdate.start(QStringLiteral(KELVO_LUPDATE),
+        { "-silent", "-no-obsolete", "-locations", "none", QStringLiteral(KELVO_SOURCE_DIR "/app"),
+            "-ts", fresh });
+    QVERIFY2(lupdate.waitForFinished(120000), qPrintable(lupdate.errorString()));
+    QCOMPARE(lupdate.exitCode(), 0);
+
+    const Catalogue program = readCatalogue(fresh);
+    const Catalogue shipped
+        = readCatalogue(QStringLiteral(KELVO_SOURCE_DIR "/app/translations/GER.ts"));
+    QVERIFY2(program.error.isEmpty(), qPrintable(program.error));
+    QStringList missing = (program.texts - shipped.texts).values();
+    missing.sort();
+    QVERIFY2(missing.isEmpty(),
+        qPrintable(QStringLiteral("run lupdate over app/ and translate: ")
+            + missing.join(QStringLiteral("; "))));
+}
+
+QTEST_MAIN(tst_Translations)
+#include "tst_translations.moc"
