@@ -13,8 +13,7 @@
 #include <algorithm>
 #include <vector>
 
-namespace
-{
+namespace {
 // Rows waiting for the worker: enough to keep it busy while the GUI thread lays out and paints
 // the lists.
 constexpr int jobsQueued = 1024;
@@ -49,9 +48,12 @@ bool hasPicture(const QTableWidgetItem* item)
 const QSize DiplayThumbnailThread::thumbnailSize(144, 192);
 const QSize DiplayThumbnailThread::labelSize(34, 34);
 
-DiplayThumbnailThread::DiplayThumbnailThread(QListWidget* list, QTableWidget* table,
-                                             QObject* parent)
-    : QThread(parent), m_list(list), m_table(table), m_generation(++lastGeneration)
+DiplayThumbnailThread::DiplayThumbnailThread(
+    QListWidget* list, QTableWidget* table, QObject* parent)
+    : QThread(parent)
+    , m_list(list)
+    , m_table(table)
+    , m_generation(++lastGeneration)
 {
     // Finished rows are applied from a timer: one slice per round of the event loop, after
     // the rest of its events, so that painting, layout and input come in between.
@@ -147,18 +149,16 @@ QImage DiplayThumbnailThread::scaledPicture(const QImage& picture, const QSize& 
     if (size.isEmpty())
         return QImage();
     if (picture.format() != QImage::Format_Indexed8) {
-        const QImage scaled =
-                picture.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-        return scaled.convertToFormat(scaled.hasAlphaChannel()
-                                              ? QImage::Format_ARGB32_Premultiplied
-                                              : QImage::Format_RGB32);
+        const QImage scaled = picture.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        return scaled.convertToFormat(
+            scaled.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
     }
 
     // The camera's bitmaps have 8-bit colour indexes: the nearest source pixel of each target
     // pixel is looked up in the colour table at once, which scales and converts in one step.
     const QVector<QRgb> table = picture.colorTable();
-    const bool alpha = std::any_of(table.cbegin(), table.cend(),
-                                   [](QRgb colour) { return qAlpha(colour) != 255; });
+    const bool alpha = std::any_of(
+        table.cbegin(), table.cend(), [](QRgb colour) { return qAlpha(colour) != 255; });
     QRgb colours[256];
     for (int i = 0; i < 256; ++i) {
         // An index past the table shows black, as QImage's own conversion does.
@@ -248,8 +248,8 @@ DiplayThumbnailThread::Result DiplayThumbnailThread::work(const Job& job)
     }
     result.fileExists = m_lastExists;
     if (result.fileExists) {
-        result.picture = scaledPicture(m_lastPicture,
-                                       job.target == Target::List ? thumbnailSize : labelSize);
+        result.picture
+            = scaledPicture(m_lastPicture, job.target == Target::List ? thumbnailSize : labelSize);
     }
     return result;
 }
@@ -292,7 +292,7 @@ void DiplayThumbnailThread::planPasses()
     // Rows that needed no work used up the slice: go on in the next round of the event loop.
     if (sliceUsed && m_planned.isEmpty()) {
         QMetaObject::invokeMethod(
-                this, [this]() { planPasses(); }, Qt::QueuedConnection);
+            this, [this]() { planPasses(); }, Qt::QueuedConnection);
     }
 }
 
@@ -324,12 +324,11 @@ void DiplayThumbnailThread::planTableRow(int row, QVector<Job>* jobs)
     planned.label = pointerData(item->data(ListerRole::Label));
     if (!planned.file || !planned.label)
         return;
-    addJob(planned, reinterpret_cast<IImageFile*>(planned.file)->fileInfo().absoluteFilePath(),
-           jobs);
+    addJob(
+        planned, reinterpret_cast<IImageFile*>(planned.file)->fileInfo().absoluteFilePath(), jobs);
 }
 
-void DiplayThumbnailThread::addJob(const Planned& planned, const QString& path,
-                                   QVector<Job>* jobs)
+void DiplayThumbnailThread::addJob(const Planned& planned, const QString& path, QVector<Job>* jobs)
 {
     m_planned.enqueue(planned);
     Job job;
@@ -407,8 +406,7 @@ void DiplayThumbnailThread::applyTableResult(const Planned& planned, Result& res
     emit addLabel(planned.row, label);
 }
 
-namespace ThumbnailRows
-{
+namespace ThumbnailRows {
 bool isNudgeRow(int row, int rowCount)
 {
     return row >= 0 && row < rowCount && (row % 10 == 0 || row == rowCount - 1);

@@ -20,15 +20,18 @@
 // one row of each list in turn. The worker thread only checks files, loads pictures and scales
 // them as QImages; reading the rows, setting icons, pixmaps and the "has picture" mark, and
 // emitting the two signals happen on the thread that owns this object (the GUI thread), in the
-// order of the walk. One object walks once: a new folder gets a new object.
+// order of the walk, a short slice at a time from its event loop. The walk therefore moves on
+// only while that event loop runs: the GUI thread never blocks waiting for a walk to end, only
+// for a stopped one (stopAndDispose()). The first rows are read when the object is made, the
+// rest as results come back. One object walks once: a new folder gets a new object.
 class DiplayThumbnailThread : public QThread
 {
     Q_OBJECT
 
 public:
     static constexpr int defaultStopTimeoutMs = 5000;
-    static const QSize thumbnailSize;   // thumbnail list icons: fit into 144 x 192
-    static const QSize labelSize;       // detail table pictures: fit into 34 x 34
+    static const QSize thumbnailSize; // thumbnail list icons: fit into 144 x 192
+    static const QSize labelSize; // detail table pictures: fit into 34 x 34
 
     // Both widgets belong to the GUI thread; either may be null (nothing to walk there).
     DiplayThumbnailThread(QListWidget* list, QTableWidget* table, QObject* parent = nullptr);
@@ -47,8 +50,8 @@ public:
     // Stops the thread, waits for it at most timeoutMs and disposes of it; thread is null
     // afterwards. A thread that has not finished by then is deleted once it finishes. Returns
     // false (after writing the debug line) when the wait ran out.
-    static bool stopAndDispose(DiplayThumbnailThread*& thread,
-                               int timeoutMs = defaultStopTimeoutMs);
+    static bool stopAndDispose(
+        DiplayThumbnailThread*& thread, int timeoutMs = defaultStopTimeoutMs);
 
     // The picture of a shot file (its bitmap part); a null image when it does not load.
     static QImage readPicture(const QString& path);
@@ -77,11 +80,7 @@ private slots:
     void scheduleApply();
 
 private:
-    enum class Target
-    {
-        List,
-        Table
-    };
+    enum class Target { List, Table };
     // A row handed to the worker; path is empty when the row has no file.
     struct Job
     {
@@ -139,8 +138,8 @@ private:
     int m_listRow = 0;
     int m_tableRow = 0;
     bool m_walkPlanned = false;
-    QQueue<Planned> m_planned;     // handed to the worker, result not applied yet
-    QQueue<Result> m_ready;        // taken from the worker, not applied yet
+    QQueue<Planned> m_planned; // handed to the worker, result not applied yet
+    QQueue<Result> m_ready; // taken from the worker, not applied yet
     QTimer m_applyTimer;
 
     // Worker thread only: the last file looked at and its picture.
@@ -150,8 +149,7 @@ private:
 };
 
 // The window's side of the two signals.
-namespace ThumbnailRows
-{
+namespace ThumbnailRows {
 // The thumbnail list is laid out anew (its item hidden and shown) only at every tenth row and
 // at its last row, not after every icon.
 bool isNudgeRow(int row, int rowCount);

@@ -2,8 +2,7 @@
 
 #include <QCoreApplication>
 
-namespace
-{
+namespace {
 const QChar timesSign(0x00D7);
 
 const char* const labels[ImageInfo::RowCount] = {
@@ -33,8 +32,7 @@ QString temperatureText(qint16 tenths, bool fahrenheit, const QLocale& locale)
 }
 }
 
-namespace ImageInfo
-{
+namespace ImageInfo {
 QString label(int row)
 {
     if (row < 0 || row >= RowCount)
@@ -90,8 +88,8 @@ bool averageTemperature(const ThermalImageData& data, bool fahrenheit, double* a
     return true;
 }
 
-QStringList valueTexts(const ThermalImageData& data, const QFileInfo& fileInfo, int unit,
-                       const QLocale& locale)
+QStringList valueTexts(
+    const ThermalImageData& data, const QFileInfo& fileInfo, int unit, const QLocale& locale)
 {
     const bool fahrenheit = unit != 0;
     QStringList texts;
@@ -101,12 +99,11 @@ QStringList valueTexts(const ThermalImageData& data, const QFileInfo& fileInfo, 
 
     texts[FileNameRow] = fileInfo.fileName();
     texts[ModelRow] = modelName(data.modelCode);
-    texts[FileSizeRow] =
-            QStringLiteral("%1 KB").arg(locale.toString(fileInfo.size() / 1024.0, 'f', 1));
+    texts[FileSizeRow]
+        = QStringLiteral("%1 KB").arg(locale.toString(fileInfo.size() / 1024.0, 'f', 1));
     texts[DateTimeRow] = locale.toString(creationTime(fileInfo), QLocale::ShortFormat);
     texts[EmissivityRow] = locale.toString(data.emissivity / 100.0, 'f', 2);
-    texts[DimensionsRow] =
-            QString::number(data.width) + timesSign + QString::number(data.height);
+    texts[DimensionsRow] = QString::number(data.width) + timesSign + QString::number(data.height);
     texts[ResolutionRow] = resolutionText(data.modelCode);
     texts[UnitRow] = data.unitText;
     texts[CenterTempRow] = temperatureText(data.centerTemp, fahrenheit, locale);

@@ -10,14 +10,12 @@
 
 // The texts of the photo information panel: one label and one value per row. The report copies
 // the values row by row, so the row order is fixed.
-namespace ImageInfo
-{
-enum Row
-{
+namespace ImageInfo {
+enum Row {
     FileNameRow,
     ModelRow,
-    VersionRow,     // hidden, never written
-    IdRow,          // hidden, never written
+    VersionRow, // hidden, never written
+    IdRow, // hidden, never written
     FileSizeRow,
     DateTimeRow,
     EmissivityRow,
@@ -48,8 +46,8 @@ bool averageTemperature(const ThermalImageData& data, bool fahrenheit, double* a
 
 // The value text of every row (RowCount entries; the hidden rows stay null). A unit other than
 // 0 shows the temperatures in Fahrenheit.
-QStringList valueTexts(const ThermalImageData& data, const QFileInfo& fileInfo, int unit,
-                       const QLocale& locale);
+QStringList valueTexts(
+    const ThermalImageData& data, const QFileInfo& fileInfo, int unit, const QLocale& locale);
 // The same for a shot of the collection.
 QStringList valueTexts(IImageFile* file, const QLocale& locale);
 }

@@ -2,7 +2,10 @@
 
 #include <QMetaObject>
 
-SelModel::SelModel(QObject* parent) : QAbstractTableModel(parent) { }
+SelModel::SelModel(QObject* parent)
+    : QAbstractTableModel(parent)
+{
+}
 
 SelModel::~SelModel() = default;
 

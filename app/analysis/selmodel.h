@@ -21,15 +21,7 @@ class SelModel : public QAbstractTableModel
     Q_OBJECT
 
 public:
-    enum Column
-    {
-        NameColumn,
-        TypeColumn,
-        HighColumn,
-        LowColumn,
-        AverageColumn,
-        ColumnCount
-    };
+    enum Column { NameColumn, TypeColumn, HighColumn, LowColumn, AverageColumn, ColumnCount };
 
     explicit SelModel(QObject* parent = nullptr);
     ~SelModel() override;
@@ -37,8 +29,8 @@ public:
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation,
-                        int role = Qt::DisplayRole) const override;
+    QVariant headerData(
+        int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
     // Appends a row for a new shape and names it S1, S2, ...; returns the new row count.
     int addShape(SelItem item);

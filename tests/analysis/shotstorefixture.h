@@ -12,8 +12,8 @@
 // The real ShotStore plug-in, loaded from the Lib folder beside the test as Kelvo loads it.
 inline IShotStore* loadShotStore(QString* error)
 {
-    static QPluginLoader loader(QCoreApplication::applicationDirPath()
-                                + QStringLiteral("/Lib/shotstore.so"));
+    static QPluginLoader loader(
+        QCoreApplication::applicationDirPath() + QStringLiteral("/Lib/shotstore.so"));
     QObject* instance = loader.instance();
     if (!instance) {
         *error = loader.errorString();
@@ -33,8 +33,8 @@ inline bool writeShots(const QString& folder, int count, quint8 level)
     const QDateTime start(QDate(2021, 6, 1), QTime(9, 0));
     for (int n = 0; n < count; ++n) {
         const ShotSpec spec = ShotWriter::makeSpec(320, 240, [level](int, int) { return level; });
-        const QString path =
-                QDir(folder).filePath(QStringLiteral("IR_%1.bmp").arg(n, 4, 10, QLatin1Char('0')));
+        const QString path
+            = QDir(folder).filePath(QStringLiteral("IR_%1.bmp").arg(n, 4, 10, QLatin1Char('0')));
         if (!ShotWriter::write(path, spec) || !ShotWriter::setFileTime(path, start.addSecs(60 * n)))
             return false;
     }

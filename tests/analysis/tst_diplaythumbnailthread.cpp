@@ -10,12 +10,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <atomic>
 #include <cmath>
-#include <memory>
 
-namespace
-{
+namespace {
 constexpr quint8 brightLevel = 250;
 constexpr quint8 darkLevel = 5;
 
@@ -29,7 +26,10 @@ QVariant pointerValue(const void* pointer)
 class Listers
 {
 public:
-    Listers() : table(0, 2) { }
+    Listers()
+        : table(0, 2)
+    {
+    }
     ~Listers() { dropLabels(); }
 
     void fill(const QList<IImageFile*>& listFiles, const QList<IImageFile*>& tableFiles)
@@ -56,8 +56,7 @@ public:
 
     QLabel* label(int row) const
     {
-        return reinterpret_cast<QLabel*>(
-                table.item(row, 1)->data(ListerRole::Label).toULongLong());
+        return reinterpret_cast<QLabel*>(table.item(row, 1)->data(ListerRole::Label).toULongLong());
     }
 
     int markedRows() const
@@ -102,12 +101,12 @@ public:
             emit recorded();
         });
         connect(thread, &DiplayThumbnailThread::addLabel, this,
-                [this, listers](int row, QLabel* label) {
-                    events << QStringLiteral("T%1").arg(row);
-                    QCOMPARE(label, listers->label(row));
-                    ThumbnailRows::addTableLabel(&listers->table, row, label);
-                    emit recorded();
-                });
+            [this, listers](int row, QLabel* label) {
+                events << QStringLiteral("T%1").arg(row);
+                QCOMPARE(label, listers->label(row));
+                ThumbnailRows::addTableLabel(&listers->table, row, label);
+                emit recorded();
+            });
     }
 
     QStringList events;
@@ -120,7 +119,10 @@ signals:
 class GatedThread : public DiplayThumbnailThread
 {
 public:
-    GatedThread(QListWidget* list, QTableWidget* table) : DiplayThumbnailThread(list, table) { }
+    GatedThread(QListWidget* list, QTableWidget* table)
+        : DiplayThumbnailThread(list, table)
+    {
+    }
     ~GatedThread() override
     {
         requestStop();
@@ -288,8 +290,8 @@ void tst_DiplayThumbnailThread::scaledPicture()
             const double centre = std::fmod((t + 0.5) * sourceCount / count, 256.0);
             const int shown = qRed(colour);
             const double offset = std::fmod(shown + 0.5 - centre + 256.0 + 128.0, 256.0) - 128.0;
-            QVERIFY2(qAbs(offset) <= 1.0,
-                     qPrintable(QStringLiteral("%1 shows %2").arg(t).arg(shown)));
+            QVERIFY2(
+                qAbs(offset) <= 1.0, qPrintable(QStringLiteral("%1 shows %2").arg(t).arg(shown)));
             QCOMPARE(colour, table.at(shown));
         }
     }
@@ -298,13 +300,13 @@ void tst_DiplayThumbnailThread::scaledPicture()
     QImage translucent = picture;
     translucent.setColor(0, qRgba(255, 0, 0, 128));
     QCOMPARE(DiplayThumbnailThread::scaledPicture(translucent, box).format(),
-             QImage::Format_ARGB32_Premultiplied);
+        QImage::Format_ARGB32_Premultiplied);
     // (Small enough that Qt converts it without its thread pool.)
     const QImage rgb = picture.copy(0, 0, qMin(source.width(), 60), qMin(source.height(), 40))
-                               .convertToFormat(QImage::Format_RGB888);
+                           .convertToFormat(QImage::Format_RGB888);
     QCOMPARE(DiplayThumbnailThread::scaledPicture(rgb, box),
-             rgb.scaled(box, Qt::KeepAspectRatio, Qt::FastTransformation)
-                     .convertToFormat(QImage::Format_RGB32));
+        rgb.scaled(box, Qt::KeepAspectRatio, Qt::FastTransformation)
+            .convertToFormat(QImage::Format_RGB32));
     QVERIFY(DiplayThumbnailThread::scaledPicture(QImage(), box).isNull());
     QVERIFY(DiplayThumbnailThread::scaledPicture(picture, QSize(0, 10)).isNull());
 }
@@ -444,7 +446,9 @@ void tst_DiplayThumbnailThread::stopDuringALongWalk()
     QElapsedTimer timer;
     timer.start();
     QVERIFY(DiplayThumbnailThread::stopAndDispose(thread));
-    QVERIFY(timer.elapsed() < DiplayThumbnailThread::defaultStopTimeoutMs);
+    // The walk ends after the picture in hand: far below the bound, even under a sanitizer.
+    QVERIFY2(timer.elapsed() < DiplayThumbnailThread::defaultStopTimeoutMs / 2,
+        qPrintable(QStringLiteral("%1 ms").arg(timer.elapsed())));
     QCOMPARE(thread, nullptr);
     QVERIFY(watch.isNull());
 

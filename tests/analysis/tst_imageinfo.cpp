@@ -7,8 +7,7 @@
 #include <QTranslator>
 #include <QtTest>
 
-namespace
-{
+namespace {
 const QString celsius = QStringLiteral("\u2103");
 const QString fahrenheit = QStringLiteral("\u2109");
 
@@ -17,8 +16,8 @@ class MarkingTranslator : public QTranslator
 {
 public:
     bool isEmpty() const override { return false; }
-    QString translate(const char* context, const char* sourceText, const char* = nullptr,
-                      int = -1) const override
+    QString translate(
+        const char* context, const char* sourceText, const char* = nullptr, int = -1) const override
     {
         if (qstrcmp(context, "Widget") != 0)
             return QString();
@@ -106,7 +105,7 @@ void tst_ImageInfo::shotTexts_data()
 {
     QTest::addColumn<QLocale>("locale");
     QTest::addColumn<int>("modelCode");
-    QTest::addColumn<int>("unit");  // -1: the shot's own
+    QTest::addColumn<int>("unit"); // -1: the shot's own
     QTest::addColumn<bool>("longVariant");
     QTest::addColumn<int>("centerTemp");
     QTest::addColumn<int>("highTemp");
@@ -123,25 +122,24 @@ void tst_ImageInfo::shotTexts_data()
     const QString dims = QString::fromUtf8("320×240");
 
     QTest::newRow("KX-14, English, Celsius")
-            << english << 5 << -1 << false << 253 << 350 << 200
-            << QStringList { name, "KX-14", "225.6 KB", "0.95", dims, large, celsius,
-                             "25.3", "35.0", "20.0", "27.5" };
+        << english << 5 << -1 << false << 253 << 350 << 200
+        << QStringList { name, "KX-14", "225.6 KB", "0.95", dims, large, celsius, "25.3", "35.0",
+               "20.0", "27.5" };
     QTest::newRow("KX-14, German, Celsius")
-            << german << 5 << 0 << false << 253 << 350 << 200
-            << QStringList { name, "KX-14", "225,6 KB", "0,95", dims, large, celsius,
-                             "25,3", "35,0", "20,0", "27,5" };
+        << german << 5 << 0 << false << 253 << 350 << 200
+        << QStringList { name, "KX-14", "225,6 KB", "0,95", dims, large, celsius, "25,3", "35,0",
+               "20,0", "27,5" };
     QTest::newRow("KX-14, English, Fahrenheit")
-            << english << 5 << 1 << false << 253 << 350 << 200
-            << QStringList { name, "KX-14", "225.6 KB", "0.95", dims, large, fahrenheit,
-                             "77.5", "95.0", "68.0", "81.5" };
+        << english << 5 << 1 << false << 253 << 350 << 200
+        << QStringList { name, "KX-14", "225.6 KB", "0.95", dims, large, fahrenheit, "77.5", "95.0",
+               "68.0", "81.5" };
     QTest::newRow("KX-12, German, Fahrenheit")
-            << german << 2 << 1 << false << 253 << 350 << 200
-            << QStringList { name, "KX-12", "225,6 KB", "0,95", dims, small, fahrenheit,
-                             "77,5", "95,0", "68,0", "81,5" };
-    QTest::newRow("long variant, KX-15")
-            << english << 9 << 0 << true << 0 << 350 << 200
-            << QStringList { name, "KX-15", "225.6 KB", "0.95", dims, large, celsius,
-                             "0.0", "35.0", "20.0", "27.5" };
+        << german << 2 << 1 << false << 253 << 350 << 200
+        << QStringList { name, "KX-12", "225,6 KB", "0,95", dims, small, fahrenheit, "77,5", "95,0",
+               "68,0", "81,5" };
+    QTest::newRow("long variant, KX-15") << english << 9 << 0 << true << 0 << 350 << 200
+                                         << QStringList { name, "KX-15", "225.6 KB", "0.95", dims,
+                                                large, celsius, "0.0", "35.0", "20.0", "27.5" };
     // Below zero the locale's own minus sign leads: a hyphen for English and German, the
     // minus sign U+2212 for Swedish.
     for (const QLocale& locale : { english, german, swedish }) {
@@ -151,10 +149,10 @@ void tst_ImageInfo::shotTexts_data()
             return minus + QLatin1String(whole) + point + QLatin1String(tenth);
         };
         QTest::addRow("below zero, %s", qPrintable(locale.name()))
-                << locale << 1 << 0 << false << -105 << -105 << -251
-                << QStringList { name, "KX-11", "225" + QString(point) + "6 KB",
-                                 "0" + QString(point) + "95", dims, small, celsius,
-                                 t("10", "5"), t("10", "5"), t("25", "1"), t("17", "8") };
+            << locale << 1 << 0 << false << -105 << -105 << -251
+            << QStringList { name, "KX-11", "225" + QString(point) + "6 KB",
+                   "0" + QString(point) + "95", dims, small, celsius, t("10", "5"), t("10", "5"),
+                   t("25", "1"), t("17", "8") };
     }
 }
 
@@ -169,9 +167,8 @@ void tst_ImageInfo::shotTexts()
     QFETCH(int, lowTemp);
     QFETCH(QStringList, expected);
 
-    ShotSpec spec = ShotWriter::makeSpec(320, 240, [](int x, int) {
-        return quint8(x < 160 ? 200 : 10);
-    });
+    ShotSpec spec
+        = ShotWriter::makeSpec(320, 240, [](int x, int) { return quint8(x < 160 ? 200 : 10); });
     spec.modelCode = quint8(modelCode);
     spec.longVariant = longVariant;
     spec.centerTemp = qint16(centerTemp);
@@ -214,21 +211,20 @@ void tst_ImageInfo::dateIsTheCreationTime()
     if (fresh.birthTime().isValid())
         QVERIFY(fresh.birthTime() > modified);
 
-    const QString english = ImageInfo::valueTexts(*file->data(), fresh, 0,
-                                                  QLocale(QLocale::English, QLocale::UnitedStates))
-                                    .at(ImageInfo::DateTimeRow);
+    const QString english = ImageInfo::valueTexts(
+        *file->data(), fresh, 0, QLocale(QLocale::English, QLocale::UnitedStates))
+                                .at(ImageInfo::DateTimeRow);
     QCOMPARE(english, created.toString(QStringLiteral("M/d/yy h:mm AP")));
-    const QString german = ImageInfo::valueTexts(*file->data(), fresh, 0,
-                                                 QLocale(QLocale::German, QLocale::Germany))
-                                   .at(ImageInfo::DateTimeRow);
+    const QString german
+        = ImageInfo::valueTexts(*file->data(), fresh, 0, QLocale(QLocale::German, QLocale::Germany))
+              .at(ImageInfo::DateTimeRow);
     QCOMPARE(german, created.toString(QStringLiteral("dd.MM.yy HH:mm")));
 }
 
 void tst_ImageInfo::switchingTheUnitRewritesOnlyTheTemperatureRows()
 {
-    ShotSpec spec = ShotWriter::makeSpec(320, 240, [](int x, int) {
-        return quint8(x < 160 ? 255 : 0);
-    });
+    ShotSpec spec
+        = ShotWriter::makeSpec(320, 240, [](int x, int) { return quint8(x < 160 ? 255 : 0); });
     spec.unitFlag = 0;
     IImageFile* file = shot(spec);
     QVERIFY(file);
@@ -239,7 +235,7 @@ void tst_ImageInfo::switchingTheUnitRewritesOnlyTheTemperatureRows()
     for (int row = 0; row < ImageInfo::RowCount; ++row) {
         const bool temperatureRow = row >= ImageInfo::UnitRow;
         QVERIFY2((inCelsius.at(row) != inFahrenheit.at(row)) == temperatureRow,
-                 qPrintable(QString::number(row)));
+            qPrintable(QString::number(row)));
     }
 }
 
@@ -251,8 +247,8 @@ void tst_ImageInfo::unloadedShotHasNoAverage()
     QVERIFY(file);
     QVERIFY(!file->load());
     for (int unit : { 0, 1 }) {
-        const QStringList texts = ImageInfo::valueTexts(*file->data(), file->fileInfo(), unit,
-                                                        QLocale());
+        const QStringList texts
+            = ImageInfo::valueTexts(*file->data(), file->fileInfo(), unit, QLocale());
         QCOMPARE(texts.at(ImageInfo::AverageTempRow), QString());
         QCOMPARE(texts.at(ImageInfo::FileSizeRow), QString("1.0 KB"));
         QCOMPARE(texts.at(ImageInfo::ModelRow), QString());
@@ -265,11 +261,9 @@ void tst_ImageInfo::unloadedShotHasNoAverage()
 
 void tst_ImageInfo::labels()
 {
-    const QStringList english = {
-        "File name", "Model", "Version", "ID", "File size", "Date/Time", "Emissivity",
-        "Dimensions", "Resolution", "Unit", "Center temperature", "High temperature",
-        "Low temperature", "Average temperature"
-    };
+    const QStringList english = { "File name", "Model", "Version", "ID", "File size", "Date/Time",
+        "Emissivity", "Dimensions", "Resolution", "Unit", "Center temperature", "High temperature",
+        "Low temperature", "Average temperature" };
     MarkingTranslator translator;
     QVERIFY(QCoreApplication::installTranslator(&translator));
     for (int row = 0; row < ImageInfo::RowCount; ++row) {

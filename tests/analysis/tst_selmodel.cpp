@@ -37,10 +37,13 @@ class Polygon : public QObject
 class MarkingTranslator : public QTranslator
 {
 public:
-    explicit MarkingTranslator(const char* context) : m_context(context) { }
+    explicit MarkingTranslator(const char* context)
+        : m_context(context)
+    {
+    }
     bool isEmpty() const override { return false; }
-    QString translate(const char* context, const char* sourceText, const char* = nullptr,
-                      int = -1) const override
+    QString translate(
+        const char* context, const char* sourceText, const char* = nullptr, int = -1) const override
     {
         if (qstrcmp(context, m_context) != 0)
             return QString();
@@ -56,7 +59,7 @@ class ShapeOwner
 {
 public:
     SelItem make(const QString& kind = QStringLiteral("Dot"), double high = 0, double low = 0,
-                 double average = 0)
+        double average = 0)
     {
         QObject* shape = nullptr;
         if (kind == QLatin1String("Line"))
@@ -136,12 +139,11 @@ void tst_SelModel::headers_data()
     QTest::newRow("high") << 2 << int(Qt::Horizontal) << int(Qt::DisplayRole) << QVariant("High");
     QTest::newRow("low") << 3 << int(Qt::Horizontal) << int(Qt::DisplayRole) << QVariant("Low");
     QTest::newRow("avg") << 4 << int(Qt::Horizontal) << int(Qt::DisplayRole) << QVariant("Avg");
-    QTest::newRow("no sixth column") << 5 << int(Qt::Horizontal) << int(Qt::DisplayRole)
-                                     << QVariant();
-    QTest::newRow("no row labels") << 0 << int(Qt::Vertical) << int(Qt::DisplayRole)
-                                   << QVariant();
-    QTest::newRow("display role only") << 0 << int(Qt::Horizontal) << int(Qt::ToolTipRole)
-                                       << QVariant();
+    QTest::newRow("no sixth column")
+        << 5 << int(Qt::Horizontal) << int(Qt::DisplayRole) << QVariant();
+    QTest::newRow("no row labels") << 0 << int(Qt::Vertical) << int(Qt::DisplayRole) << QVariant();
+    QTest::newRow("display role only")
+        << 0 << int(Qt::Horizontal) << int(Qt::ToolTipRole) << QVariant();
 }
 
 void tst_SelModel::headers()
@@ -162,15 +164,19 @@ void tst_SelModel::naming_data()
 {
     QTest::addColumn<QString>("operations");
     QTest::addColumn<QString>("expectedNames");
-    QTest::newRow("three new shapes") << "add add add" << "S1 S2 S3";
-    QTest::newRow("removing S2 keeps the count") << "add add add remove:S2 add" << "S1 S3 S4";
+    QTest::newRow("three new shapes") << "add add add"
+                                      << "S1 S2 S3";
+    QTest::newRow("removing S2 keeps the count") << "add add add remove:S2 add"
+                                                 << "S1 S3 S4";
     QTest::newRow("clear on an empty table keeps the count")
-            << "add add add remove:S1 remove:S2 remove:S3 clear add" << "S4";
-    QTest::newRow("clear on a filled table starts again") << "add add add clear add" << "S1";
-    QTest::newRow("an earlier shape reported again is renamed")
-            << "add add add again:0" << "S4 S2 S3 S4";
-    QTest::newRow("removing a renamed shape takes its first row")
-            << "add add again:0 remove:S3" << "S2 S3";
+        << "add add add remove:S1 remove:S2 remove:S3 clear add"
+        << "S4";
+    QTest::newRow("clear on a filled table starts again") << "add add add clear add"
+                                                          << "S1";
+    QTest::newRow("an earlier shape reported again is renamed") << "add add add again:0"
+                                                                << "S4 S2 S3 S4";
+    QTest::newRow("removing a renamed shape takes its first row") << "add add again:0 remove:S3"
+                                                                  << "S2 S3";
 }
 
 void tst_SelModel::naming()
@@ -211,20 +217,18 @@ void tst_SelModel::cellTexts_data()
     QTest::addColumn<QStringList>("expected");
     const QLocale english(QLocale::English, QLocale::UnitedStates);
     const QLocale german(QLocale::German, QLocale::Germany);
-    QTest::newRow("dot, one decimal")
-            << english << "Dot" << 35.27 << 20.04 << 27.55
-            << QStringList { "S1", "Dot", "35.3", "20.0", "27.6" };
-    QTest::newRow("german decimal comma")
-            << german << "Line" << 35.27 << 20.04 << 27.55
-            << QStringList { "S1", "Line", "35,3", "20,0", "27,6" };
+    QTest::newRow("dot, one decimal") << english << "Dot" << 35.27 << 20.04 << 27.55
+                                      << QStringList { "S1", "Dot", "35.3", "20.0", "27.6" };
+    QTest::newRow("german decimal comma") << german << "Line" << 35.27 << 20.04 << 27.55
+                                          << QStringList { "S1", "Line", "35,3", "20,0", "27,6" };
     QTest::newRow("negative and thousands")
-            << english << "Rectangle" << 1234.56 << -10.46 << -3.0
-            << QStringList { "S1", "Rectangle", "1,234.6", "-10.5", "-3.0" };
+        << english << "Rectangle" << 1234.56 << -10.46 << -3.0
+        << QStringList { "S1", "Rectangle", "1,234.6", "-10.5", "-3.0" };
     QTest::newRow("circle") << german << "Circle" << 0.0 << 0.0 << 0.0
                             << QStringList { "S1", "Circle", "0,0", "0,0", "0,0" };
     QTest::newRow("another class shows its own name")
-            << english << "Polygon" << 1.0 << 1.0 << 1.0
-            << QStringList { "S1", "Polygon", "1.0", "1.0", "1.0" };
+        << english << "Polygon" << 1.0 << 1.0 << 1.0
+        << QStringList { "S1", "Polygon", "1.0", "1.0", "1.0" };
 }
 
 void tst_SelModel::cellTexts()
@@ -361,8 +365,7 @@ void tst_SelModel::passesTheModelTester()
 {
     ShapeOwner owner;
     SelModel model;
-    QAbstractItemModelTester tester(&model,
-                                    QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     for (int i = 0; i < 4; ++i)
         model.addShape(owner.make(QStringLiteral("Line"), i, i, i));
     model.removeShape(model.item(1).shape);

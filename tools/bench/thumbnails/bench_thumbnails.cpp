@@ -1,0 +1,243 @@
+// The thumbnails of a folder of 2,000 shots: the time until every picture has arrived through the
+// thumbnail thread in real list and table widgets, next to loading and scaling the same bitmaps
+// in a plain loop; and the longest stall of the event loop while the pictures arrive.
+
+#include "diplaythumbnailthread.h"
+#include "iimagelister.h"
+#include "ishotstore.h"
+#include "shotwriter.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QPluginLoader>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+constexpr int shotCount = 2000;
+constexpr int rounds = 5;
+constexpr int tickMs = 10;
+
+QVariant pointerValue(const void* pointer)
+{
+    return QVariant::fromValue(reinterpret_cast<quintptr>(pointer));
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// The two lists as the listers show them: a wrapping icon list and a two-column table.
+struct Listers
+{
+    Listers()
+        : table(0, 2)
+    {
+        list.setViewMode(QListView::IconMode);
+        list.setIconSize(DiplayThumbnailThread::thumbnailSize);
+        list.setResizeMode(QListView::Adjust);
+        list.setMovement(QListView::Static);
+        list.setUniformItemSizes(true);
+        list.setLayoutMode(QListView::Batched);
+        list.resize(1200, 800);
+        table.resize(800, 800);
+        list.show();
+        table.show();
+    }
+
+    void fill(const QList<IImageFile*>& files)
+    {
+        list.clear();
+        table.setRowCount(0); // deletes the labels that became cell widgets
+        for (QLabel* label : labels) {
+            if (!label->parent())
+                delete label;
+        }
+        labels.clear();
+        for (IImageFile* file : files) {
+            auto* item = new QListWidgetItem(file->fileInfo().fileName());
+            item->setData(ListerRole::ImageFile, pointerValue(file));
+            list.addItem(item);
+        }
+        table.setRowCount(files.size());
+        for (int row = 0; row < files.size(); ++row) {
+            auto* name = new QTableWidgetItem(files.at(row)->fileInfo().fileName());
+            auto* label = new QLabel;
+            labels.push_back(label);
+            name->setData(ListerRole::ImageFile, pointerValue(files.at(row)));
+            name->setData(ListerRole::Label, pointerValue(label));
+            table.setItem(row, 1, name);
+        }
+    }
+
+    QListWidget list;
+    QTableWidget table;
+    std::vector<QLabel*> labels;
+};
+
+struct WalkFigures
+{
+    double allPicturesMs = 0;
+    double worstStallMs = 0;
+};
+
+// Loads and scales every picture with the thread's own routines (into one reused picture, as the
+// worker does), without the thread and the widgets. The scaled pictures are kept, as the lists
+// keep them, unless keep is false.
+double plainLoop(const QStringList& paths, bool keep)
+{
+    QElapsedTimer timer;
+    timer.start();
+    qint64 pixels = 0;
+    QImage picture;
+    QVector<QImage> kept;
+    if (keep)
+        kept.reserve(2 * paths.size());
+    for (const QString& path : paths) {
+        DiplayThumbnailThread::readPicture(path, &picture);
+        QImage icon
+            = DiplayThumbnailThread::scaledPicture(picture, DiplayThumbnailThread::thumbnailSize);
+        QImage small
+            = DiplayThumbnailThread::scaledPicture(picture, DiplayThumbnailThread::labelSize);
+        pixels += icon.width() * icon.height() + small.width() * small.height();
+        if (keep) {
+            kept.append(std::move(icon));
+            kept.append(std::move(small));
+        }
+    }
+    const double ms = timer.nsecsElapsed() / 1e6;
+    if (pixels != qint64(paths.size()) * (144 * 108 + 34 * 25))
+        qFatal("the plain loop scaled the pictures to unexpected sizes");
+    return ms;
+}
+
+// One walk over freshly filled lists, served as the window serves it; a 10 ms timer measures how
+// late the event loop gets to it.
+WalkFigures threadWalk(Listers* listers, const QList<IImageFile*>& files)
+{
+    listers->fill(files);
+    // The lists are laid out and painted before the walk starts, as in the window.
+    QElapsedTimer settle;
+    settle.start();
+    while (settle.elapsed() < 300)
+        QCoreApplication::processEvents();
+
+    WalkFigures figures;
+    int arrived = 0;
+    const int expected = 2 * files.size();
+    QEventLoop loop;
+    QElapsedTimer walkTimer;
+    QElapsedTimer tickTimer;
+    QTimer ticker;
+    ticker.setTimerType(Qt::PreciseTimer);
+    ticker.setInterval(tickMs);
+    QObject::connect(&ticker, &QTimer::timeout, [&]() {
+        const double late = tickTimer.nsecsElapsed() / 1e6 - tickMs;
+        figures.worstStallMs = std::max(figures.worstStallMs, late);
+        tickTimer.restart();
+    });
+
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, &loop, &QEventLoop::quit);
+    walkTimer.start();
+    tickTimer.start();
+    ticker.start();
+    watchdog.start(120000);
+
+    // Made, connected and started as the window does it.
+    auto* thread = new DiplayThumbnailThread(&listers->list, &listers->table);
+    QObject::connect(thread, &DiplayThumbnailThread::refreshLister1, [&](int row) {
+        ThumbnailRows::refreshListRow(&listers->list, row);
+        if (++arrived == expected)
+            loop.quit();
+    });
+    QObject::connect(thread, &DiplayThumbnailThread::addLabel, [&](int row, QLabel* label) {
+        ThumbnailRows::addTableLabel(&listers->table, row, label);
+        if (++arrived == expected)
+            loop.quit();
+    });
+    thread->start(QThread::InheritPriority);
+    loop.exec();
+    figures.allPicturesMs = walkTimer.nsecsElapsed() / 1e6;
+    ticker.stop();
+    if (arrived != expected)
+        qFatal("only %d of %d pictures arrived", arrived, expected);
+    DiplayThumbnailThread::stopAndDispose(thread);
+    return figures;
+}
+}
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+
+    QTemporaryDir dir;
+    if (!dir.isValid())
+        qFatal("no temporary folder");
+    std::fprintf(stderr, "writing %d shots ...\n", shotCount);
+    const QDateTime start(QDate(2021, 6, 1), QTime(9, 0));
+    for (int n = 0; n < shotCount; ++n) {
+        const ShotSpec spec = ShotWriter::makeSpec(
+            320, 240, [n](int x, int y) { return quint8((x + y + n) % 256); });
+        const QString path
+            = dir.filePath(QStringLiteral("IR_%1.bmp").arg(n, 5, 10, QLatin1Char('0')));
+        if (!ShotWriter::write(path, spec) || !ShotWriter::setFileTime(path, start.addSecs(n)))
+            qFatal("cannot write %s", qPrintable(path));
+    }
+
+    QPluginLoader loader(
+        QCoreApplication::applicationDirPath() + QStringLiteral("/Lib/shotstore.so"));
+    auto* store = qobject_cast<IShotStore*>(loader.instance());
+    if (!store)
+        qFatal("no ShotStore plug-in: %s", qPrintable(loader.errorString()));
+    store->setFolder(dir.path(), true);
+    const QList<IImageFile*> files = store->files();
+    if (files.size() != shotCount)
+        qFatal("the store lists %d shots", int(files.size()));
+    QStringList paths;
+    for (IImageFile* file : files)
+        paths << file->fileInfo().absoluteFilePath();
+
+    // Both sides read the files from the page cache.
+    for (const QString& path : paths) {
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly))
+            file.readAll();
+    }
+
+    Listers listers;
+    std::vector<double> keeping, discarding, walk, stall;
+    for (int round = 0; round < rounds; ++round) {
+        discarding.push_back(plainLoop(paths, false));
+        keeping.push_back(plainLoop(paths, true));
+        const WalkFigures figures = threadWalk(&listers, files);
+        walk.push_back(figures.allPicturesMs);
+        stall.push_back(figures.worstStallMs);
+        std::fprintf(stderr,
+            "round %d: loop %.0f ms keeping the pictures, %.0f ms discarding them; thread %.0f "
+            "ms, worst stall %.1f ms\n",
+            round + 1, keeping.back(), discarding.back(), walk.back(), stall.back());
+    }
+
+    // The lists keep every picture (some 130 MB for 2,000 shots), so the fair loop keeps them
+    // too; the loop that drops each picture at once is shown for comparison.
+    std::printf("bench\tall thumbnails of %d shots through the thread\t%.0f\t%.0f\tms\t"
+                "<= 1.3x baseline\n",
+        shotCount, median(walk), median(keeping));
+    std::printf("bench\tthe same against a loop that drops the pictures\t%.0f\t%.0f\tms\t"
+                "- (for comparison)\n",
+        median(walk), median(discarding));
+    std::printf("bench\tlongest event-loop stall while thumbnails arrive\t%.1f\t-\tms\t< 50 ms\n",
+        *std::max_element(stall.begin(), stall.end()));
+    return 0;
+}
