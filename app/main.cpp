@@ -1,3 +1,4 @@
+#include "shutdownsignals.h"
 #include "translations.h"
 #include "widget.h"
 
@@ -6,6 +7,8 @@
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    // kill, a logout or Ctrl+C close the window the normal way, so the settings are written.
+    ShutdownSignals shutdownSignals;
 
     // Declared before the window, so the window goes first and the translators after it.
     Translations translations;
