@@ -1,0 +1,184 @@
+#include "exportoptions.h"
+#include "outputnaming.h"
+
+#include <QtTest>
+
+// The command line and the output names: what the user asks for, and where files may go.
+class tst_ExportOptions : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void acceptedCommandLines_data();
+    void acceptedCommandLines();
+    void usageErrors_data();
+    void usageErrors();
+    void helpExplainsEverything();
+    void namesBelowTheFolder_data();
+    void namesBelowTheFolder();
+    void unsafeNamesAreRefused_data();
+    void unsafeNamesAreRefused();
+};
+
+void tst_ExportOptions::acceptedCommandLines_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("expected"); // inputs|out|csv png json|unit|decimals|scale|jobs|force
+
+    QTest::newRow("defaults") << QStringList { "--csv", "card", "-o", "out" }
+                              << "card|out|100|shot|1|1|0|0";
+    QTest::newRow("everything") << QStringList { "--csv", "--png", "--json", "--unit", "f",
+        "--decimals", "3", "--scale", "4", "--force", "-j", "2", "a.bmp", "b", "--output", "x" }
+                                << "a.bmp,b|x|111|F|3|4|2|1";
+    QTest::newRow("celsius, equals signs") << QStringList { "--png", "--unit=C", "--decimals=0",
+        "--output=o", "c" } << "c|o|010|C|0|1|0|0";
+    QTest::newRow("limits") << QStringList { "--json", "--decimals", "12", "--scale", "16", "c",
+        "-o", "o" } << "c|o|001|shot|12|16|0|0";
+}
+
+void tst_ExportOptions::acceptedCommandLines()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, expected);
+    arguments.prepend("kelvo-export");
+    const ExportCommandLine::Result result = ExportCommandLine::parse(arguments);
+    QCOMPARE(int(result.action), int(ExportCommandLine::Action::Run));
+    const ExportOptions& o = result.options;
+    const char* unit = o.unit == ExportOptions::Unit::ShotUnit
+        ? "shot"
+        : (o.unit == ExportOptions::Unit::Celsius ? "C" : "F");
+    const QString actual = QString("%1|%2|%3%4%5|%6|%7|%8|%9|%10")
+                               .arg(o.inputs.join(','), o.outputDir)
+                               .arg(int(o.csv))
+                               .arg(int(o.png))
+                               .arg(int(o.json))
+                               .arg(unit)
+                               .arg(o.decimals)
+                               .arg(o.scale)
+                               .arg(o.jobs)
+                               .arg(int(o.force));
+    QCOMPARE(actual, expected);
+}
+
+void tst_ExportOptions::usageErrors_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("error");
+
+    QTest::newRow("nothing") << QStringList {} << "no shot file or folder";
+    QTest::newRow("no output folder") << QStringList { "--csv", "card" } << "no output folder";
+    QTest::newRow("no output kind") << QStringList { "card", "-o", "out" } << "nothing to write";
+    QTest::newRow("unknown option")
+        << QStringList { "--csv", "--colour", "card", "-o", "o" } << "colour";
+    QTest::newRow("bad unit") << QStringList { "--csv", "--unit", "K", "c", "-o", "o" } << "--unit";
+    QTest::newRow("decimals too many")
+        << QStringList { "--csv", "--decimals", "13", "c", "-o", "o" } << "--decimals";
+    QTest::newRow("decimals negative")
+        << QStringList { "--csv", "--decimals", "-1", "c", "-o", "o" } << "--decimals";
+    QTest::newRow("decimals not a number")
+        << QStringList { "--csv", "--decimals", "two", "c", "-o", "o" } << "--decimals";
+    QTest::newRow("scale zero") << QStringList { "--png", "--scale", "0", "c", "-o", "o" }
+                                << "--scale";
+    QTest::newRow("scale too large")
+        << QStringList { "--png", "--scale", "17", "c", "-o", "o" } << "--scale";
+    QTest::newRow("jobs zero") << QStringList { "--png", "-j", "0", "c", "-o", "o" } << "--jobs";
+    QTest::newRow("option without value") << QStringList { "--csv", "c", "-o" } << "-o";
+}
+
+void tst_ExportOptions::usageErrors()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, error);
+    arguments.prepend("kelvo-export");
+    const ExportCommandLine::Result result = ExportCommandLine::parse(arguments);
+    QCOMPARE(int(result.action), int(ExportCommandLine::Action::UsageError));
+    QVERIFY2(result.error.contains(error), qPrintable(result.error));
+}
+
+void tst_ExportOptions::helpExplainsEverything()
+{
+    QCOMPARE(int(ExportCommandLine::parse({ "kelvo-export", "--help" }).action),
+        int(ExportCommandLine::Action::ShowHelp));
+    // Help wins over a command line that is otherwise wrong.
+    QCOMPARE(int(ExportCommandLine::parse({ "kelvo-export", "--scale", "0", "-h" }).action),
+        int(ExportCommandLine::Action::ShowHelp));
+    const QString help = ExportCommandLine::helpText();
+    for (const char* part :
+        { "--csv", "--png", "--json", "--unit", "--decimals", "--scale", "--force", "--jobs",
+            "--output", "Naming:", "Exit codes:", "Examples:", "  2  the command line is wrong" })
+        QVERIFY2(help.contains(part), part);
+}
+
+void tst_ExportOptions::namesBelowTheFolder_data()
+{
+    QTest::addColumn<QString>("root");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("name");
+
+    QTest::newRow("top level") << "/card"
+                               << "/card/IR_0001.bmp"
+                               << "IR_0001";
+    QTest::newRow("sub-folders") << "/card"
+                                 << "/card/DCIM/100/IR_0001.BMP"
+                                 << "DCIM/100/IR_0001";
+    QTest::newRow("root with slash") << "/card/"
+                                     << "/card/a.bmp"
+                                     << "a";
+    QTest::newRow("dots in folder and name") << "/m"
+                                             << "/m/v1.2/a.b.bmp"
+                                             << "v1.2/a.b";
+    QTest::newRow("filesystem root") << "/"
+                                     << "/x/y.bmp"
+                                     << "x/y";
+    QTest::newRow("outside the folder") << "/card"
+                                        << "/cardx/a.bmp"
+                                        << "";
+    QTest::newRow("climbs out") << "/card"
+                                << "/card/../etc/a.bmp"
+                                << "";
+    QTest::newRow("the folder itself") << "/card"
+                                       << "/card"
+                                       << "";
+    QTest::newRow("name of dots") << "/card"
+                                  << "/card/...bmp"
+                                  << "";
+}
+
+void tst_ExportOptions::namesBelowTheFolder()
+{
+    QFETCH(QString, root);
+    QFETCH(QString, file);
+    QFETCH(QString, name);
+    QCOMPARE(OutputNaming::nameBelow(root, file), name);
+}
+
+void tst_ExportOptions::unsafeNamesAreRefused_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("safe");
+
+    QTest::newRow("plain") << "DCIM/100/IR_0001" << true;
+    QTest::newRow("dots inside a name") << "a..b/c" << true;
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("absolute") << "/etc/passwd" << false;
+    QTest::newRow("parent component") << "DCIM/../../x" << false;
+    QTest::newRow("only parent") << ".." << false;
+    QTest::newRow("current component") << "./x" << false;
+    QTest::newRow("empty component") << "a//b" << false;
+    QTest::newRow("trailing slash") << "a/" << false;
+}
+
+void tst_ExportOptions::unsafeNamesAreRefused()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, safe);
+    QCOMPARE(OutputNaming::isSafe(name), safe);
+    const QString path = OutputNaming::outputPath("/out", name, "csv");
+    if (safe)
+        QCOMPARE(path, "/out/" + name + ".csv");
+    else
+        QVERIFY(path.isEmpty());
+}
+
+QTEST_GUILESS_MAIN(tst_ExportOptions)
+#include "tst_exportoptions.moc"

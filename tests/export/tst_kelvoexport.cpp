@@ -1,0 +1,621 @@
+#include "ishotstore.h"
+#include "shotwriter.h"
+
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPluginLoader>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cmath>
+#include <cstdio>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+// The real kelvo-export program on cards written by the shot writer, checked against what the
+// real ShotStore plug-in decodes from the same files.
+class tst_KelvoExport : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void csvHoldsTheDecodedTemperatures_data();
+    void csvHoldsTheDecodedTemperatures();
+    void pngIsThePicture_data();
+    void pngIsThePicture();
+    void jsonHoldsTheRecord();
+    void brokenCalibrationGivesNonFiniteValues();
+    void singleFileGoesToTheTopOfOutdir();
+    void collidingNamesAreReportedAndNotWritten_data();
+    void collidingNamesAreReportedAndNotWritten();
+    void existingFilesAreKeptWithoutForce();
+    void failuresAreReportedAndCounted();
+    void unwritableOutputIsReported();
+    void exitCodes_data();
+    void exitCodes();
+    void manyShotsAcrossBatchesAndThreads();
+    void progressBarOnlyOnATerminal();
+    void missingShotStoreIsReported();
+
+private:
+    struct Run
+    {
+        int exitCode = -1;
+        QString out;
+        QString err;
+    };
+
+    Run run(const QStringList& arguments, const QString& stderrFile = QString(),
+        const QString& program = QString());
+    ThermalImageData decode(const QString& path);
+    QString cardPath(const QString& name) const { return m_dir.filePath("card/" + name); }
+    QString freshOutput();
+
+    QTemporaryDir m_dir;
+    QString m_program;
+    IShotStore* m_store = nullptr;
+    int m_outputs = 0;
+};
+
+namespace {
+// printf's exact decimal text, with "nan" and zero written without sign as the CSV does.
+QByteArray referenceNumber(double value, int decimals)
+{
+    if (std::isnan(value))
+        return "nan";
+    char buffer[512];
+    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
+    QByteArray text(buffer);
+    if (text.startsWith('-') && !text.contains("inf")
+        && std::all_of(text.begin() + 1, text.end(), [](char c) { return c == '0' || c == '.'; }))
+        text.remove(0, 1);
+    return text;
+}
+
+QByteArray referenceCsv(const QVector<double>& values, int width, int height, int decimals)
+{
+    QByteArray csv;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            csv += referenceNumber(values.at(y * width + x), decimals);
+            csv += x + 1 < width ? ',' : '\n';
+        }
+    }
+    return csv;
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll()
+                                          : QByteArray("<missing " + path.toUtf8() + ">");
+}
+
+QJsonObject readJson(const QString& path)
+{
+    return QJsonDocument::fromJson(readAll(path)).object();
+}
+
+ShotSpec shotA()
+{
+    ShotSpec spec
+        = ShotWriter::makeSpec(320, 240, [](int x, int y) { return quint8(x * 7 + y * 3); });
+    spec.modelCode = 5;
+    spec.storedMarks = { 10, 20, 30, 40, 50, 60 };
+    return spec;
+}
+
+ShotSpec shotB()
+{
+    ShotSpec spec = ShotWriter::makeSpec(320, 240, [](int x, int y) { return quint8(x ^ y); });
+    spec.modelCode = 1;
+    spec.unitFlag = 1;
+    spec.longVariant = true;
+    spec.highTemp = -105;
+    spec.lowTemp = -250;
+    spec.highLevel = 200;
+    spec.lowLevel = 10;
+    spec.centerTemp = -187;
+    spec.storedMarks = { 100, 160, 5, 7, 120, 300 };
+    return spec;
+}
+
+ShotSpec shotC()
+{
+    ShotSpec spec
+        = ShotWriter::makeSpec(320, 240, [](int x, int y) { return quint8((x * y) % 251); });
+    spec.modelCode = 9;
+    spec.highTemp = 1200;
+    spec.lowTemp = 150;
+    spec.highLevel = 250;
+    spec.lowLevel = 3;
+    spec.centerTemp = 253;
+    spec.emissivity = 87;
+    spec.palette = ShotWriter::greyPalette();
+    return spec;
+}
+
+const char* const shotNames[]
+    = { "DCIM/100/IR_0001.bmp", "DCIM/100/IR_0002.bmp", "DCIM/101/IR_0001.bmp" };
+}
+
+void tst_KelvoExport::initTestCase()
+{
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    QVERIFY(m_dir.isValid());
+    m_program = QCoreApplication::applicationDirPath() + "/kelvo-export";
+    QVERIFY2(QFileInfo(m_program).isExecutable(), qPrintable(m_program));
+
+    QPluginLoader loader(QCoreApplication::applicationDirPath() + "/Lib/shotstore.so");
+    m_store = qobject_cast<IShotStore*>(loader.instance());
+    QVERIFY2(m_store, qPrintable(loader.errorString()));
+
+    QVERIFY(ShotWriter::write(cardPath(shotNames[0]), shotA()));
+    QVERIFY(ShotWriter::write(cardPath(shotNames[1]), shotB()));
+    QVERIFY(ShotWriter::write(cardPath(shotNames[2]), shotC()));
+    QFile notes(cardPath("notes.txt"));
+    QVERIFY(notes.open(QIODevice::WriteOnly));
+    notes.write("not a shot\n");
+}
+
+tst_KelvoExport::Run tst_KelvoExport::run(
+    const QStringList& arguments, const QString& stderrFile, const QString& program)
+{
+    QProcess process;
+    if (!stderrFile.isEmpty())
+        process.setStandardErrorFile(stderrFile);
+    process.start(program.isEmpty() ? m_program : program, arguments);
+    Run result;
+    if (!process.waitForFinished(240000) || process.exitStatus() != QProcess::NormalExit) {
+        qWarning() << "kelvo-export did not finish:" << process.errorString()
+                   << process.readAllStandardError();
+        return result;
+    }
+    result.exitCode = process.exitCode();
+    result.out = QString::fromLocal8Bit(process.readAllStandardOutput());
+    result.err = QString::fromLocal8Bit(process.readAllStandardError());
+    return result;
+}
+
+// The record the plug-in decodes from path, copied out before a later listing releases it.
+ThermalImageData tst_KelvoExport::decode(const QString& path)
+{
+    const QFileInfo info(path);
+    m_store->setFolder(info.absolutePath(), true);
+    const QList<IImageFile*> files = m_store->files();
+    for (IImageFile* file : files) {
+        if (file->fileInfo().absoluteFilePath() == info.absoluteFilePath() && file->load())
+            return *file->data();
+    }
+    qWarning() << "cannot decode" << path;
+    return ThermalImageData();
+}
+
+QString tst_KelvoExport::freshOutput()
+{
+    return m_dir.filePath(QString("out%1").arg(++m_outputs));
+}
+
+void tst_KelvoExport::csvHoldsTheDecodedTemperatures_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("unit"); // -1 the shot's own, 0 Celsius, 1 Fahrenheit
+    QTest::addColumn<int>("decimals");
+
+    QTest::newRow("shot's own unit, one decimal") << QStringList {} << -1 << 1;
+    QTest::newRow("Celsius, two decimals")
+        << QStringList { "--unit", "C", "--decimals", "2" } << 0 << 2;
+    QTest::newRow("Fahrenheit, no decimals")
+        << QStringList { "--unit", "F", "--decimals", "0" } << 1 << 0;
+    QTest::newRow("Fahrenheit, four decimals")
+        << QStringList { "--unit", "f", "--decimals", "4" } << 1 << 4;
+}
+
+void tst_KelvoExport::csvHoldsTheDecodedTemperatures()
+{
+    QFETCH(QStringList, options);
+    QFETCH(int, unit);
+    QFETCH(int, decimals);
+    const QString out = freshOutput();
+    const Run result
+        = run(QStringList { "--csv" } + options + QStringList { cardPath(""), "-o", out });
+    QCOMPARE(result.exitCode, 0);
+    QVERIFY2(result.out.contains("3 shots: 3 files written, 0 skipped, 0 failed"),
+        qPrintable(result.out));
+
+    for (const char* name : shotNames) {
+        const ThermalImageData data = decode(cardPath(name));
+        const bool fahrenheit = unit == 1 || (unit == -1 && data.unitFlag != 0);
+        const QByteArray expected = referenceCsv(
+            fahrenheit ? data.tempsF : data.tempsC, data.width, data.height, decimals);
+        const QString csvPath = out + '/' + QString(name).replace(".bmp", ".csv");
+        const QByteArray csv = readAll(csvPath);
+        QCOMPARE(csv.count('\n'), 240);
+        QCOMPARE(csv.left(csv.indexOf('\n')).count(',') + 1, 320);
+        QVERIFY2(csv == expected, qPrintable(csvPath + ": " + csv.left(120)));
+    }
+}
+
+void tst_KelvoExport::pngIsThePicture_data()
+{
+    QTest::addColumn<int>("scale");
+    QTest::newRow("camera size") << 1;
+    QTest::newRow("three times") << 3;
+}
+
+void tst_KelvoExport::pngIsThePicture()
+{
+    QFETCH(int, scale);
+    const QString out = freshOutput();
+    const Run result = run({ "--png", "--scale", QString::number(scale), cardPath(""), "-o", out });
+    QCOMPARE(result.exitCode, 0);
+    for (const char* name : shotNames) {
+        const ThermalImageData data = decode(cardPath(name));
+        const QImage image(out + '/' + QString(name).replace(".bmp", ".png"));
+        QCOMPARE(image.size(), QSize(320 * scale, 240 * scale));
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb expected = data.pixels.at((y / scale) * 320 + x / scale).rgb();
+                if (image.pixel(x, y) != expected)
+                    QFAIL(qPrintable(QString("%1: pixel %2,%3 is %4, expected %5")
+                                         .arg(name)
+                                         .arg(x)
+                                         .arg(y)
+                                         .arg(image.pixel(x, y), 0, 16)
+                                         .arg(expected, 0, 16)));
+            }
+        }
+    }
+}
+
+void tst_KelvoExport::jsonHoldsTheRecord()
+{
+    const QString out = freshOutput();
+    const Run result = run({ "--json", cardPath(""), "-o", out });
+    QCOMPARE(result.exitCode, 0);
+
+    for (const char* name : shotNames) {
+        const ThermalImageData data = decode(cardPath(name));
+        const QFileInfo info(cardPath(name));
+        const QJsonObject json = readJson(out + '/' + QString(name).replace(".bmp", ".json"));
+        QCOMPARE(json.value("file").toString(), QString(name));
+        QCOMPARE(json.value("fileSize").toInt(), int(info.size()));
+        QDateTime created = info.birthTime().isValid() ? info.birthTime() : info.lastModified();
+        QCOMPARE(QDateTime::fromString(json.value("date").toString(), Qt::ISODate),
+            created.addMSecs(-created.time().msec()));
+        QCOMPARE(json.value("modelCode").toInt(), data.modelCode);
+        QCOMPARE(json.value("width").toInt(), data.width);
+        QCOMPARE(json.value("height").toInt(), data.height);
+        QCOMPARE(json.value("emissivity").toDouble(), data.emissivity / 100.0);
+        QCOMPARE(json.value("unit").toString(), data.unitFlag ? "F" : "C");
+        const qint16 readings[] = { data.centerTemp, data.highTemp, data.lowTemp };
+        const char* keys[] = { "centerTemperature", "highTemperature", "lowTemperature" };
+        for (int i = 0; i < 3; ++i) {
+            const QJsonObject reading = json.value(keys[i]).toObject();
+            QCOMPARE(reading.value("celsius").toDouble(), readings[i] / 10.0);
+            QVERIFY(qAbs(reading.value("fahrenheit").toDouble() - (readings[i] / 10.0 * 1.8 + 32))
+                < 1e-9);
+        }
+        const QJsonArray marks = json.value("markedPoints").toArray();
+        QCOMPARE(marks.size(), 3);
+        const int xs[] = { data.mark1X, data.mark2X, data.mark3X };
+        const int ys[] = { data.mark1Y, data.mark2Y, data.mark3Y };
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(marks.at(i).toObject().value("x").toInt(), xs[i]);
+            QCOMPARE(marks.at(i).toObject().value("y").toInt(), ys[i]);
+        }
+
+        const QJsonObject statistics = json.value("statistics").toObject();
+        QCOMPARE(statistics.value("pixels").toInt(), 76800);
+        QCOMPARE(statistics.value("nonFinitePixels").toInt(), 0);
+        for (const char* unit : { "celsius", "fahrenheit" }) {
+            const QVector<double>& temps
+                = QByteArray(unit) == "celsius" ? data.tempsC : data.tempsF;
+            double sum = 0;
+            for (double t : temps)
+                sum += t;
+            const QJsonObject stats = statistics.value(unit).toObject();
+            QCOMPARE(
+                stats.value("minimum").toDouble(), *std::min_element(temps.begin(), temps.end()));
+            QCOMPARE(
+                stats.value("maximum").toDouble(), *std::max_element(temps.begin(), temps.end()));
+            QCOMPARE(stats.value("mean").toDouble(), sum / temps.size());
+        }
+    }
+    // Readings in tenths of a degree are written as the decimals they are.
+    const QByteArray text = readAll(out + "/DCIM/101/IR_0001.json");
+    QVERIFY2(text.contains("\"celsius\": 25.3,") && text.contains("\"fahrenheit\": 77.54\n"),
+        text.constData());
+    // Model names follow the camera's codes.
+    QCOMPARE(readJson(out + "/DCIM/100/IR_0001.json").value("model").toString(), "KX-14");
+    QCOMPARE(readJson(out + "/DCIM/100/IR_0002.json").value("model").toString(), "KX-11");
+    QCOMPARE(readJson(out + "/DCIM/101/IR_0001.json").value("model").toString(), "KX-15");
+    // Picture coordinates of the marked points, as the decoder turns them.
+    QCOMPARE(readJson(out + "/DCIM/100/IR_0001.json")
+                 .value("markedPoints")
+                 .toArray()
+                 .at(0)
+                 .toObject()
+                 .value("x")
+                 .toInt(),
+        309);
+}
+
+void tst_KelvoExport::brokenCalibrationGivesNonFiniteValues()
+{
+    // Equal calibration levels: the calibration line divides by zero, so no temperature is a
+    // number (infinity minus infinity).
+    ShotSpec spec = ShotWriter::makeSpec(320, 240, [](int x, int) { return quint8(x % 3 + 99); });
+    spec.highLevel = spec.lowLevel = 100;
+    const QString shot = m_dir.filePath("flat/IR_0009.bmp");
+    QVERIFY(ShotWriter::write(shot, spec));
+    const QString out = freshOutput();
+    const Run result = run({ "--csv", "--json", "--unit", "C", shot, "-o", out });
+    QCOMPARE(result.exitCode, 0);
+    QVERIFY(readAll(out + "/IR_0009.csv").startsWith("nan,nan,nan,nan,"));
+    const QJsonObject statistics = readJson(out + "/IR_0009.json").value("statistics").toObject();
+    QCOMPARE(statistics.value("nonFinitePixels").toInt(), 76800);
+    QVERIFY(statistics.value("celsius").toObject().value("mean").isNull());
+}
+
+void tst_KelvoExport::singleFileGoesToTheTopOfOutdir()
+{
+    const QString out = freshOutput();
+    const Run result = run({ "--csv", "--json", cardPath(shotNames[1]), "-o", out });
+    QCOMPARE(result.exitCode, 0);
+    QVERIFY(QFileInfo::exists(out + "/IR_0002.csv"));
+    QCOMPARE(readJson(out + "/IR_0002.json").value("file").toString(), "IR_0002.bmp");
+    QCOMPARE(QDir(out).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 2);
+}
+
+void tst_KelvoExport::collidingNamesAreReportedAndNotWritten_data()
+{
+    QTest::addColumn<QStringList>("inputs");
+    QTest::addColumn<QStringList>("reported");
+    QTest::addColumn<QString>("collidingOutput");
+
+    const QString a = m_dir.filePath("card/DCIM/100/IR_0001.bmp");
+    const QString b = m_dir.filePath("card/DCIM/101/IR_0001.bmp");
+    QTest::newRow("same name in two folders, given as files")
+        << QStringList { a, b } << QStringList { a, b } << "IR_0001.csv";
+    const QString lower = m_dir.filePath("cased/x/Shot.bmp");
+    const QString upper = m_dir.filePath("cased/x/Shot.BMP");
+    QTest::newRow("suffixes that differ in case")
+        << QStringList { m_dir.filePath("cased") } << QStringList { "x/Shot.bmp", "x/Shot.BMP" }
+        << "x/Shot.csv";
+}
+
+void tst_KelvoExport::collidingNamesAreReportedAndNotWritten()
+{
+    QFETCH(QStringList, inputs);
+    QFETCH(QStringList, reported);
+    QFETCH(QString, collidingOutput);
+    QVERIFY(ShotWriter::write(m_dir.filePath("cased/x/Shot.bmp"), shotA()));
+    QVERIFY(ShotWriter::write(m_dir.filePath("cased/x/Shot.BMP"), shotB()));
+    QVERIFY(ShotWriter::write(m_dir.filePath("cased/x/Other.bmp"), shotC()));
+
+    const QString out = freshOutput();
+    const Run result = run(QStringList { "--csv" } + inputs + QStringList { "-o", out });
+    QCOMPARE(result.exitCode, 1);
+    for (const QString& path : reported)
+        QVERIFY2(result.err.contains(path + ": its output name"), qPrintable(result.err));
+    QVERIFY2(result.out.contains(" 2 failed"), qPrintable(result.out));
+    QVERIFY2(result.out.startsWith(QString("%1 shots:").arg(inputs.size() == 1 ? 3 : 2)),
+        qPrintable(result.out));
+    QVERIFY(!QFileInfo::exists(out + '/' + collidingOutput));
+}
+
+void tst_KelvoExport::existingFilesAreKeptWithoutForce()
+{
+    const QString out = freshOutput();
+    const QString kept = out + "/DCIM/100/IR_0001.csv";
+    QVERIFY(QDir().mkpath(QFileInfo(kept).path()));
+    QFile file(kept);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("my own notes\n");
+    file.close();
+
+    Run result = run({ "--csv", "--json", cardPath(""), "-o", out });
+    QCOMPARE(result.exitCode, 0);
+    QVERIFY2(result.out.contains("5 files written, 1 skipped, 0 failed"), qPrintable(result.out));
+    QCOMPARE(readAll(kept), QByteArray("my own notes\n"));
+    QVERIFY(QFileInfo::exists(out + "/DCIM/100/IR_0001.json"));
+
+    // A second run finds everything there.
+    result = run({ "--csv", "--json", cardPath(""), "-o", out });
+    QCOMPARE(result.exitCode, 0);
+    QVERIFY2(result.out.contains("0 files written, 6 skipped"), qPrintable(result.out));
+
+    result = run({ "--csv", "--force", cardPath(""), "-o", out });
+    QCOMPARE(result.exitCode, 0);
+    QVERIFY2(result.out.contains("3 files written, 0 skipped"), qPrintable(result.out));
+    const ThermalImageData data = decode(cardPath(shotNames[0]));
+    QCOMPARE(readAll(kept), referenceCsv(data.tempsC, 320, 240, 1));
+}
+
+void tst_KelvoExport::failuresAreReportedAndCounted()
+{
+    const QString card = m_dir.filePath("mixed");
+    QVERIFY(ShotWriter::write(card + "/good.bmp", shotA()));
+    QVERIFY(ShotWriter::write(card + "/short.bmp", shotA(), 1000));
+    QVERIFY(ShotWriter::write(card + "/sub/long.bmp", shotA(), 230996));
+    // A header whose picture would need more bytes than the file has.
+    QByteArray bytes = ShotWriter::build(shotA());
+    bytes[18] = char(0xe8);
+    bytes[19] = char(0x03); // width 1000
+    QFile oversized(card + "/sub/oversized.bmp");
+    QVERIFY(oversized.open(QIODevice::WriteOnly));
+    oversized.write(bytes);
+    oversized.close();
+    QVERIFY(ShotWriter::write(card + "/note.txt", shotA()));
+
+    const QString out = freshOutput();
+    const QString missing = m_dir.filePath("no/such/card");
+    const Run result
+        = run({ "--csv", "--png", "--json", card, missing, card + "/note.txt", "-o", out });
+    QCOMPARE(result.exitCode, 1);
+    const QStringList expectedLines = {
+        "kelvo-export: " + card + "/short.bmp: not a shot: 1000 bytes, a shot has 230995 or 231013",
+        "kelvo-export: " + card + "/sub/long.bmp: not a shot: 230996 bytes",
+        "kelvo-export: " + card + "/sub/oversized.bmp: not a shot: its picture size does not fit",
+        "kelvo-export: " + missing + ": no such file or folder",
+        "kelvo-export: " + card + "/note.txt: not a shot: the name does not end in .bmp",
+    };
+    for (const QString& line : expectedLines)
+        QVERIFY2(result.err.contains(line), qPrintable(result.err));
+    QVERIFY2(result.out.contains("4 shots: 3 files written, 0 skipped, 5 failed"),
+        qPrintable(result.out));
+    QCOMPARE(
+        QDir(out).entryList(QDir::Files), QStringList({ "good.csv", "good.json", "good.png" }));
+    QVERIFY(!QFileInfo::exists(out + "/sub"));
+}
+
+void tst_KelvoExport::unwritableOutputIsReported()
+{
+    // The output folder DCIM is a file, so nothing below it can be made.
+    QString out = freshOutput();
+    QVERIFY(QDir().mkpath(out));
+    QFile blocker(out + "/DCIM");
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    Run result = run({ "--csv", cardPath(""), "-o", out });
+    QCOMPARE(result.exitCode, 1);
+    QVERIFY2(result.err.contains(cardPath(shotNames[0]) + ": cannot create the folder"),
+        qPrintable(result.err));
+    QVERIFY2(result.out.contains("3 failed"), qPrintable(result.out));
+
+    // An output name taken by a folder is not replaced, even with --force.
+    out = freshOutput();
+    QVERIFY(QDir().mkpath(out + "/DCIM/101/IR_0001.csv"));
+    result = run({ "--csv", "--force", cardPath(""), "-o", out });
+    QCOMPARE(result.exitCode, 1);
+    QVERIFY2(result.err.contains("IR_0001.csv is a folder and cannot be replaced"),
+        qPrintable(result.err));
+    QVERIFY2(result.out.contains("2 files written, 0 skipped, 1 failed"), qPrintable(result.out));
+
+    // The output folder itself cannot be made.
+    result = run({ "--csv", cardPath(""), "-o", out + "/DCIM/100/IR_0001.csv/x" });
+    QCOMPARE(result.exitCode, 1);
+    QVERIFY2(result.err.contains("cannot create the output folder"), qPrintable(result.err));
+}
+
+void tst_KelvoExport::exitCodes_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("output");
+
+    QTest::newRow("help") << QStringList { "--help" } << 0 << "Exit codes:";
+    QTest::newRow("version") << QStringList { "--version" } << 0 << "kelvo-export 1.03";
+    QTest::newRow("all exported") << QStringList { "--json", "@card", "-o", "@out" } << 0
+                                  << "3 shots: 3 files written";
+    QTest::newRow("empty folder") << QStringList { "--json", "@card/DCIM/102", "-o", "@out" } << 0
+                                  << "no shots found";
+    QTest::newRow("missing input")
+        << QStringList { "--json", "@card/none", "-o", "@out" } << 1 << "no such file or folder";
+    QTest::newRow("no arguments") << QStringList {} << 2 << "Try 'kelvo-export --help'";
+    QTest::newRow("no output folder")
+        << QStringList { "--csv", "@card" } << 2 << "no output folder given";
+    QTest::newRow("bad unit") << QStringList { "--csv", "--unit", "K", "@card", "-o", "@out" } << 2
+                              << "--unit must be C or F";
+    QTest::newRow("unknown option") << QStringList { "--csv", "--colour", "@card", "-o", "@out" }
+                                    << 2 << "Unknown option 'colour'";
+}
+
+void tst_KelvoExport::exitCodes()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, output);
+    QVERIFY(QDir().mkpath(cardPath("DCIM/102")));
+    const QString out = freshOutput();
+    for (QString& argument : arguments)
+        argument.replace("@card", m_dir.filePath("card")).replace("@out", out);
+    const Run result = run(arguments);
+    QCOMPARE(result.exitCode, exitCode);
+    QVERIFY2((result.out + result.err).contains(output), qPrintable(result.out + result.err));
+}
+
+void tst_KelvoExport::manyShotsAcrossBatchesAndThreads()
+{
+    // More shots than one batch of three workers takes, in two folders, each shot different,
+    // so a shot written under another's name or from another's record shows.
+    const QString card = m_dir.filePath("many");
+    QStringList names;
+    for (int i = 0; i < 60; ++i) {
+        ShotSpec spec = ShotWriter::makeSpec(
+            320, 240, [i](int x, int y) { return quint8((x * (i + 1) + y * (i % 7)) ^ i); });
+        spec.modelCode = i % 2 ? 5 : 1;
+        spec.highTemp = qint16(300 + i);
+        const QString name
+            = QString("%1/IR_%2.bmp").arg(i % 3 ? "A" : "B").arg(i, 4, 10, QChar('0'));
+        QVERIFY(ShotWriter::write(card + '/' + name, spec));
+        names.append(name);
+    }
+    const QString out = freshOutput();
+    const Run result
+        = run({ "--csv", "--decimals", "3", "--unit", "C", "-j", "3", card, "-o", out });
+    QCOMPARE(result.exitCode, 0);
+    QVERIFY2(result.out.contains("60 shots: 60 files written"), qPrintable(result.out));
+    for (const QString& name : qAsConst(names)) {
+        const ThermalImageData data = decode(card + '/' + name);
+        const QString csvPath = out + '/' + QString(name).replace(".bmp", ".csv");
+        QVERIFY2(readAll(csvPath) == referenceCsv(data.tempsC, 320, 240, 3), qPrintable(csvPath));
+    }
+}
+
+void tst_KelvoExport::progressBarOnlyOnATerminal()
+{
+    // A real pseudo-terminal as standard error.
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    QVERIFY(master >= 0);
+    QVERIFY(grantpt(master) == 0 && unlockpt(master) == 0);
+    const QString terminal = QString::fromLocal8Bit(ptsname(master));
+    fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
+    auto drain = [master] {
+        QByteArray text;
+        char buffer[4096];
+        ssize_t n;
+        while ((n = ::read(master, buffer, sizeof buffer)) > 0)
+            text.append(buffer, int(n));
+        return text;
+    };
+
+    Run result = run({ "--csv", "--force", cardPath(""), "-o", freshOutput() }, terminal);
+    QCOMPARE(result.exitCode, 0);
+    QByteArray shown = drain();
+    QVERIFY2(shown.contains("3/3 [##############################] 100%"), shown.constData());
+    QVERIFY2(shown.contains("shots/s"), shown.constData());
+    QVERIFY2(shown.endsWith("\r\x1b[K"), shown.constData()); // the bar is gone at the end
+
+    result = run({ "--csv", "--quiet", cardPath(""), "-o", freshOutput() }, terminal);
+    QCOMPARE(result.exitCode, 0);
+    QCOMPARE(drain(), QByteArray());
+    ::close(master);
+
+    // Not a terminal: no bar in what a script reads.
+    result = run({ "--csv", cardPath(""), "-o", freshOutput() });
+    QCOMPARE(result.exitCode, 0);
+    QCOMPARE(result.err, QString());
+}
+
+void tst_KelvoExport::missingShotStoreIsReported()
+{
+    // The program alone, without the folder Lib beside it.
+    const QString lonely = m_dir.filePath("lonely/kelvo-export");
+    QVERIFY(QDir().mkpath(QFileInfo(lonely).path()));
+    QVERIFY(QFile::copy(m_program, lonely));
+    const Run result = run({ "--csv", cardPath(""), "-o", freshOutput() }, QString(), lonely);
+    QCOMPARE(result.exitCode, 1);
+    QVERIFY2(result.err.contains(
+                 "cannot load the shot store " + m_dir.filePath("lonely/Lib/shotstore.so")),
+        qPrintable(result.err));
+}
+
+QTEST_GUILESS_MAIN(tst_KelvoExport)
+#include "tst_kelvoexport.moc"

@@ -1,0 +1,139 @@
+#include "exportcommand.h"
+
+#include "exportoptions.h"
+#include "exportplan.h"
+#include "shotexporter.h"
+#include "progressline.h"
+#include "shotstoreplugin.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+
+namespace {
+const char* const programName = "kelvo-export";
+
+void print(FILE* stream, const QString& text)
+{
+    const QByteArray bytes = text.toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
+    std::fflush(stream);
+}
+
+// The progress bar owns the current terminal line; anything else printed first clears it.
+class Progress
+{
+public:
+    Progress(FILE* stream, bool enabled)
+        : m_stream(stream)
+        , m_enabled(enabled)
+    {
+        m_clock.start();
+    }
+
+    void show(int done, int total)
+    {
+        if (!m_enabled || (done < total && m_lastShown.isValid() && m_lastShown.elapsed() < 100))
+            return;
+        m_lastShown.start();
+        print(m_stream,
+            "\r" + ProgressLine::text(done, total, m_clock.elapsed() / 1000.0) + "\x1b[K");
+        m_shown = true;
+    }
+
+    void clear()
+    {
+        if (m_shown)
+            print(m_stream, "\r\x1b[K");
+        m_shown = false;
+    }
+
+private:
+    FILE* m_stream;
+    bool m_enabled;
+    bool m_shown = false;
+    QElapsedTimer m_clock;
+    QElapsedTimer m_lastShown;
+};
+
+QString plural(int count, const char* one, const char* many)
+{
+    return QString("%1 %2").arg(count).arg(count == 1 ? one : many);
+}
+}
+
+namespace ExportCommand {
+int run(
+    const QStringList& arguments, const QString& storePath, FILE* out, FILE* err, bool showProgress)
+{
+    const ExportCommandLine::Result command = ExportCommandLine::parse(arguments);
+    switch (command.action) {
+    case ExportCommandLine::Action::ShowHelp:
+        print(out, ExportCommandLine::helpText());
+        return exitSuccess;
+    case ExportCommandLine::Action::ShowVersion:
+        print(out, QString("%1 %2\n").arg(programName, QCoreApplication::applicationVersion()));
+        return exitSuccess;
+    case ExportCommandLine::Action::UsageError:
+        print(err,
+            QString("%1: %2\nTry '%1 --help' for more information.\n")
+                .arg(programName, command.error));
+        return exitUsage;
+    case ExportCommandLine::Action::Run:
+        break;
+    }
+    QElapsedTimer clock;
+    clock.start();
+    const ExportOptions& options = command.options;
+    auto problem = [err](const ExportProblem& p) {
+        print(err, QString("%1: %2: %3\n").arg(programName, p.path, p.reason));
+    };
+
+    QString error;
+    IShotStore* store = ShotStorePlugin::load(storePath, &error);
+    if (!store) {
+        print(err, QString("%1: %2\n").arg(programName, error));
+        return exitSomeFailed;
+    }
+    if (!QDir().mkpath(options.outputDir)) {
+        print(err,
+            QString("%1: %2: cannot create the output folder\n")
+                .arg(programName, options.outputDir));
+        return exitSomeFailed;
+    }
+
+    ExportPlanner planner(store);
+    const ExportPlan plan = planner.plan(options.inputs);
+    for (const QString& note : plan.notes)
+        print(err, QString("%1: %2\n").arg(programName, note));
+    for (const ExportProblem& p : plan.problems)
+        problem(p);
+
+    Progress progress(err, showProgress && !options.quiet);
+    ShotExporter exporter(store, options);
+    exporter.setProgressHandler([&progress](int done, int total) { progress.show(done, total); });
+    exporter.setProblemHandler([&progress, &problem](const ExportProblem& p) {
+        progress.clear();
+        problem(p);
+    });
+    ExportCounts counts = exporter.run(plan.tasks);
+    progress.clear();
+    // Shots left out for their names count as shots; paths that are no shots only as failures.
+    counts.shots += plan.collidingShots;
+    counts.failed += plan.problems.size();
+
+    const double seconds = clock.elapsed() / 1000.0;
+    QString summary
+        = QString("%1: %2 written, %3 skipped, %4 failed")
+              .arg(plural(counts.shots, "shot", "shots"), plural(counts.written, "file", "files"))
+              .arg(counts.skipped)
+              .arg(counts.failed);
+    if (counts.skipped > 0)
+        summary += " (existing files are kept; --force replaces them)";
+    summary += QString(" in %1 s").arg(seconds, 0, 'f', 1);
+    if (counts.shots > 0 && seconds > 0)
+        summary += QString(", %1 shots/s").arg(qRound(counts.shots / seconds));
+    print(out, summary + "\n");
+    return counts.failed > 0 ? exitSomeFailed : exitSuccess;
+}
+}

@@ -1,0 +1,166 @@
+#include "exportoptions.h"
+
+#include "fixedpoint.h"
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+
+namespace {
+struct Parser
+{
+    QCommandLineParser parser;
+    QCommandLineOption output { { "o", "output" },
+        "Write the files into OUTDIR (created when missing).", "OUTDIR" };
+    QCommandLineOption csv { "csv", "Write the temperature matrix as CSV (NAME.csv)." };
+    QCommandLineOption png { "png",
+        "Write the picture in the camera's palette as PNG (NAME.png)." };
+    QCommandLineOption json { "json",
+        "Write the shot's facts and statistics as JSON (NAME.json)." };
+    QCommandLineOption unit { "unit",
+        "Unit of the CSV values: C (Celsius) or F (Fahrenheit). Default: the "
+        "unit stored in each shot.",
+        "C|F" };
+    QCommandLineOption decimals { "decimals",
+        QString("Digits after the decimal point in the CSV, 0 to %1. "
+                "Default: 1.")
+            .arg(FixedPoint::maxDecimals),
+        "N" };
+    QCommandLineOption scale { "scale",
+        QString("Enlarge the PNG N times, each pixel a block of N x N, 1 to "
+                "%1. Default: 1 (320 x 240).")
+            .arg(ExportCommandLine::maxScale),
+        "N" };
+    QCommandLineOption force { { "f", "force" }, "Replace output files that already exist." };
+    QCommandLineOption jobs { { "j", "jobs" },
+        "Use N worker threads. Default: one per processor core.", "N" };
+    QCommandLineOption quiet { { "q", "quiet" }, "Show no progress bar." };
+    QCommandLineOption help { { "h", "help" }, "Show this help and exit." };
+    QCommandLineOption version { { "v", "version" }, "Show the version and exit." };
+
+    Parser()
+    {
+        parser.setApplicationDescription(
+            "Turns the thermal shots of a camera card into data files: the temperature matrix as "
+            "CSV, the picture as PNG and the shot's facts as JSON.");
+        parser.addOptions(
+            { output, csv, png, json, unit, decimals, scale, force, jobs, quiet, help, version });
+        parser.addPositionalArgument("PATH",
+            "A shot file (.bmp) or a folder; folders are searched with all their "
+            "sub-folders.",
+            "PATH...");
+    }
+};
+
+bool readInt(const QString& text, int low, int high, int* value)
+{
+    bool ok = false;
+    const int number = text.trimmed().toInt(&ok);
+    if (!ok || number < low || number > high)
+        return false;
+    *value = number;
+    return true;
+}
+
+const char* const moreHelp = R"(
+Outputs:
+  For every shot, the files asked for, named after the shot with a new suffix:
+  NAME.csv   one line per picture row (240 lines of 320 values for a 320 x 240 shot), values
+             separated by commas, a dot as decimal separator, exactly --decimals digits, rounded
+             correctly from the decoded temperature (an exact tie goes to the even digit).
+             A temperature that is not a number (a shot with a broken calibration) is written
+             as nan, inf or -inf.
+  NAME.png   the picture in the camera's palette, as the camera shows it.
+  NAME.json  file name, size and date, model code and name, picture size, emissivity, the
+             shot's unit, centre, high and low temperature in Celsius and Fahrenheit, the three
+             marked points, and the minimum, maximum and mean of the temperature matrix in both
+             units (over the finite values; nonFinitePixels counts the others).
+
+Naming:
+  Outputs keep the shot's path below the folder given on the command line, so
+  card/DCIM/100/IR_0001.bmp given as the folder "card" becomes OUTDIR/DCIM/100/IR_0001.csv.
+  A shot file given by itself is written as OUTDIR/IR_0001.csv. Two shots that would get the
+  same output name are both reported as failed and neither is written. An output file that
+  already exists is kept and counted as skipped unless --force is given. Files are written
+  completely or not at all.
+
+Summary:
+  At the end one line counts the shots found, the files written, the files skipped and the
+  failures: shots that could not be exported and paths that are not shots or folders. A
+  progress bar (done/total, shots per second) is shown while working when standard error is
+  a terminal.
+
+Exit codes:
+  0  every shot was exported (or skipped because its files already exist)
+  1  some shots failed: each is reported on standard error with its path and the reason
+  2  the command line is wrong
+
+Examples:
+  kelvo-export --csv --png --json /media/card -o ~/shots
+  kelvo-export --csv --unit F --decimals 2 IR_0001.bmp IR_0002.bmp -o out
+  kelvo-export --png --scale 3 --force /media/card/DCIM -o pictures
+)";
+}
+
+ExportCommandLine::Result ExportCommandLine::parse(const QStringList& arguments)
+{
+    Parser p;
+    Result result;
+    auto fail = [&result](const QString& error) {
+        result.action = Action::UsageError;
+        result.error = error;
+        return result;
+    };
+
+    if (!p.parser.parse(arguments))
+        return fail(p.parser.errorText());
+    if (p.parser.isSet(p.help)) {
+        result.action = Action::ShowHelp;
+        return result;
+    }
+    if (p.parser.isSet(p.version)) {
+        result.action = Action::ShowVersion;
+        return result;
+    }
+
+    ExportOptions& options = result.options;
+    options.inputs = p.parser.positionalArguments();
+    options.outputDir = p.parser.value(p.output);
+    options.csv = p.parser.isSet(p.csv);
+    options.png = p.parser.isSet(p.png);
+    options.json = p.parser.isSet(p.json);
+    options.force = p.parser.isSet(p.force);
+    options.quiet = p.parser.isSet(p.quiet);
+
+    if (options.inputs.isEmpty())
+        return fail("no shot file or folder given");
+    if (options.outputDir.isEmpty())
+        return fail("no output folder given (-o OUTDIR)");
+    if (!options.csv && !options.png && !options.json)
+        return fail("nothing to write: choose --csv, --png, --json or several of them");
+    if (p.parser.isSet(p.unit)) {
+        const QString unit = p.parser.value(p.unit).trimmed().toUpper();
+        if (unit == "C")
+            options.unit = ExportOptions::Unit::Celsius;
+        else if (unit == "F")
+            options.unit = ExportOptions::Unit::Fahrenheit;
+        else
+            return fail(QString("--unit must be C or F, not \"%1\"").arg(p.parser.value(p.unit)));
+    }
+    if (p.parser.isSet(p.decimals)
+        && !readInt(p.parser.value(p.decimals), 0, FixedPoint::maxDecimals, &options.decimals))
+        return fail(
+            QString("--decimals must be a whole number from 0 to %1").arg(FixedPoint::maxDecimals));
+    if (p.parser.isSet(p.scale) && !readInt(p.parser.value(p.scale), 1, maxScale, &options.scale))
+        return fail(QString("--scale must be a whole number from 1 to %1").arg(maxScale));
+    if (p.parser.isSet(p.jobs) && !readInt(p.parser.value(p.jobs), 1, maxJobs, &options.jobs))
+        return fail(QString("--jobs must be a whole number from 1 to %1").arg(maxJobs));
+
+    result.action = Action::Run;
+    return result;
+}
+
+QString ExportCommandLine::helpText()
+{
+    Parser p;
+    return p.parser.helpText() + QString::fromUtf8(moreHelp);
+}

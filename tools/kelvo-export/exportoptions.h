@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// What one run of kelvo-export is asked to do.
+struct ExportOptions
+{
+    // The unit of the CSV values.
+    enum class Unit {
+        ShotUnit, // the unit stored in each shot
+        Celsius,
+        Fahrenheit,
+    };
+
+    QStringList inputs; // shot files and folders, as given
+    QString outputDir;
+    bool csv = false;
+    bool png = false;
+    bool json = false;
+    Unit unit = Unit::ShotUnit;
+    int decimals = 1;
+    int scale = 1;
+    int jobs = 0; // worker threads; 0 means one per core
+    bool force = false;
+    bool quiet = false; // no progress bar
+};
+
+// Reads the command line of kelvo-export.
+class ExportCommandLine
+{
+public:
+    enum class Action {
+        Run,
+        ShowHelp,
+        ShowVersion,
+        UsageError,
+    };
+
+    struct Result
+    {
+        Action action = Action::UsageError;
+        ExportOptions options;
+        QString error; // for UsageError: what is wrong, one line
+    };
+
+    static constexpr int maxScale = 16;
+    static constexpr int maxJobs = 256;
+
+    // arguments includes the program name first, as QCoreApplication::arguments() gives it.
+    static Result parse(const QStringList& arguments);
+    // The full text of --help.
+    static QString helpText();
+};
