@@ -9,6 +9,7 @@
 #include <QActionGroup>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QListWidget>
 #include <QMessageBox>
@@ -39,6 +40,11 @@ void Widget::construct()
     qRegisterMetaType<SelParam*>("SelParam*");
     qRegisterMetaType<IImageFile*>("IImageFile*");
 
+    m_saveFileDialog = [](QWidget* parent, const QString& caption, const QString& folder,
+                           const QString& filter) {
+        return QFileDialog::getSaveFileName(parent, caption, folder, filter);
+    };
+
     ui->setupUi(this);
     setWindowIcon(QIcon(QStringLiteral(":image/Kelvo.ico")));
 
@@ -62,6 +68,8 @@ void Widget::construct()
 
 Widget::~Widget()
 {
+    // A window destroyed without being closed leaves no walk behind over its lists.
+    stopThumbnailThread();
     if (m_bound)
         m_dmm->closeDevice();
     delete ui;
@@ -97,6 +105,8 @@ void Widget::createMeasurementModel()
 {
     // The measurement table lives as long as the window.
     m_selModel = new SelModel(this);
+    // The report prints the table under these titles, at these relative widths.
+    m_reportColumns = ReportColumn::measurementColumns();
 
     // The drive watcher learns of drive changes through the application's native events.
     if (m_uDiskFilter)
@@ -284,6 +294,8 @@ void Widget::setUpImageInfoTable()
     table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     table->setFocusPolicy(Qt::NoFocus);
     table->setFrameShape(QFrame::NoFrame);
+    // One line per value: a wrapped value would show only its last line in the row's height.
+    table->setWordWrap(false);
 
     for (int row = 0; row < labels.size(); ++row) {
         auto* label = new QTableWidgetItem(QStringLiteral("%1: ").arg(labels.at(row)));

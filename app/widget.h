@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pluginbinder.h"
+#include "reportinput.h"
 
 #include "idirviewer.h"
 #include "idmm.h"
@@ -18,6 +19,8 @@
 #include <QMetaObject>
 #include <QModelIndex>
 #include <QVector>
+
+#include <functional>
 
 class QAbstractNativeEventFilter;
 class QAction;
@@ -43,7 +46,8 @@ class Widget;
 // by concern over several files:
 //   widget.cpp          construction, binding, layout, connections, options, close
 //   widget_device.cpp   device link, serial port, drives, messages, manual, dialogs
-//   widget_browse.cpp   folders, listers, viewer tools, shape colour, unit
+//   widget_browse.cpp   folders, listers, viewer tools, shape colour, unit, information panel
+//   widget_thumbnails.cpp  the thumbnail thread's start, stop and results
 //   widget_measure.cpp  measurement table and context menus
 //   widget_report.cpp   the PDF report
 class Widget : public QMainWindow
@@ -82,6 +86,26 @@ public:
     QString preExportDir() const { return m_preExportDir; }
     // 0 while a drive (or nothing) is open, 1 while a folder from the folder dialog is open.
     int dirMode() const { return m_dirMode; }
+
+    // The shot the viewer shows, or null.
+    IImageFile* currentFile() const { return m_currentFile; }
+    // The running thumbnail walk of the open folder, or null.
+    const DiplayThumbnailThread* thumbnailThread() const { return m_diplayThumbnailThread; }
+
+    // Opens a folder (only its own level when topLevelOnly) or a drive (with its sub-folders)
+    // into the collection and both listers, and starts a thumbnail walk over them.
+    void loadFolder(const QString& folder, bool topLevelOnly);
+
+    // The save-file dialog of the export: (parent, caption, start folder, filter) -> the chosen
+    // file or an empty text. QFileDialog::getSaveFileName unless replaced.
+    using SaveFileDialog = std::function<QString(
+        QWidget* parent, const QString& caption, const QString& folder, const QString& filter)>;
+    void setSaveFileDialog(const SaveFileDialog& dialog);
+
+    // The cursor readout "X:%1 Y:%2   %3%4": the coordinates with at least three digits, the
+    // temperature with one decimal in the locale's notation, the unit as given.
+    static QString cursorReadout(
+        const QPoint& cursor, double temper, const QString& unit, const QLocale& locale);
 
     // Applies every value options.xml holds; runs at every show.
     void readOptions();
@@ -131,6 +155,10 @@ private slots:
     void slotTblImageSelsClicked(QModelIndex index);
     void on_actRemoveShape_triggered();
 
+    // Thumbnail thread (widget_thumbnails.cpp).
+    void slotLister2AddLabel(int row, QLabel* label);
+    void slotRefreshLister1(int row);
+
     // Report (widget_report.cpp).
     void on_actionExport_triggered();
 
@@ -149,10 +177,20 @@ private:
     void dropOpenDriveContent();
 
     // Browsing (widget_browse.cpp).
-    void loadFolder(const QString& folder, bool topLevelOnly);
-    void stopThumbnailThread();
+    void openInViewer(IImageFile* file);
+    void updateImageInfo();
     void applyShapeColor(const QColor& c);
     static QPixmap colorIcon(const QString& resource, const QColor& c);
+
+    // Thumbnails (widget_thumbnails.cpp).
+    void startThumbnailThread();
+    void stopThumbnailThread();
+
+    // Measurement table (widget_measure.cpp).
+    void setCurrentSelRow(int row, int column = 0);
+
+    // Report (widget_report.cpp).
+    void exportReport();
 
     Ui::Widget* ui;
     const QString m_pluginFolder;
@@ -209,6 +247,9 @@ private:
     QLocale m_locale;
     DiplayThumbnailThread* m_diplayThumbnailThread = nullptr;
 
-    // Measurement table; made by createMeasurementModel().
+    // Measurement table and the report's columns; made by createMeasurementModel().
     SelModel* m_selModel = nullptr;
+    QVector<ReportColumn> m_reportColumns;
+
+    SaveFileDialog m_saveFileDialog;
 };

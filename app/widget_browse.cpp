@@ -1,15 +1,39 @@
 // Browsing: opening a folder or drive into the collection, the two listers, the viewer's tools,
-// the shape colour, the plate range, the cursor readout and the temperature unit.
+// the shape colour, the plate range, the cursor readout, the temperature unit and the photo
+// information panel.
 
 #include "widget.h"
 #include "ui_widget.h"
 
+#include "diplaythumbnailthread.h"
+#include "imageinfo.h"
 #include "selmodel.h"
 
 #include <QApplication>
 #include <QBitmap>
+#include <QColorDialog>
 #include <QFileDialog>
+#include <QListWidget>
 #include <QPixmap>
+#include <QStackedLayout>
+#include <QTableWidget>
+
+namespace {
+
+IImageFile* fileOf(const QVariant& value)
+{
+    return reinterpret_cast<IImageFile*>(static_cast<quintptr>(value.toULongLong()));
+}
+
+// The file's picture (the bitmap part of the shot) scaled to fit box, fast, as the thumbnail
+// walk makes it; null when the picture does not load.
+QPixmap scaledPicture(IImageFile* file, const QSize& box)
+{
+    const QImage picture = DiplayThumbnailThread::readPicture(file->fileInfo().absoluteFilePath());
+    return QPixmap::fromImage(DiplayThumbnailThread::scaledPicture(picture, box));
+}
+
+} // namespace
 
 void Widget::loadFolder(const QString& folder, bool topLevelOnly)
 {
@@ -26,12 +50,7 @@ void Widget::loadFolder(const QString& folder, bool topLevelOnly)
     ui->tabWidget->setCurrentWidget(ui->tabLister);
 
     QApplication::restoreOverrideCursor();
-    // A new thumbnail thread starts here once it exists.
-}
-
-void Widget::stopThumbnailThread()
-{
-    // Stops and disposes of the thumbnail thread once it exists.
+    startThumbnailThread();
 }
 
 void Widget::slotActGroupToggled(bool b)
@@ -50,90 +69,130 @@ void Widget::slotActGroupToggled(bool b)
     m_preDir = folder;
 }
 
+void Widget::slotDirViewerDirChanged(QString dir)
+{
+    loadFolder(dir, true);
+}
+
 void Widget::slotActShowModeTriggered(bool b)
 {
     Q_UNUSED(b)
-    // The browsing work fills this: switches between the thumbnail list and the detail table.
-}
-
-void Widget::slotActImageViewerToggled(bool b)
-{
-    Q_UNUSED(b)
-    // The browsing work fills this: shape tools, shape colour and shape removal.
-}
-
-void Widget::slotImageListerItemDoubleClicked(QListWidgetItem* item)
-{
-    Q_UNUSED(item)
-    // The browsing work fills this: opens the item's shot in the viewer.
+    auto* action = qobject_cast<QAction*>(sender());
+    if (!action)
+        return;
+    layListerStack->setCurrentIndex(action->data().toInt());
 }
 
 void Widget::slotImageListerCurrentRowChanged(int row)
 {
-    Q_UNUSED(row)
-    // The browsing work fills this: thumbnail on demand, the detail table follows.
+    if (row < 0)
+        return;
+    QListWidgetItem* item = m_listerWidget->item(row);
+    if (!item)
+        return;
+    if (!item->data(ListerRole::HasPicture).toBool()) {
+        IImageFile* file = fileOf(item->data(ListerRole::ImageFile));
+        if (file && file->fileInfo().exists()) {
+            item->setIcon(QIcon(scaledPicture(file, DiplayThumbnailThread::thumbnailSize)));
+            item->setData(ListerRole::HasPicture, true);
+        }
+        // Lays the row out anew, with or without its picture.
+        item->setHidden(true);
+        item->setHidden(false);
+    }
+    if (IImageFile* file = fileOf(item->data(ListerRole::ImageFile)))
+        m_lister2->selectImageFile(file);
 }
 
 void Widget::slotImageLister2CurrentRowChanged(QModelIndex current, QModelIndex previous)
 {
-    Q_UNUSED(current)
     Q_UNUSED(previous)
-    // The browsing work fills this: small picture on demand, the thumbnail list follows.
+    if (!current.isValid())
+        return;
+    const int row = current.row();
+    QTableWidgetItem* item = m_lister2Widget->item(row, 1);
+    if (!item)
+        return;
+    if (!item->data(ListerRole::HasPicture).toBool()) {
+        IImageFile* file = fileOf(item->data(ListerRole::ImageFile));
+        auto* label = reinterpret_cast<QLabel*>(
+            static_cast<quintptr>(item->data(ListerRole::Label).toULongLong()));
+        if (file && label && file->fileInfo().exists()) {
+            label->setPixmap(scaledPicture(file, DiplayThumbnailThread::labelSize));
+            item->setData(ListerRole::HasPicture, true);
+            m_lister2Widget->setCellWidget(row, 0, label);
+        }
+    }
+    if (IImageFile* file = fileOf(item->data(ListerRole::ImageFile)))
+        m_lister->selectImageFile(file);
+}
+
+void Widget::slotImageListerItemDoubleClicked(QListWidgetItem* item)
+{
+    if (item)
+        openInViewer(fileOf(item->data(ListerRole::ImageFile)));
 }
 
 void Widget::slotImageLister2ItemDoubleClicked(QTableWidgetItem* item)
 {
-    Q_UNUSED(item)
-    // The browsing work fills this: opens the row's shot in the viewer.
-}
-
-void Widget::slotDirViewerDirChanged(QString dir)
-{
-    Q_UNUSED(dir)
-    // The browsing work fills this: opens the folder without its sub-folders.
-}
-
-void Widget::slotImagePlateRangeChanged(int minV, int maxV)
-{
-    Q_UNUSED(minV)
-    Q_UNUSED(maxV)
-    // The browsing work fills this: passes the display range to the viewer.
-}
-
-void Widget::slotImageViewerFileUpdated(IImageFile* file)
-{
-    Q_UNUSED(file)
-    // The browsing work fills this: the panels follow the shown file.
-}
-
-void Widget::slotImageViewerCursorInfo(const QPoint& cursor, double temper, const QString& unit)
-{
-    Q_UNUSED(cursor)
-    Q_UNUSED(temper)
-    Q_UNUSED(unit)
-    // The browsing work fills this: the cursor readout.
-}
-
-void Widget::slotUpdateUnit(int unit)
-{
-    Q_UNUSED(unit)
-    // The browsing work fills this: information panel and measurement table in the new unit.
+    if (!item)
+        return;
+    if (QTableWidgetItem* name = m_lister2Widget->item(item->row(), 1))
+        openInViewer(fileOf(name->data(ListerRole::ImageFile)));
 }
 
 void Widget::on_actView_triggered()
 {
-    // The browsing work fills this: opens the current thumbnail's shot.
+    if (!m_listerWidget->currentIndex().isValid())
+        return;
+    if (QListWidgetItem* item = m_listerWidget->currentItem())
+        openInViewer(fileOf(item->data(ListerRole::ImageFile)));
 }
 
 void Widget::on_actView2_triggered()
 {
-    // The browsing work fills this: opens the current detail row's shot.
+    const QModelIndex current = m_lister2Widget->currentIndex();
+    if (!current.isValid())
+        return;
+    if (QTableWidgetItem* name = m_lister2Widget->item(current.row(), 1))
+        openInViewer(fileOf(name->data(ListerRole::ImageFile)));
 }
 
-void Widget::on_cbUnit_currentIndexChanged(int index)
+void Widget::openInViewer(IImageFile* file)
 {
-    Q_UNUSED(index)
-    // The browsing work fills this: sets the unit of the shown shot.
+    // A shot that does not decode is not opened; nothing is reported.
+    if (!file || !file->load())
+        return;
+    // The table lets go of the old shot's shapes before the viewer frees them.
+    m_selModel->clear();
+    m_viewer->setImageFile(file);
+    m_plate->setImageFile(file);
+    actDot->setChecked(true);
+    ui->tabWidget->setCurrentIndex(1);
+}
+
+void Widget::slotActImageViewerToggled(bool b)
+{
+    auto* action = qobject_cast<QAction*>(sender());
+    if (!action)
+        return;
+
+    if (action == actRemoveAll) {
+        // The rows go first: the viewer frees the shapes the rows point to.
+        m_selModel->clear();
+        m_viewer->removeAllShapes();
+    } else if (action == actPalette) {
+        const QColor c = QColorDialog::getColor(m_viewer->shapeColor(), this, QString());
+        if (c.isValid()) {
+            m_viewer->setShapeColor(c);
+            applyShapeColor(c);
+        }
+    } else if (action == actEraser) {
+        m_viewer->removeSelectedShape();
+    } else if (b) {
+        // The tool the exclusive group unchecks reports false and is ignored.
+        m_viewer->setTool(action->property(toolNumberProperty).toInt());
+    }
 }
 
 void Widget::applyShapeColor(const QColor& c)
@@ -153,4 +212,73 @@ QPixmap Widget::colorIcon(const QString& resource, const QColor& c)
     pixmap.fill(c);
     pixmap.setMask(mask);
     return pixmap;
+}
+
+void Widget::slotImagePlateRangeChanged(int minV, int maxV)
+{
+    m_viewer->setRange(minV, maxV);
+}
+
+void Widget::slotImageViewerFileUpdated(IImageFile* file)
+{
+    // The viewer may report "no file" while it had none (a folder opened before any shot):
+    // that is no change, and the panels keep the state the window started with.
+    if (!file && !m_currentFile)
+        return;
+    m_currentFile = file;
+    const bool shown = file != nullptr;
+    ui->frameImageInfo->setVisible(shown);
+    ui->toolBarImageViewer->setVisible(shown);
+    m_plateFrame->setVisible(shown);
+    if (!file)
+        return;
+    // Any unit but Celsius counts as Fahrenheit, the combo box's second entry.
+    ui->cbUnit->setCurrentIndex(file->unit() == 0 ? 0 : 1);
+    updateImageInfo();
+    m_viewer->setShapeColor(m_shapeColor);
+}
+
+void Widget::updateImageInfo()
+{
+    if (!m_currentFile)
+        return;
+    const QStringList texts = ImageInfo::valueTexts(m_currentFile, m_locale);
+    for (int row = 0; row < ImageInfo::RowCount; ++row) {
+        if (!ImageInfo::isWritten(row))
+            continue;
+        if (QTableWidgetItem* value = ui->tblImageInfo->item(row, 1))
+            value->setText(texts.value(row));
+    }
+}
+
+QString Widget::cursorReadout(
+    const QPoint& cursor, double temper, const QString& unit, const QLocale& locale)
+{
+    // At least three digits with leading zeros, a minus sign before them ("%0.3d" prints the
+    // same: the precision already pads with zeros, and the compiler warns of the flag).
+    return QStringLiteral("X:%1 Y:%2   %3%4")
+        .arg(QString::asprintf("%.3d", cursor.x()), QString::asprintf("%.3d", cursor.y()),
+            locale.toString(temper, 'f', 1), unit);
+}
+
+void Widget::slotImageViewerCursorInfo(const QPoint& cursor, double temper, const QString& unit)
+{
+    ui->lblCursorInfo->setText(cursorReadout(cursor, temper, unit, m_locale));
+}
+
+void Widget::on_cbUnit_currentIndexChanged(int index)
+{
+    if (m_currentFile)
+        m_currentFile->setUnit(index);
+}
+
+void Widget::slotUpdateUnit(int unit)
+{
+    Q_UNUSED(unit) // the values come from the file
+    if (m_currentFile)
+        updateImageInfo();
+    const QModelIndex current = ui->tblImageSels->currentIndex();
+    m_selModel->refresh();
+    if (current.isValid())
+        setCurrentSelRow(current.row(), current.column());
 }

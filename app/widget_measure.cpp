@@ -4,38 +4,101 @@
 #include "widget.h"
 #include "ui_widget.h"
 
+#include "selmodel.h"
+
+#include <QContextMenuEvent>
+#include <QListWidget>
+#include <QMenu>
+#include <QTableWidget>
+
+void Widget::setCurrentSelRow(int row, int column)
+{
+    const QModelIndex index = m_selModel->index(row, column);
+    if (index.isValid())
+        ui->tblImageSels->setCurrentIndex(index);
+}
+
 void Widget::slotImageViewerShapeParamUpdate(QObject* shape, SelParam* param)
 {
-    Q_UNUSED(shape)
-    Q_UNUSED(param)
-    // The measurement work fills this: adds or updates the shape's row.
+    // The viewer reports a shape again whenever its values change (a move let go, every shape
+    // on a change of unit): its row is updated wherever it stands, and only a shape not listed
+    // yet gets a new row and a new name.
+    const int row = m_selModel->rowOfShape(shape);
+    if (row >= 0) {
+        // Updating resets the model; the row the user had current stays current.
+        const QModelIndex current = ui->tblImageSels->currentIndex();
+        m_selModel->updateShape(row, shape, param);
+        if (current.isValid())
+            setCurrentSelRow(current.row(), current.column());
+        else
+            setCurrentSelRow(row);
+    } else {
+        SelItem item;
+        item.shape = shape;
+        item.param = param;
+        const int count = m_selModel->addShape(item);
+        ui->tblImageSels->scrollToBottom();
+        setCurrentSelRow(count - 1);
+    }
+    // The header sizes its sections to the texts only when told: a new row of wider texts
+    // ("Rectangle", "110.6") would be cut off otherwise.
+    ui->tblImageSels->resizeColumnsToContents();
 }
 
 void Widget::slotImageViewerSelectedShape(const QObject* shape)
 {
-    Q_UNUSED(shape)
-    // The measurement work fills this: makes the shape's row current.
+    const int row = m_selModel->rowOfShape(shape);
+    if (row >= 0)
+        setCurrentSelRow(row);
 }
 
 void Widget::slotImageViewerRemovedShape(const QObject* shape)
 {
-    Q_UNUSED(shape)
-    // The measurement work fills this: removes the shape's row.
+    m_selModel->removeShape(shape);
 }
 
 void Widget::slotTblImageSelsClicked(QModelIndex index)
 {
-    Q_UNUSED(index)
-    // The measurement work fills this: selects the clicked row's shape in the viewer.
+    if (index.isValid())
+        m_viewer->selectShape(m_selModel->item(index.row()).shape);
 }
 
 void Widget::on_actRemoveShape_triggered()
 {
-    // The measurement work fills this: removes the viewer's selected shape.
+    // The row goes when the viewer reports the removal.
+    m_viewer->removeSelectedShape();
 }
 
 bool Widget::eventFilter(QObject* obj, QEvent* event)
 {
-    // The measurement work adds the context menus of the table, the listers and the tool bar.
+    if (event->type() != QEvent::ContextMenu)
+        return QMainWindow::eventFilter(obj, event);
+
+    if (obj == ui->mainToolBar)
+        return true; // the main tool bar offers no menu of its own
+
+    auto* menuEvent = static_cast<QContextMenuEvent*>(event);
+    QAction* action = nullptr;
+    const QString name = obj->objectName();
+    if (name == QLatin1String("tblImageSels")) {
+        action = ui->actRemoveShape;
+        // Remove acts on the viewer's selected shape: a right-click on a row makes that row's
+        // shape the selected one, so the row the user points at is the one removed.
+        QTableView* table = ui->tblImageSels;
+        const QModelIndex index
+            = table->indexAt(table->viewport()->mapFromGlobal(menuEvent->globalPos()));
+        if (index.isValid())
+            m_viewer->selectShape(m_selModel->item(index.row()).shape);
+    } else if (name == QLatin1String("Lister") || name == QLatin1String("Lister2")) {
+        if (!m_shotStore->files().isEmpty())
+            action = name == QLatin1String("Lister") ? ui->actView : ui->actView2;
+    }
+
+    if (action) {
+        auto* menu = new QMenu(this);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->addAction(action);
+        menu->exec(menuEvent->globalPos());
+    }
     return QMainWindow::eventFilter(obj, event);
 }

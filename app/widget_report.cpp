@@ -1,9 +1,62 @@
-// The PDF photo report of the shown shot.
+// The PDF photo report of the shown shot: the window asks for the file, gathers what it shows
+// and hands it to the report, which draws and writes it.
 
 #include "widget.h"
 #include "ui_widget.h"
 
+#include "photoreport.h"
+#include "programtexts.h"
+#include "selmodel.h"
+
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QUrl>
+
+void Widget::setSaveFileDialog(const SaveFileDialog& dialog)
+{
+    m_saveFileDialog = dialog;
+}
+
 void Widget::on_actionExport_triggered()
 {
-    // The report work fills this: exports the shown shot as a PDF report.
+    exportReport();
+}
+
+void Widget::exportReport()
+{
+    // The action sits in the viewer's tool bar, shown only while a shot is open.
+    if (!m_currentFile)
+        return;
+
+    const QString fileName
+        = m_saveFileDialog(this, QString(), m_preExportDir, QStringLiteral("PDF file(*.pdf)"));
+    if (fileName.isEmpty())
+        return; // cancelled: nothing changes
+
+    ReportInput input;
+    for (int row = 0; row < ReportInput::InfoRowCount; ++row) {
+        const QTableWidgetItem* value = ui->tblImageInfo->item(row, 1);
+        input.info.append(value ? value->text() : QString());
+    }
+    input.remarks = ui->editRemarks->toPlainText();
+    input.readTable(*m_selModel);
+    input.columns = m_reportColumns;
+    input.picture = m_viewer->viewPixmap().toImage();
+    input.unit = m_currentFile->unit();
+    input.language = m_language;
+    input.applicationName = ProgramTexts::applicationName;
+
+    PhotoReport report;
+    const bool written = report.write(fileName, input);
+    // The next dialog starts in the folder of a file that could be opened for writing.
+    if (report.fileOpened())
+        m_preExportDir = QFileInfo(fileName).absolutePath();
+    if (!written) {
+        // A failure is never reported as success, and a file that was not written is not opened.
+        QMessageBox::warning(this, QString(), tr("Data export failed."), QMessageBox::Ok);
+        return;
+    }
+    QMessageBox::information(this, QString(), tr("Data export successful."), QMessageBox::Ok);
+    QDesktopServices::openUrl(QUrl::fromLocalFile(fileName));
 }

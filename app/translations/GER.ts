@@ -45,7 +45,7 @@
 <context>
     <name>SelModel</name>
     <message>
-        <location filename="../analysis/selmodel.cpp" line="+53" />
+        <location filename="../analysis/selmodel.cpp" line="+56" />
         <source>Name</source>
         <translation>Name</translation>
     </message>
@@ -110,9 +110,9 @@
     </message>
     <message>
         <location line="+20" />
-        <location filename="../analysis/imageinfo.cpp" line="+19" />
+        <location filename="../analysis/imageinfo.cpp" line="+18" />
         <location filename="../report/photoreport.cpp" line="+247" />
-        <location filename="../widget.cpp" line="+269" />
+        <location filename="../widget.cpp" line="+279" />
         <source>Unit</source>
         <translation>Einheit</translation>
     </message>
@@ -460,7 +460,7 @@
         <translation>Bildansicht</translation>
     </message>
     <message>
-        <location line="+202" />
+        <location line="+204" />
         <source>Can not open file.</source>
         <translation>Die Datei kann nicht geöffnet werden.</translation>
     </message>
@@ -468,6 +468,16 @@
         <location filename="../widget_device.cpp" line="-16" />
         <source>Failed to open device.</source>
         <translation>Das Gerät konnte nicht geöffnet werden.</translation>
+    </message>
+    <message>
+        <location filename="../widget_report.cpp" line="+57" />
+        <source>Data export failed.</source>
+        <translation>Datenexport fehlgeschlagen.</translation>
+    </message>
+    <message>
+        <location line="+3" />
+        <source>Data export successful.</source>
+        <translation>Datenexport erfolgreich.</translation>
     </message>
 </context>
 </TS>

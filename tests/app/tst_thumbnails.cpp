@@ -1,0 +1,199 @@
+#include "realpluginlib.h"
+
+#include "diplaythumbnailthread.h"
+
+#include "iimagelister.h"
+#include "iudisk.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QTableWidget>
+#include <QtTest>
+
+using namespace RealPlugins;
+
+// The thumbnail walk as the window runs it: started for every folder, stopped before the next
+// one, on a change of drives and at close, and never giving an old folder's pictures to new
+// lists.
+class tst_Thumbnails : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void stopDuringALongWalk();
+    void anotherFolderDuringAWalk();
+    void closeAndDriveChangeStopTheWalk();
+
+private:
+    // A window on fresh copies of the plug-ins with the long folder open and its walk under way.
+    bool openLongFolder(RealLib* lib, std::unique_ptr<Widget>* window);
+    static bool hasPicture(const QListWidget* list, int row)
+    {
+        return list->item(row)->data(ListerRole::HasPicture).toBool();
+    }
+    static void recordMessage(
+        QtMsgType type, const QMessageLogContext& context, const QString& text);
+
+    QTemporaryDir m_dir;
+    QString m_long; // many shots of one dark picture
+    QString m_short; // three shots of a bright picture
+    static QStringList s_messages;
+    static QtMessageHandler s_previousHandler;
+};
+
+QStringList tst_Thumbnails::s_messages;
+QtMessageHandler tst_Thumbnails::s_previousHandler = nullptr;
+
+void tst_Thumbnails::recordMessage(
+    QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    s_messages.append(text);
+    if (s_previousHandler)
+        s_previousHandler(type, context, text);
+}
+
+void tst_Thumbnails::initTestCase()
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    QVERIFY(m_dir.isValid());
+    // A long walk without writing thousands of files: links to one shot are shots of their own.
+    m_long = m_dir.filePath(QStringLiteral("long"));
+    const QString original = m_dir.filePath(QStringLiteral("dark.bmp"));
+    QVERIFY(ShotWriter::write(original, uniformSpec(0)));
+    QVERIFY(QDir().mkpath(m_long));
+    for (int n = 0; n < 3000; ++n) {
+        QVERIFY(QFile::link(original,
+            QDir(m_long).filePath(QStringLiteral("IR_%1.bmp").arg(n, 4, 10, QChar('0')))));
+    }
+    m_short = m_dir.filePath(QStringLiteral("short"));
+    for (int n = 0; n < 3; ++n) {
+        QVERIFY(ShotWriter::write(
+            QDir(m_short).filePath(QStringLiteral("IR_B%1.bmp").arg(n)), uniformSpec(255)));
+    }
+    s_previousHandler = qInstallMessageHandler(recordMessage);
+}
+
+void tst_Thumbnails::cleanupTestCase()
+{
+    qInstallMessageHandler(s_previousHandler);
+}
+
+void tst_Thumbnails::init()
+{
+    s_messages.clear();
+}
+
+bool tst_Thumbnails::openLongFolder(RealLib* lib, std::unique_ptr<Widget>* window)
+{
+    if (!lib->isValid())
+        return false;
+    *window = lib->makeWindow();
+    if (!(*window)->isBound())
+        return false;
+    (*window)->show();
+    (*window)->loadFolder(m_long, true);
+    const auto* list = (*window)->findChild<QListWidget*>("Lister");
+    const DiplayThumbnailThread* thread = (*window)->thumbnailThread();
+    if (!list || list->count() != 3000 || !thread)
+        return false;
+    // Under way: the first pictures have arrived, far from all.
+    return QTest::qWaitFor([&] { return hasPicture(list, 0); }) && !thread->isWalkOver()
+        && !hasPicture(list, 2999);
+}
+
+void tst_Thumbnails::stopDuringALongWalk()
+{
+    RealLib lib;
+    std::unique_ptr<Widget> window;
+    QVERIFY(openLongFolder(&lib, &window));
+    QPointer<const DiplayThumbnailThread> old = window->thumbnailThread();
+    QVERIFY(old->isRunning());
+
+    // Opening another folder stops the walk first; it ends after its current row.
+    QElapsedTimer timer;
+    timer.start();
+    window->loadFolder(m_dir.filePath(QStringLiteral("none")), true);
+    const qint64 elapsed = timer.elapsed();
+    QVERIFY2(elapsed < 1000, qPrintable(QString::number(elapsed)));
+    // It finished within the wait, so it is gone already.
+    QVERIFY(old.isNull());
+    QVERIFY(!s_messages.contains(QStringLiteral("Failed to close m_diplayThumbnailThread")));
+    QVERIFY(window->thumbnailThread());
+    QTRY_VERIFY(window->thumbnailThread()->isWalkOver());
+}
+
+void tst_Thumbnails::anotherFolderDuringAWalk()
+{
+    RealLib lib;
+    std::unique_ptr<Widget> window;
+    QVERIFY(openLongFolder(&lib, &window));
+    auto* list = window->findChild<QListWidget*>("Lister");
+    auto* table = window->findChild<QTableWidget*>("Lister2");
+
+    window->loadFolder(m_short, true);
+    const DiplayThumbnailThread* walk = window->thumbnailThread();
+    QSignalSpy listRows(walk, &DiplayThumbnailThread::refreshLister1);
+    QSignalSpy tableRows(walk, &DiplayThumbnailThread::addLabel);
+    QTRY_VERIFY(walk->isWalkOver());
+
+    // Every row has the bright picture of the new folder, none the dark one of the old.
+    const QRgb bright = QImage(QDir(m_short).filePath("IR_B0.bmp")).pixel(0, 0);
+    QVERIFY(bright != QImage(m_dir.filePath("dark.bmp")).pixel(0, 0));
+    QCOMPARE(list->count(), 3);
+    QCOMPARE(table->rowCount(), 3);
+    for (int row = 0; row < 3; ++row) {
+        QVERIFY(hasPicture(list, row));
+        const QImage icon = list->item(row)->icon().pixmap(144, 192).toImage();
+        QCOMPARE(icon.size(), QSize(144, 108));
+        QCOMPARE(icon.pixel(70, 50), bright);
+        auto* label = qobject_cast<QLabel*>(table->cellWidget(row, 0));
+        QVERIFY(label);
+        QCOMPARE(label->pixmap(Qt::ReturnByValue).toImage().pixel(15, 10), bright);
+    }
+    // The new walk served exactly the new rows, in order.
+    QCOMPARE(listRows.size(), 3);
+    QCOMPARE(tableRows.size(), 3);
+    for (int row = 0; row < 3; ++row) {
+        QCOMPARE(listRows.at(row).at(0).toInt(), row);
+        QCOMPARE(tableRows.at(row).at(0).toInt(), row);
+    }
+    // Nothing of the old walk comes in late.
+    QTest::qWait(100);
+    QCOMPARE(list->count(), 3);
+    QCOMPARE(listRows.size(), 3);
+}
+
+void tst_Thumbnails::closeAndDriveChangeStopTheWalk()
+{
+    {
+        RealLib lib;
+        std::unique_ptr<Widget> window;
+        QVERIFY(openLongFolder(&lib, &window));
+        QPointer<const DiplayThumbnailThread> old = window->thumbnailThread();
+        QVERIFY(window->close());
+        QVERIFY(old.isNull());
+        QVERIFY(!window->thumbnailThread());
+        QVERIFY(QFileInfo::exists(lib.optionsPath()));
+    }
+    {
+        // A new scan of the drives drops an open drive's content, walk included.
+        RealLib lib;
+        std::unique_ptr<Widget> window;
+        QVERIFY(openLongFolder(&lib, &window));
+        QCOMPARE(window->dirMode(), 0);
+        QPointer<const DiplayThumbnailThread> old = window->thumbnailThread();
+        auto* uDisk = lib.part<IUDisk>(QStringLiteral("udisk.so"), IUDisk_iid);
+        QVERIFY(uDisk);
+        uDisk->refreshDisks();
+        QVERIFY(old.isNull());
+        QVERIFY(!window->thumbnailThread());
+        QCOMPARE(window->findChild<QListWidget*>("Lister")->count(), 0);
+    }
+    QVERIFY(!s_messages.contains(QStringLiteral("Failed to close m_diplayThumbnailThread")));
+}
+
+QTEST_MAIN(tst_Thumbnails)
+#include "tst_thumbnails.moc"
