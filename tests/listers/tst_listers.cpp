@@ -138,8 +138,11 @@ void tst_Listers::fillFollowsTheCollection()
         QVERIFY(!table.cellWidget(row, DetailTable::PictureColumn));
         labels.insert(label);
 
+        // The date is the creation time the collection sorts by, not the last change (the shots
+        // were given modification times in 2023).
+        const QDateTime created = info.birthTime().isValid() ? info.birthTime() : info.lastModified();
         QCOMPARE(table.item(row, DetailTable::DateColumn)->text(),
-            QLocale().toString(info.lastModified(), QLocale::ShortFormat));
+            QLocale().toString(created, QLocale::ShortFormat));
         QCOMPARE(table.item(row, DetailTable::SizeColumn)->text(), QString("225.6 kB"));
     }
     QCOMPARE(labels.size(), files.size());
