@@ -102,6 +102,10 @@ public:
         QWidget* parent, const QString& caption, const QString& folder, const QString& filter)>;
     void setSaveFileDialog(const SaveFileDialog& dialog);
 
+    // Where a folder or file dialog starts: the remembered folder, or the home folder while none
+    // is remembered (the current folder may be the program's own folder).
+    static QString dialogStartFolder(const QString& remembered);
+
     // The cursor readout "X:%1 Y:%2   %3%4": the coordinates with at least three digits, the
     // temperature with one decimal in the locale's notation, the unit as given.
     static QString cursorReadout(

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QBitmap>
 #include <QColorDialog>
+#include <QDir>
 #include <QFileDialog>
 #include <QListWidget>
 #include <QPixmap>
@@ -53,6 +54,11 @@ void Widget::loadFolder(const QString& folder, bool topLevelOnly)
     startThumbnailThread();
 }
 
+QString Widget::dialogStartFolder(const QString& remembered)
+{
+    return remembered.isEmpty() ? QDir::homePath() : remembered;
+}
+
 void Widget::slotActGroupToggled(bool b)
 {
     Q_UNUSED(b)
@@ -61,7 +67,8 @@ void Widget::slotActGroupToggled(bool b)
         return; // drives are opened from the drive list
 
     const QString folder
-        = QFileDialog::getExistingDirectory(this, QString(), m_preDir, QFileDialog::ShowDirsOnly);
+        = QFileDialog::getExistingDirectory(this, QString(), dialogStartFolder(m_preDir),
+            QFileDialog::ShowDirsOnly);
     if (folder.isEmpty())
         return;
     loadFolder(folder, true);

@@ -30,7 +30,8 @@ void Widget::exportReport()
         return;
 
     const QString fileName
-        = m_saveFileDialog(this, QString(), m_preExportDir, QStringLiteral("PDF file(*.pdf)"));
+        = m_saveFileDialog(
+        this, QString(), dialogStartFolder(m_preExportDir), QStringLiteral("PDF file(*.pdf)"));
     if (fileName.isEmpty())
         return; // cancelled: nothing changes
 

@@ -150,11 +150,12 @@ void tst_Export::exportFromTheWindow()
         QCOMPARE(box.title, QString());
         QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     }
-    // The dialog: the window as parent, no caption, the remembered folder, PDF files.
+    // The dialog: the window as parent, no caption, the home folder while no folder is
+    // remembered, PDF files.
     QCOMPARE(calls.size(), 1);
     QCOMPARE(calls.at(0).parent, window.get());
     QCOMPARE(calls.at(0).caption, QString());
-    QCOMPARE(calls.at(0).folder, QString());
+    QCOMPARE(calls.at(0).folder, QDir::homePath());
     QCOMPARE(calls.at(0).filter, QStringLiteral("PDF file(*.pdf)"));
     QCOMPARE(window->preExportDir(), QFileInfo(target.path()).absoluteFilePath());
     // Opened with the system's program for it, after the message.
