@@ -95,7 +95,8 @@ QString DetailTable::dateText(const QDateTime& time)
 
 QString DetailTable::sizeText(qint64 bytes)
 {
-    return QLocale().formattedDataSize(bytes, 1, QLocale::DataSizeTraditionalFormat);
+    // The same text as the information panel and the report give the file size.
+    return QStringLiteral("%1 KB").arg(QLocale().toString(bytes / 1024.0, 'f', 1));
 }
 
 void DetailTable::changeEvent(QEvent* event)

@@ -143,7 +143,7 @@ void tst_Listers::fillFollowsTheCollection()
         const QDateTime created = info.birthTime().isValid() ? info.birthTime() : info.lastModified();
         QCOMPARE(table.item(row, DetailTable::DateColumn)->text(),
             QLocale().toString(created, QLocale::ShortFormat));
-        QCOMPARE(table.item(row, DetailTable::SizeColumn)->text(), QString("225.6 kB"));
+        QCOMPARE(table.item(row, DetailTable::SizeColumn)->text(), QString("225.6 KB"));
     }
     QCOMPARE(labels.size(), files.size());
 }
@@ -171,10 +171,10 @@ void tst_Listers::sizeText_data()
     QTest::addColumn<QString>("text");
     const QLocale en(QLocale::English, QLocale::UnitedStates);
     const QLocale de(QLocale::German, QLocale::Germany);
-    QTest::newRow("short shot") << en << qint64(230995) << "225.6 kB";
-    QTest::newRow("long shot, German comma") << de << qint64(231013) << "225,6 kB";
-    QTest::newRow("small file in bytes") << en << qint64(900) << "900 bytes";
-    QTest::newRow("large file in MB") << en << qint64(5 * 1024 * 1024 + 104858) << "5.1 MB";
+    QTest::newRow("short shot") << en << qint64(230995) << "225.6 KB";
+    QTest::newRow("long shot, German comma") << de << qint64(231013) << "225,6 KB";
+    QTest::newRow("small file") << en << qint64(900) << "0.9 KB";
+    QTest::newRow("large file, grouped") << en << qint64(5 * 1024 * 1024 + 104858) << "5,222.4 KB";
 }
 
 void tst_Listers::sizeText()
