@@ -25,16 +25,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-failures=0
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
-check() { # check DESCRIPTION COMMAND...
-    local what=$1
-    shift
-    if "$@"; then echo "ok: $what"; else fail "$what"; fi
-}
+# shellcheck source=checks.sh
+. "$(dirname "$0")/checks.sh"
 
 # Waits until a command succeeds, polling; false after the timeout (seconds).
 wait_for() { # wait_for TIMEOUT COMMAND...
@@ -171,8 +163,4 @@ else
     fail "options.xml was not written in $app"
 fi
 
-if [ "$failures" -ne 0 ]; then
-    echo "$failures check(s) failed" >&2
-    exit 1
-fi
-echo "All checks passed"
+finish_checks

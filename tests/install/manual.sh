@@ -10,16 +10,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export QT_QPA_PLATFORM=offscreen
 
-failures=0
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
-check() { # check DESCRIPTION COMMAND...
-    local what=$1
-    shift
-    if "$@"; then echo "ok: $what"; else fail "$what"; fi
-}
+# shellcheck source=checks.sh
+. "$(dirname "$0")/checks.sh"
 
 pages_of() { pdfinfo "$1" | sed -n 's/^Pages: *//p'; }
 page_text() { pdftotext -layout -f "$2" -l "$2" "$1" -; }
@@ -128,8 +120,4 @@ check "and keeps the earlier PDF" grep -qx 'an earlier manual' "$work/kept.pdf"
 check "an unwritable target fails" \
     fails "$mkmanual" "$work/doc/manual.md" "$work/no/such/folder/x.pdf"
 
-if [ "$failures" -ne 0 ]; then
-    echo "$failures check(s) failed" >&2
-    exit 1
-fi
-echo "All checks passed"
+finish_checks
