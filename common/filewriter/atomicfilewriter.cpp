@@ -1,0 +1,107 @@
+#include "atomicfilewriter.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kelvo {
+namespace {
+
+QString systemReason(int code)
+{
+    return QString::fromLocal8Bit(std::strerror(code));
+}
+
+bool fail(QString* error, int code)
+{
+    if (error)
+        *error = systemReason(code);
+    return false;
+}
+
+bool writeAll(int fd, const char* data, qint64 size, int* code)
+{
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size_t(size));
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            *code = errno;
+            return false;
+        }
+        if (written == 0) { // no progress and no reason: treat as a full disk
+            *code = ENOSPC;
+            return false;
+        }
+        data += written;
+        size -= written;
+    }
+    return true;
+}
+
+mode_t currentUmask()
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mask;
+}
+
+// A new file gets what open(…, 0666) would give it; a replaced regular file keeps its bits.
+mode_t modeFor(const QByteArray& target)
+{
+    struct stat st;
+    if (::lstat(target.constData(), &st) == 0 && S_ISREG(st.st_mode))
+        return st.st_mode & 07777;
+    return 0666 & ~currentUmask();
+}
+
+// Makes the rename itself durable. Some file systems cannot sync a folder (EINVAL); the
+// content is then as safe as that file system allows, which is not a failure of the write.
+void syncFolder(const QByteArray& folder)
+{
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+} // namespace
+
+bool writeFileAtomically(const QString& path, const QByteArray& content, QString* error)
+{
+    const QFileInfo info(path);
+    const QByteArray target = QFile::encodeName(info.absoluteFilePath());
+    const QByteArray folder = QFile::encodeName(info.absolutePath());
+    QByteArray temporary = folder + "/." + QFile::encodeName(info.fileName()) + ".XXXXXX";
+
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0)
+        return fail(error, errno);
+
+    int code = 0;
+    bool ok = ::fchmod(fd, modeFor(target)) == 0 || ((code = errno), false);
+    ok = ok && writeAll(fd, content.constData(), content.size(), &code);
+    ok = ok && (::fsync(fd) == 0 || ((code = errno), false));
+    if (::close(fd) != 0 && ok) {
+        code = errno;
+        ok = false;
+    }
+    ok = ok && (::rename(temporary.constData(), target.constData()) == 0 || ((code = errno), false));
+    if (!ok) {
+        ::unlink(temporary.constData());
+        return fail(error, code);
+    }
+    syncFolder(folder);
+    if (error)
+        error->clear();
+    return true;
+}
+
+} // namespace kelvo

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace kelvo {
+
+// Writes `content` to `path` so that `path` afterwards holds either its old content or all of
+// the new one, never a part. The content goes to a temporary file beside `path`; every write's
+// count is checked, the file is flushed to the disk, and only then renamed over `path`. A symbolic
+// link at `path` is replaced itself and never followed, so nothing is written where it points.
+// An existing regular file keeps its permission bits.
+//
+// On failure `path` is left as it was, the temporary file is removed, false is returned and
+// `error` (if given) receives the system's reason, e.g. "No space left on device".
+bool writeFileAtomically(const QString& path, const QByteArray& content, QString* error = nullptr);
+
+} // namespace kelvo
