@@ -1,5 +1,8 @@
 #include "imageinfo.h"
 
+#include "shotdate.h"
+#include "temperatureunit.h"
+
 #include <QCoreApplication>
 
 namespace {
@@ -22,13 +25,9 @@ const char* const labels[ImageInfo::RowCount] = {
     QT_TRANSLATE_NOOP("Widget", "Average temperature"),
 };
 
-// Temperatures are stored in tenths of a degree Celsius.
-QString temperatureText(qint16 tenths, bool fahrenheit, const QLocale& locale)
+QString temperatureText(qint16 tenths, int unit, const QLocale& locale)
 {
-    double value = tenths / 10.0;
-    if (fahrenheit)
-        value = value * 1.8 + 32;
-    return locale.toString(value, 'f', 1);
+    return locale.toString(kelvo::inUnit(kelvo::celsiusFromTenths(tenths), unit), 'f', 1);
 }
 }
 
@@ -71,12 +70,6 @@ QString resolutionText(int modelCode)
     return height + timesSign + width;
 }
 
-QDateTime creationTime(const QFileInfo& fileInfo)
-{
-    const QDateTime born = fileInfo.birthTime();
-    return born.isValid() ? born : fileInfo.lastModified();
-}
-
 bool averageTemperature(const ThermalImageData& data, bool fahrenheit, double* average)
 {
     if (data.tempsC.isEmpty())
@@ -91,7 +84,6 @@ bool averageTemperature(const ThermalImageData& data, bool fahrenheit, double* a
 QStringList valueTexts(
     const ThermalImageData& data, const QFileInfo& fileInfo, int unit, const QLocale& locale)
 {
-    const bool fahrenheit = unit != 0;
     QStringList texts;
     texts.reserve(RowCount);
     for (int row = 0; row < RowCount; ++row)
@@ -101,17 +93,17 @@ QStringList valueTexts(
     texts[ModelRow] = modelName(data.modelCode);
     texts[FileSizeRow]
         = QStringLiteral("%1 KB").arg(locale.toString(fileInfo.size() / 1024.0, 'f', 1));
-    texts[DateTimeRow] = locale.toString(creationTime(fileInfo), QLocale::ShortFormat);
+    texts[DateTimeRow] = locale.toString(kelvo::shotDate(fileInfo), QLocale::ShortFormat);
     texts[EmissivityRow] = locale.toString(data.emissivity / 100.0, 'f', 2);
     texts[DimensionsRow] = QString::number(data.width) + timesSign + QString::number(data.height);
     texts[ResolutionRow] = resolutionText(data.modelCode);
     texts[UnitRow] = data.unitText;
-    texts[CenterTempRow] = temperatureText(data.centerTemp, fahrenheit, locale);
-    texts[HighTempRow] = temperatureText(data.highTemp, fahrenheit, locale);
-    texts[LowTempRow] = temperatureText(data.lowTemp, fahrenheit, locale);
+    texts[CenterTempRow] = temperatureText(data.centerTemp, unit, locale);
+    texts[HighTempRow] = temperatureText(data.highTemp, unit, locale);
+    texts[LowTempRow] = temperatureText(data.lowTemp, unit, locale);
     // A shot without temperatures has no average; an empty text says so better than "nan".
     double average = 0;
-    if (averageTemperature(data, fahrenheit, &average))
+    if (averageTemperature(data, kelvo::isFahrenheit(unit), &average))
         texts[AverageTempRow] = locale.toString(average, 'f', 1);
     return texts;
 }

@@ -38,9 +38,6 @@ bool isWritten(int row);
 QString modelName(int modelCode);
 // The camera's infrared resolution, height first: "120×160" or "60×80".
 QString resolutionText(int modelCode);
-// When the shot was taken: the file's birth time, or its last modification where the file
-// system keeps no birth time.
-QDateTime creationTime(const QFileInfo& fileInfo);
 // Mean of the per-pixel temperatures in the display unit; false when the shot has none.
 bool averageTemperature(const ThermalImageData& data, bool fahrenheit, double* average);
 

@@ -2,6 +2,7 @@
 
 #include "reportfonts.h"
 #include "reportgeometry.h"
+#include "temperatureunit.h"
 
 #include <QCoreApplication>
 #include <QFontMetrics>
@@ -248,8 +249,7 @@ private:
         const int unitLabelWidth = m_baseMetrics.horizontalAdvance(unitLabel);
         m_painter.drawText(QRect(m, line(2), unitLabelWidth, unitHeight),
             Qt::AlignLeft | Qt::AlignBottom, unitLabel);
-        const QString sign
-            = m_input.unit == 0 ? QStringLiteral("\u2103") : QStringLiteral("\u2109");
+        const QString sign = kelvo::unitText(m_input.unit);
         m_painter.setFont(m_unitFont);
         m_painter.drawText(
             QRect(m + unitLabelWidth, line(2), m_unitMetrics.horizontalAdvance(sign), unitHeight),

@@ -1,6 +1,7 @@
 #include "filedetailitem.h"
 
 #include "detailtable.h"
+#include "shotdate.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -12,17 +13,6 @@ FileDetailItem::FileDetailItem(Detail detail, const QString& path)
 {
     if (detail == Size)
         setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-}
-
-namespace
-{
-// The shot's date is when the camera created the file, as the collection sorts it and the
-// information panel shows it; file systems without a birth time give the last change.
-QDateTime creationTime(const QFileInfo& info)
-{
-    const QDateTime born = info.birthTime();
-    return born.isValid() ? born : info.lastModified();
-}
 }
 
 QVariant FileDetailItem::data(int role) const
@@ -38,7 +28,7 @@ QString FileDetailItem::detailText() const
         m_known = true;
         const QFileInfo info(m_path);
         if (info.exists()) {
-            m_text = m_detail == Date ? DetailTable::dateText(creationTime(info))
+            m_text = m_detail == Date ? DetailTable::dateText(kelvo::shotDate(info))
                                       : DetailTable::sizeText(info.size());
         }
     }

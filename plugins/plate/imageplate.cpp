@@ -74,7 +74,7 @@ QString ImagePlate::textAt(int level) const
 {
     if (!m_file)
         return QString();
-    return Calibration::format(
+    return plateTemperatureText(
         m_calibration.temperatureAt(level, m_file->unit()), m_file->data()->unitText);
 }
 

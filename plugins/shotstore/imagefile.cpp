@@ -1,6 +1,7 @@
 #include "imagefile.h"
 
 #include "shotdecoder.h"
+#include "temperatureunit.h"
 
 #include <QFile>
 
@@ -68,7 +69,7 @@ int ImageFile::unit()
 void ImageFile::setUnit(int unit)
 {
     m_unit = unit;
-    m_data->unitText = unitText(unit);
+    m_data->unitText = kelvo::unitText(unit);
     emit updateUnit(unit);
 }
 
@@ -94,7 +95,7 @@ bool ImageFile::load()
     m_paletteOffset = paletteOffset;
     if (m_unit == -1)
         m_unit = m_data->unitFlag;
-    m_data->unitText = unitText(m_unit);
+    m_data->unitText = kelvo::unitText(m_unit);
     m_loaded = true;
     return true;
 }
@@ -112,11 +113,6 @@ bool ImageFile::hasShotSuffix(const QString& path)
     return dot > slash && path.size() - dot == 4 && path.at(dot + 1).toLower() == QLatin1Char('b')
         && path.at(dot + 2).toLower() == QLatin1Char('m')
         && path.at(dot + 3).toLower() == QLatin1Char('p');
-}
-
-QString ImageFile::unitText(int unit)
-{
-    return unit != 0 ? QStringLiteral("\u2109") : QStringLiteral("\u2103");
 }
 
 void ImageFile::setLayoutConstants()

@@ -31,7 +31,6 @@ public:
     // The file is a shot candidate: it exists and its suffix is "bmp" in any letter case.
     static bool isShotFile(const QFileInfo& freshInfo);
     static bool hasShotSuffix(const QString& path);
-    static QString unitText(int unit);
 
 signals:
     void updateUnit(int unit);

@@ -1,5 +1,7 @@
 #include "shotcollector.h"
 
+#include "shotdate.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -42,8 +44,7 @@ bool creationTimeFromFileInfo(const QString& path, qint64* nanoseconds)
     const QFileInfo info(path);
     if (!info.exists())
         return false;
-    const QDateTime born = info.birthTime();
-    *nanoseconds = (born.isValid() ? born : info.lastModified()).toMSecsSinceEpoch() * 1000000;
+    *nanoseconds = kelvo::shotDate(info).toMSecsSinceEpoch() * 1000000;
     return true;
 }
 

@@ -1,9 +1,9 @@
 #include "shotdecoder.h"
 
-#include <array>
+#include "calibrationline.h"
+#include "temperatureunit.h"
 
-// Temperatures must agree to the last bit with the formula as written, so the build keeps the
-// compiler from fusing its multiply and add (see CMakeLists.txt: -ffp-contract=off).
+#include <array>
 
 namespace {
 quint16 le16(const uchar* at)
@@ -110,18 +110,13 @@ bool decode(const QByteArray& bytes, ThermalImageData* record, int* paletteOffse
     auto* levels = reinterpret_cast<uchar*>(d.levels.data());
     reorderLevels(raw, width, height, d.modelCode, levels);
 
-    // The straight line through (highLevel, highTemp) and (lowLevel, lowTemp), in tenths of a
-    // degree. It depends on the level alone, so each of the 256 levels is evaluated once.
-    // Equal levels divide by zero: the temperatures are then not finite, as the camera's are.
-    const double dl = double(d.lowLevel) - double(d.highLevel);
-    const double offset = (double(d.highTemp) * d.lowLevel - double(d.lowTemp) * d.highLevel) / dl;
-    const double slope = (double(d.lowTemp) - double(d.highTemp)) / dl;
+    // The temperature depends on the level alone, so each of the 256 levels is evaluated once.
+    const kelvo::CalibrationLine line(d);
     std::array<double, 256> celsius;
     std::array<double, 256> fahrenheit;
     for (int level = 0; level < 256; ++level) {
-        const double c = (offset + slope * level) / 10.0;
-        celsius[size_t(level)] = c;
-        fahrenheit[size_t(level)] = c * 1.8 + 32.0;
+        celsius[size_t(level)] = line.celsiusAt(level);
+        fahrenheit[size_t(level)] = kelvo::fahrenheitFromCelsius(celsius[size_t(level)]);
     }
 
     std::array<QColor, 256> colours;

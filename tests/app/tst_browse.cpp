@@ -3,6 +3,7 @@
 
 #include "diplaythumbnailthread.h"
 #include "imageinfo.h"
+#include "shotdate.h"
 
 #include "iimagelister.h"
 #include "iimageplate.h"
@@ -363,7 +364,7 @@ void tst_Browse::informationTexts()
     QVERIFY(!infoText(s, 5).isEmpty());
     QCOMPARE(infoText(s, 5),
         locale.toString(
-            ImageInfo::creationTime(s.window->currentFile()->fileInfo()), QLocale::ShortFormat));
+            kelvo::shotDate(s.window->currentFile()->fileInfo()), QLocale::ShortFormat));
     QCOMPARE(s.window->findChild<QComboBox*>("cbUnit")->currentIndex(), unitFlag);
     // The hidden rows stay hidden and empty.
     for (int row : { 2, 3 }) {

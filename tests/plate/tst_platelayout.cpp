@@ -199,7 +199,7 @@ void tst_PlateLayout::format()
     QFETCH(double, value);
     QFETCH(QString, text);
     QLocale::setDefault(QLocale(locale));
-    QCOMPARE(Calibration::format(value, QString::fromUtf8("\u2103")), text);
+    QCOMPARE(plateTemperatureText(value, QString::fromUtf8("\u2103")), text);
     QLocale::setDefault(QLocale::c());
     // Equal calibration levels divide by zero: no crash, no number.
     const Calibration flat(calibrated(300, 200, 9, 9));

@@ -1,6 +1,7 @@
 #include "shotjson.h"
 
 #include "matrixstats.h"
+#include "shotdate.h"
 #include "thermalimagedata.h"
 
 #include <QDateTime>
@@ -39,13 +40,9 @@ QJsonObject point(int x, int y)
     return QJsonObject { { "x", x }, { "y", y } };
 }
 
-// The shot's date: when the camera created the file; file systems without a birth time give
-// the last modification, which a camera does not change afterwards.
 QString dateText(const QFileInfo& file)
 {
-    QDateTime time = file.birthTime();
-    if (!time.isValid())
-        time = file.lastModified();
+    const QDateTime time = kelvo::shotDate(file);
     if (!time.isValid())
         return QString();
     return time.toOffsetFromUtc(time.offsetFromUtc()).toString(Qt::ISODate);

@@ -1,0 +1,9 @@
+#include "shotdate.h"
+
+namespace kelvo {
+QDateTime shotDate(const QFileInfo& file)
+{
+    const QDateTime born = file.birthTime();
+    return born.isValid() ? born : file.lastModified();
+}
+}
