@@ -1,7 +1,10 @@
 #include "optionsfile.h"
 
-#include <QCoreApplication>
+#include "settingslocation.h"
+
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -30,7 +33,7 @@ OptionsFile::OptionsFile(const QString& path)
 
 QString OptionsFile::defaultPath()
 {
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/options.xml");
+    return SettingsLocation::optionsPath();
 }
 
 OptionValues OptionsFile::read() const
@@ -72,6 +75,9 @@ QString OptionsFile::readLanguage() const
 
 bool OptionsFile::write(const OptionsData& data) const
 {
+    // The per-user folder does not exist before the first close.
+    if (!QDir().mkpath(QFileInfo(m_path).absolutePath()))
+        return false;
     QSaveFile file(m_path);
     if (!file.open(QIODevice::WriteOnly))
         return false;

@@ -35,7 +35,7 @@ class OptionsFile
 public:
     explicit OptionsFile(const QString& path);
 
-    // options.xml in the application folder.
+    // Where this program keeps options.xml (SettingsLocation).
     static QString defaultPath();
 
     QString path() const { return m_path; }
@@ -49,8 +49,9 @@ public:
     // The Language value alone, empty when there is none.
     QString readLanguage() const;
 
-    // Writes the whole file, replacing the old one only once the new content is complete: a
-    // write that fails leaves the old file as it was. False when it failed.
+    // Writes the whole file, creating its folder when missing, and replaces the old one only once
+    // the new content is complete: a write that fails leaves the old file as it was. False when
+    // it failed.
     bool write(const OptionsData& data) const;
 
 private:

@@ -1,4 +1,5 @@
 #include "optionsfile.h"
+#include "settingslocation.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,6 +26,10 @@ private slots:
     void failedWriteKeepsOldFile();
     void writeToImpossiblePath_data();
     void writeToImpossiblePath();
+    void writeCreatesFolder();
+    void location_data();
+    void location();
+    void userFolderFollowsXdg();
 
 private:
     QString writeText(const QByteArray& content);
@@ -257,7 +262,7 @@ void tst_Options::writeToImpossiblePath_data()
 {
     QTest::addColumn<QString>("relativePath");
     QTest::addColumn<bool>("makeDirectory");
-    QTest::newRow("missing folder") << QStringLiteral("no/such/folder/options.xml") << false;
+    QTest::newRow("folder below a file") << QStringLiteral("plain/sub/options.xml") << false;
     QTest::newRow("path is a folder") << QStringLiteral("options.xml") << true;
 }
 
@@ -269,10 +274,74 @@ void tst_Options::writeToImpossiblePath()
     const QString path = dir.filePath(relativePath);
     if (makeDirectory)
         QVERIFY(QDir().mkpath(path));
+    QFile plain(dir.filePath(QStringLiteral("plain")));
+    QVERIFY(plain.open(QIODevice::WriteOnly));
+    plain.close();
 
     QVERIFY(!OptionsFile(path).write(sampleData()));
     QCOMPARE(QFileInfo(path).isDir(), makeDirectory);
     QCOMPARE(QFileInfo(path).isFile(), false);
+}
+
+void tst_Options::writeCreatesFolder()
+{
+    // The per-user folder does not exist before the first close.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("config/kelvo/options.xml"));
+    QVERIFY(OptionsFile(path).write(sampleData()));
+    QCOMPARE(OptionsFile(path).readLanguage(), QStringLiteral("GER"));
+}
+
+void tst_Options::location_data()
+{
+    QTest::addColumn<QString>("appDir"); // relative to a temporary folder; "-" for none
+    QTest::addColumn<bool>("perUserOnly");
+    QTest::addColumn<bool>("nextToProgram");
+    QTest::newRow("writable program folder") << "app" << false << true;
+    QTest::newRow("per-user build") << "app" << true << false;
+    QTest::newRow("program folder gone") << "gone" << false << false;
+    QTest::newRow("program folder is a file") << "file" << false << false;
+    QTest::newRow("no program folder") << "-" << false << false;
+    // A folder the user cannot write to is tried as an unprivileged user in the install test,
+    // since root may write anywhere.
+}
+
+void tst_Options::location()
+{
+    QFETCH(QString, appDir);
+    QFETCH(bool, perUserOnly);
+    QFETCH(bool, nextToProgram);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("app")));
+    QFile file(dir.filePath(QStringLiteral("file")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    const QString app = appDir == QLatin1String("-") ? QString() : dir.filePath(appDir);
+    const QString user = dir.filePath(QStringLiteral("config/kelvo"));
+
+    const QString path = SettingsLocation::optionsPath(app, user, perUserOnly);
+    QCOMPARE(path, (nextToProgram ? app : user) + QStringLiteral("/options.xml"));
+}
+
+void tst_Options::userFolderFollowsXdg()
+{
+    const QByteArray savedHome = qgetenv("HOME");
+    const QByteArray savedXdg = qgetenv("XDG_CONFIG_HOME");
+    const bool hadXdg = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
+    QTemporaryDir dir;
+    qputenv("HOME", QFile::encodeName(dir.path()));
+    qunsetenv("XDG_CONFIG_HOME");
+    const QString byDefault = SettingsLocation::userFolder();
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath(QStringLiteral("xdg"))));
+    const QString byXdg = SettingsLocation::userFolder();
+    qputenv("HOME", savedHome);
+    if (hadXdg)
+        qputenv("XDG_CONFIG_HOME", savedXdg);
+    else
+        qunsetenv("XDG_CONFIG_HOME");
+
+    QCOMPARE(byDefault, dir.filePath(QStringLiteral(".config/kelvo")));
+    QCOMPARE(byXdg, dir.filePath(QStringLiteral("xdg/kelvo")));
 }
 
 QTEST_GUILESS_MAIN(tst_Options)

@@ -1,21 +1,19 @@
 #!/usr/bin/env bash
 # Installs a build tree into a temporary prefix and checks the installed Kelvo: the layout, the
-# desktop entry, the launchers, and a real start under a private X server — the window comes up,
-# SIGTERM closes it the normal way, and options.xml is written next to the program.
+# desktop entry, the launchers, and real starts under a private X server — the window comes up,
+# SIGTERM closes it the normal way, and options.xml is written next to the program, or in
+# ~/.config/kelvo for a user who cannot write to the program's folder.
 #   install.sh BUILD_DIR
 set -euo pipefail
 build_dir=$(cd "${1:?usage: install.sh BUILD_DIR}" && pwd)
 
 work=$(mktemp -d)
-kelvo_pid=
-xvfb_pid=
 # The install records what it wrote in the build folder's install_manifest.txt; a user's own
 # install has its list there, which this temporary one must not replace.
 manifest="$build_dir/install_manifest.txt"
 [ -f "$manifest" ] && cp -p "$manifest" "$work/manifest.saved"
 cleanup() {
-    [ -n "$kelvo_pid" ] && kill -KILL "$kelvo_pid" 2>/dev/null || true
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    stop_session
     if [ -f "$work/manifest.saved" ]; then
         cp -p "$work/manifest.saved" "$manifest"
     else
@@ -27,16 +25,8 @@ trap cleanup EXIT
 
 # shellcheck source=checks.sh
 . "$(dirname "$0")/checks.sh"
-
-# Waits until a command succeeds, polling; false after the timeout (seconds).
-wait_for() { # wait_for TIMEOUT COMMAND...
-    local deadline=$((SECONDS + $1))
-    shift
-    until "$@"; do
-        [ "$SECONDS" -lt "$deadline" ] || return 1
-        sleep 0.2
-    done
-}
+# shellcheck source=xsession.sh
+. "$(dirname "$0")/xsession.sh"
 
 prefix="$work/prefix with blank"
 app="$prefix/lib/kelvo"
@@ -89,78 +79,49 @@ if [ -x "$build_dir/bin/kelvo-export" ]; then
 fi
 
 # ---- A real start under a private X server ------------------------------------------------
-# Xvfb picks a free display itself and writes its number into fd 3.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-if ! wait_for 30 test -s "$work/display"; then
-    cat "$work/xvfb.log" >&2
-    fail "Xvfb did not start"
-    exit 1
-fi
-display=":$(head -n1 "$work/display")"
-
-mkdir -p "$work/home" "$work/runtime"
-chmod 700 "$work/runtime"
+start_xvfb
+mkdir -p "$work/home"
 # Started from a folder of its own, as a desktop menu would; the launcher finds the rest.
-(
-    cd "$work/home"
-    exec env -u QT_QPA_PLATFORM DISPLAY="$display" QT_QPA_PLATFORM=xcb HOME="$work/home" \
-        XDG_RUNTIME_DIR="$work/runtime" "$prefix/bin/kelvo"
-) >"$work/kelvo.log" 2>&1 &
-kelvo_pid=$!
-
-# A child that has ended stays a zombie until it is waited for: that counts as ended.
-kelvo_running() {
-    [ -r "/proc/$kelvo_pid/stat" ] &&
-        [ "$(sed -E 's/.*\) ([A-Za-z]).*/\1/' "/proc/$kelvo_pid/stat")" != Z ]
-}
-window_up() {
-    DISPLAY="$display" xdotool search --onlyvisible --name '^Kelvo v1\.03$' >/dev/null 2>&1
-}
-# Polls for the window while Kelvo runs; a Kelvo that ends (a plug-in missing) fails at once.
-started_or_ended() { window_up || ! kelvo_running; }
-wait_for 120 started_or_ended || true
-if window_up; then
-    echo "ok: window \"Kelvo v1.03\" is up"
-else
-    kelvo_running || echo "Kelvo ended before its window came up" >&2
-    cat "$work/kelvo.log" >&2
-    fail "window \"Kelvo v1.03\" did not come up"
-    exit 1
-fi
+start_kelvo self "$work/home" "$work/home" "$prefix/bin/kelvo"
 
 # The launcher replaced itself with the program, so the launcher's process is Kelvo.
 check "the launcher runs Kelvo in its own process" \
     test "$(readlink -f "/proc/$kelvo_pid/exe")" = "$(readlink -f "$app/Kelvo")"
 check "Kelvo runs in its application folder" \
     test "$(readlink -f "/proc/$kelvo_pid/cwd")" = "$(readlink -f "$app")"
-
-kill -TERM "$kelvo_pid"
-ended() { ! kelvo_running; }
-if wait_for 60 ended; then
-    status=0
-    wait "$kelvo_pid" || status=$?
-    kelvo_pid=
-    check "Kelvo ends normally on SIGTERM (exit status $status)" test "$status" -eq 0
-else
-    cat "$work/kelvo.log" >&2
-    fail "Kelvo did not end within 60 s of SIGTERM"
-    exit 1
-fi
+close_kelvo
 
 options="$app/options.xml"
 if [ -f "$options" ]; then
     echo "ok: options.xml written next to the program"
-    elements=$(grep -oE '<(Geometry|State|Language|ShapeColor|PreDir|PreExportDir)[ />]' "$options" |
-        tr -d '<>/ ' | paste -sd, -)
-    check "options.xml holds the six elements in order ($elements)" \
-        test "$elements" = "Geometry,State,Language,ShapeColor,PreDir,PreExportDir"
-    check "options.xml has the root element options" grep -q '^<options>' "$options"
-    check "options.xml keeps the window's geometry" grep -qE '<Geometry>[0-9a-f]+</Geometry>' "$options"
-    check "options.xml has the default shape colour" grep -q '<ShapeColor>#ff0000</ShapeColor>' "$options"
+    check_options_file "$options"
 else
     cat "$work/kelvo.log" >&2
     fail "options.xml was not written in $app"
+fi
+
+# ---- A user who cannot write to the program's folder ----------------------------------------
+# root may write anywhere, so this runs as nobody. The settings go to ~/.config/kelvo, created
+# at close, and the file next to the program stays as it was.
+if [ "$(id -u)" -eq 0 ] && command -v setpriv >/dev/null; then
+    chmod 755 "$work"
+    nobody_home="$work/nobody"
+    mkdir -p "$nobody_home"
+    chown 65534:65534 "$nobody_home"
+    before=$(sha256sum "$options" 2>/dev/null || true)
+    start_kelvo 65534 "$nobody_home" "$nobody_home" "$prefix/bin/kelvo"
+    close_kelvo
+    if [ -f "$nobody_home/.config/kelvo/options.xml" ]; then
+        echo "ok: options.xml written to ~/.config/kelvo"
+        check_options_file "$nobody_home/.config/kelvo/options.xml"
+    else
+        cat "$work/kelvo.log" >&2
+        fail "options.xml was not written to ~/.config/kelvo of a user who cannot write to $app"
+    fi
+    check "the program's own options.xml is untouched" \
+        test "$(sha256sum "$options" 2>/dev/null || true)" = "$before"
+else
+    echo "skipped: the read-only program folder needs root and setpriv to start Kelvo as nobody"
 fi
 
 finish_checks
