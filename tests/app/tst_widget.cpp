@@ -813,8 +813,12 @@ void tst_Widget::missingOptionsFile()
 void tst_Widget::failedOptionsWriteWarns()
 {
     FakeLib lib;
+    // A missing folder would be created: a plain file where the folder should be cannot.
+    QFile plain(lib.root() + QStringLiteral("/plain"));
+    QVERIFY(plain.open(QIODevice::WriteOnly));
+    plain.close();
     auto window = std::make_unique<Widget>(
-        lib.libFolder(), lib.root() + QStringLiteral("/missing/options.xml"));
+        lib.libFolder(), lib.root() + QStringLiteral("/plain/options.xml"));
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
 
