@@ -1,6 +1,7 @@
 #include "widget.h"
 #include "ui_widget.h"
 
+#include "imageinfo.h"
 #include "optionsfile.h"
 #include "programtexts.h"
 #include "selmodel.h"
@@ -105,8 +106,6 @@ void Widget::createMeasurementModel()
 {
     // The measurement table lives as long as the window.
     m_selModel = new SelModel(this);
-    // The report prints the table under these titles, at these relative widths.
-    m_reportColumns = ReportColumn::measurementColumns();
 
     // The drive watcher learns of drive changes through the application's native events.
     if (m_uDiskFilter)
@@ -267,18 +266,12 @@ void Widget::completeLayout()
     ui->mainToolBar->installEventFilter(this);
 
     ui->widgetHeader->hide();
-    ui->tblImageInfo->hideRow(2);
-    ui->tblImageInfo->hideRow(3);
 }
 
 void Widget::setUpImageInfoTable()
 {
     QTableWidget* table = ui->tblImageInfo;
-    const QStringList labels = { tr("File name"), tr("Model"), tr("Version"), tr("ID"),
-        tr("File size"), tr("Date/Time"), tr("Emissivity"), tr("Dimensions"), tr("Resolution"),
-        tr("Unit"), tr("Center temperature"), tr("High temperature"), tr("Low temperature"),
-        tr("Average temperature") };
-    table->setRowCount(labels.size());
+    table->setRowCount(ImageInfo::RowCount);
     table->setColumnCount(2);
 
     QHeaderView* header = table->horizontalHeader();
@@ -297,8 +290,8 @@ void Widget::setUpImageInfoTable()
     // One line per value: a wrapped value would show only its last line in the row's height.
     table->setWordWrap(false);
 
-    for (int row = 0; row < labels.size(); ++row) {
-        auto* label = new QTableWidgetItem(QStringLiteral("%1: ").arg(labels.at(row)));
+    for (int row = 0; row < ImageInfo::RowCount; ++row) {
+        auto* label = new QTableWidgetItem(QStringLiteral("%1: ").arg(ImageInfo::label(row)));
         label->setTextAlignment(Qt::AlignRight | Qt::AlignBottom);
         table->setItem(row, 0, label);
 
@@ -308,6 +301,8 @@ void Widget::setUpImageInfoTable()
         value->setFont(font);
         value->setTextAlignment(Qt::AlignRight | Qt::AlignBottom);
         table->setItem(row, 1, value);
+        // "Version" and "ID" are never written.
+        table->setRowHidden(row, !ImageInfo::isWritten(row));
     }
     table->resizeColumnsToContents();
     table->resizeRowsToContents();

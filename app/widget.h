@@ -1,7 +1,6 @@
 #pragma once
 
 #include "pluginbinder.h"
-#include "reportinput.h"
 
 #include "idirviewer.h"
 #include "idmm.h"
@@ -251,9 +250,8 @@ private:
     QLocale m_locale;
     DiplayThumbnailThread* m_diplayThumbnailThread = nullptr;
 
-    // Measurement table and the report's columns; made by createMeasurementModel().
+    // Measurement table; made by createMeasurementModel().
     SelModel* m_selModel = nullptr;
-    QVector<ReportColumn> m_reportColumns;
 
     SaveFileDialog m_saveFileDialog;
 };

@@ -29,22 +29,14 @@ void Widget::exportReport()
     if (!m_currentFile)
         return;
 
-    const QString fileName
-        = m_saveFileDialog(
+    const QString fileName = m_saveFileDialog(
         this, QString(), dialogStartFolder(m_preExportDir), QStringLiteral("PDF file(*.pdf)"));
     if (fileName.isEmpty())
         return; // cancelled: nothing changes
 
-    ReportInput input;
-    for (int row = 0; row < ReportInput::InfoRowCount; ++row) {
-        const QTableWidgetItem* value = ui->tblImageInfo->item(row, 1);
-        input.info.append(value ? value->text() : QString());
-    }
-    input.remarks = ui->editRemarks->toPlainText();
-    input.readTable(*m_selModel);
-    input.columns = m_reportColumns;
+    ReportInput input = ReportInput::fromShot(
+        m_currentFile, m_locale, *m_selModel, ui->editRemarks->toPlainText());
     input.picture = m_viewer->viewPixmap().toImage();
-    input.unit = m_currentFile->unit();
     input.language = m_language;
     input.applicationName = ProgramTexts::applicationName;
 

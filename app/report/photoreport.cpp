@@ -32,7 +32,7 @@ constexpr int valueGap = 23;
 struct InfoPair
 {
     const char* label;
-    ReportInput::InfoRow row;
+    ImageInfo::Row row;
 };
 
 struct InfoLine
@@ -44,19 +44,18 @@ struct InfoLine
 };
 
 const InfoLine infoLines[] = {
-    { 3, false, { QT_TRANSLATE_NOOP("Widget", "Model:"), ReportInput::Model },
-        { QT_TRANSLATE_NOOP("Widget", "Date/Time:"), ReportInput::DateTime } },
-    { 4, false, { QT_TRANSLATE_NOOP("Widget", "File name:"), ReportInput::FileName },
-        { QT_TRANSLATE_NOOP("Widget", "File size:"), ReportInput::FileSize } },
-    { 5, false, { QT_TRANSLATE_NOOP("Widget", "Dimensions:"), ReportInput::Dimensions },
-        { QT_TRANSLATE_NOOP("Widget", "Resolution:"), ReportInput::Resolution } },
-    { 6, false, { QT_TRANSLATE_NOOP("Widget", "Unit:"), ReportInput::Unit },
-        { QT_TRANSLATE_NOOP("Widget", "Emissivity:"), ReportInput::Emissivity } },
-    { 8, true,
-        { QT_TRANSLATE_NOOP("Widget", "Center temperature:"), ReportInput::CenterTemperature },
-        { QT_TRANSLATE_NOOP("Widget", "Average temperature:"), ReportInput::AverageTemperature } },
-    { 9, true, { QT_TRANSLATE_NOOP("Widget", "High temperature:"), ReportInput::HighTemperature },
-        { QT_TRANSLATE_NOOP("Widget", "Low temperature:"), ReportInput::LowTemperature } },
+    { 3, false, { QT_TRANSLATE_NOOP("Widget", "Model:"), ImageInfo::ModelRow },
+        { QT_TRANSLATE_NOOP("Widget", "Date/Time:"), ImageInfo::DateTimeRow } },
+    { 4, false, { QT_TRANSLATE_NOOP("Widget", "File name:"), ImageInfo::FileNameRow },
+        { QT_TRANSLATE_NOOP("Widget", "File size:"), ImageInfo::FileSizeRow } },
+    { 5, false, { QT_TRANSLATE_NOOP("Widget", "Dimensions:"), ImageInfo::DimensionsRow },
+        { QT_TRANSLATE_NOOP("Widget", "Resolution:"), ImageInfo::ResolutionRow } },
+    { 6, false, { QT_TRANSLATE_NOOP("Widget", "Unit:"), ImageInfo::UnitRow },
+        { QT_TRANSLATE_NOOP("Widget", "Emissivity:"), ImageInfo::EmissivityRow } },
+    { 8, true, { QT_TRANSLATE_NOOP("Widget", "Center temperature:"), ImageInfo::CenterTempRow },
+        { QT_TRANSLATE_NOOP("Widget", "Average temperature:"), ImageInfo::AverageTempRow } },
+    { 9, true, { QT_TRANSLATE_NOOP("Widget", "High temperature:"), ImageInfo::HighTempRow },
+        { QT_TRANSLATE_NOOP("Widget", "Low temperature:"), ImageInfo::LowTempRow } },
 };
 
 QFont withWeight(QFont font, int weight)
@@ -188,9 +187,9 @@ private:
             translated(pair.label));
 
         const int valueX = x + labelWidth + valueGap;
-        if (pair.row == ReportInput::Model) {
+        if (pair.row == ImageInfo::ModelRow) {
             drawValue(valueX, y, m_input.applicationName, m_baseMetrics);
-        } else if (pair.row == ReportInput::Unit) {
+        } else if (pair.row == ImageInfo::UnitRow) {
             // The degree signs are drawn in the family "Simsun", whatever the language.
             m_painter.setFont(m_unitFont);
             drawValue(valueX, y, m_input.infoText(pair.row), m_unitMetrics);
@@ -239,7 +238,7 @@ private:
         const int rows = g.rowsOnTablePage(m_rowCount, page);
         const int unitHeight = m_unitMetrics.height();
 
-        const QString fileName = m_input.infoText(ReportInput::FileName);
+        const QString fileName = m_input.infoText(ImageInfo::FileNameRow);
         m_painter.drawText(
             QRect(m, line(1), m_baseMetrics.horizontalAdvance(fileName), g.fontHeight),
             Qt::AlignLeft | Qt::AlignBottom, fileName);

@@ -10,16 +10,9 @@
 // The window's exportReport() asks for the file name, gathers the input from what it shows and
 // hands both over in one call:
 //
-//     ReportInput input;
-//     for (int row = 0; row < ReportInput::InfoRowCount; ++row) {
-//         const QTableWidgetItem* value = ui->tblImageInfo->item(row, 1);
-//         input.info.append(value ? value->text() : QString());  // hidden rows 2 and 3 too
-//     }
-//     input.remarks = ui->editRemarks->toPlainText();
-//     input.readTable(*m_selModel);                 // SelModel's rows, display role
-//     input.columns = m_reportColumns;              // ReportColumn::measurementColumns()
+//     ReportInput input = ReportInput::fromShot(
+//         m_currentFile, m_locale, *m_selModel, ui->editRemarks->toPlainText());
 //     input.picture = m_imageViewer->viewPixmap().toImage();
-//     input.unit = m_currentFile->unit();
 //     input.language = m_language;
 //     input.applicationName = QCoreApplication::applicationName();   // "Kelvo"
 //

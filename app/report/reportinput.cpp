@@ -14,7 +14,19 @@ QVector<ReportColumn> ReportColumn::measurementColumns()
     };
 }
 
-QString ReportInput::infoText(InfoRow row) const
+ReportInput ReportInput::fromShot(IImageFile* file, const QLocale& locale,
+    const QAbstractItemModel& measurements, const QString& remarks)
+{
+    ReportInput input;
+    input.info = ImageInfo::valueTexts(file, locale);
+    input.unit = file ? file->unit() : 0;
+    input.remarks = remarks;
+    input.readTable(measurements);
+    input.columns = ReportColumn::measurementColumns();
+    return input;
+}
+
+QString ReportInput::infoText(ImageInfo::Row row) const
 {
     return info.value(row);
 }

@@ -1,11 +1,15 @@
 #pragma once
 
+#include "imageinfo.h"
+
 #include <QImage>
 #include <QString>
 #include <QStringList>
 #include <QVector>
 
+class IImageFile;
 class QAbstractItemModel;
+class QLocale;
 
 // One column of the measurement table in the report: its header text (translated when the list
 // is made) and its relative width.
@@ -23,26 +27,13 @@ struct ReportColumn
 // window.
 struct ReportInput
 {
-    // The rows of the photo information table, in its fixed row order.
-    enum InfoRow {
-        FileName,
-        Model,
-        Version,
-        Id,
-        FileSize,
-        DateTime,
-        Emissivity,
-        Dimensions,
-        Resolution,
-        Unit,
-        CenterTemperature,
-        HighTemperature,
-        LowTemperature,
-        AverageTemperature,
-        InfoRowCount
-    };
+    // The report of a shot as the window shows it: the information values of the file in its
+    // display unit, the measurement table's cells under the report's column titles, and the
+    // remarks. The picture, the language and the application name are the caller's to add.
+    static ReportInput fromShot(IImageFile* file, const QLocale& locale,
+        const QAbstractItemModel& measurements, const QString& remarks);
 
-    // The value texts (column 1) of the information table, row by row in InfoRow order.
+    // The value texts of the information panel, row by row in ImageInfo::Row order.
     QStringList info;
     // The remarks as typed, line feeds included.
     QString remarks;
@@ -61,7 +52,7 @@ struct ReportInput
     QString applicationName;
 
     // The value text of an information row; empty when the row is missing.
-    QString infoText(InfoRow row) const;
+    QString infoText(ImageInfo::Row row) const;
     // The text of a table cell; empty outside the rows and columns given.
     QString cellText(int row, int column) const;
     // Takes the column count and the display texts of every cell of a table model.

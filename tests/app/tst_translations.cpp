@@ -1,5 +1,6 @@
 #include "apptestsupport.h"
 #include "filelocator.h"
+#include "imageinfo.h"
 #include "translations.h"
 #include "widget.h"
 
@@ -131,8 +132,18 @@ void tst_Translations::germanWindow()
 
     auto* tabs = window.findChild<QTabWidget*>("tabWidget");
     QCOMPARE(tabs->tabText(0), QStringLiteral("Fotos"));
-    QCOMPARE(window.findChild<QTableWidget*>("tblImageInfo")->item(6, 0)->text(),
-        QStringLiteral("Emissionsgrad: "));
+    // The information panel shows the labels of the one row list, translated.
+    const QStringList labels
+        = { "Dateiname", "Modell", "Version", "ID", QString::fromUtf8("Dateigröße"),
+              "Datum/Uhrzeit", "Emissionsgrad", QString::fromUtf8("Bildgröße"),
+              QString::fromUtf8("IR-Auflösung"), "Einheit", "Temperatur Bildmitte",
+              "Maximaltemperatur", "Minimaltemperatur", "Durchschnittliche Temperatur" };
+    auto* info = window.findChild<QTableWidget*>("tblImageInfo");
+    QCOMPARE(info->rowCount(), int(ImageInfo::RowCount));
+    for (int row = 0; row < ImageInfo::RowCount; ++row) {
+        QCOMPARE(ImageInfo::label(row), labels.at(row));
+        QCOMPARE(info->item(row, 0)->text(), labels.at(row) + QStringLiteral(": "));
+    }
     QCOMPARE(window.findChild<QAction*>("actionManual")->text(), QStringLiteral("&Handbuch"));
     QCOMPARE(window.findChild<QAction*>("actDirectory")->text(), QStringLiteral("Ordner"));
     // The title is no translated text.

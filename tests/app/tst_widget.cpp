@@ -1,4 +1,5 @@
 #include "apptestsupport.h"
+#include "imageinfo.h"
 #include "widget.h"
 
 #include "idirviewer.h"
@@ -497,6 +498,7 @@ void tst_Widget::informationTable()
         QTableWidgetItem* value = table->item(row, 1);
         QVERIFY(label && value);
         QCOMPARE(label->text(), labels.at(row) + QStringLiteral(": "));
+        QCOMPARE(ImageInfo::label(row), labels.at(row));
         QCOMPARE(label->textAlignment(), int(Qt::AlignRight | Qt::AlignBottom));
         QCOMPARE(value->text(), QString());
         QVERIFY(value->font().bold());

@@ -342,17 +342,17 @@ void tst_PhotoReport::informationAndUnit()
     const QString otherSign = unit == 0 ? fahrenheit : celsius;
     const QVector<QPair<QString, QString>> pairs = {
         { "Model:", "Kelvo" },
-        { "Date/Time:", values.at(ReportInput::DateTime) },
-        { "File name:", values.at(ReportInput::FileName) },
-        { "File size:", values.at(ReportInput::FileSize) },
-        { "Dimensions:", values.at(ReportInput::Dimensions) },
-        { "Resolution:", values.at(ReportInput::Resolution) },
+        { "Date/Time:", values.at(ImageInfo::DateTimeRow) },
+        { "File name:", values.at(ImageInfo::FileNameRow) },
+        { "File size:", values.at(ImageInfo::FileSizeRow) },
+        { "Dimensions:", values.at(ImageInfo::DimensionsRow) },
+        { "Resolution:", values.at(ImageInfo::ResolutionRow) },
         { "Unit:", sign },
-        { "Emissivity:", values.at(ReportInput::Emissivity) },
-        { "Center temperature:", values.at(ReportInput::CenterTemperature) },
-        { "Average temperature:", values.at(ReportInput::AverageTemperature) },
-        { "High temperature:", values.at(ReportInput::HighTemperature) },
-        { "Low temperature:", values.at(ReportInput::LowTemperature) },
+        { "Emissivity:", values.at(ImageInfo::EmissivityRow) },
+        { "Center temperature:", values.at(ImageInfo::CenterTempRow) },
+        { "Average temperature:", values.at(ImageInfo::AverageTempRow) },
+        { "High temperature:", values.at(ImageInfo::HighTempRow) },
+        { "Low temperature:", values.at(ImageInfo::LowTempRow) },
     };
     QVERIFY(containsLine(page1, "^\\s*Photo information\\s*$"));
     QVERIFY(containsLine(page1, "^\\s*Remarks\\s*$"));

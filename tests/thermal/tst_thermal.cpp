@@ -48,22 +48,54 @@ void tst_Thermal::calibrationLineIsBitIdentical_data()
     QTest::addColumn<int>("level");
     QTest::addColumn<quint64>("celsius");
     QTest::addColumn<quint64>("fahrenheit");
-    QTest::newRow("camera default, level 0") << 255 << 350 << 0 << 200 << 0 << Q_UINT64_C(0x4034000000000000) << Q_UINT64_C(0x4051000000000000);;
-    QTest::newRow("camera default, level 1") << 255 << 350 << 0 << 200 << 1 << Q_UINT64_C(0x40340f0f0f0f0f0f) << Q_UINT64_C(0x405106c6c6c6c6c7);;
-    QTest::newRow("camera default, level 127") << 255 << 350 << 0 << 200 << 127 << Q_UINT64_C(0x403b787878787878) << Q_UINT64_C(0x40545c9c9c9c9c9c);;
-    QTest::newRow("camera default, level 255") << 255 << 350 << 0 << 200 << 255 << Q_UINT64_C(0x4041800000000000) << Q_UINT64_C(0x4057c00000000000);;
-    QTest::newRow("below zero, level 0") << 200 << 1234 << 17 << -205 << 0 << Q_UINT64_C(0xc040ef12becf990a) << Q_UINT64_C(0xc03cf6437bb826f2);;
-    QTest::newRow("below zero, level 127") << 200 << 1234 << 17 << -205 << 127 << Q_UINT64_C(0x40507fd33c272b5d) << Q_UINT64_C(0x4062d9714fbcda3a);;
-    QTest::newRow("below zero, level 255") << 200 << 1234 << 17 << -205 << 255 << Q_UINT64_C(0x4064d4c19bd697a4) << Q_UINT64_C(0x4074bf7b0c412214);;
-    QTest::newRow("inverted levels, level 0") << 0 << -400 << 255 << 5000 << 0 << Q_UINT64_C(0xc044000000000000) << Q_UINT64_C(0xc044000000000000);;
-    QTest::newRow("inverted levels, level 127") << 0 << -400 << 255 << 5000 << 127 << Q_UINT64_C(0x406c9e1e1e1e1e1e) << Q_UINT64_C(0x407bc18181818182);;
-    QTest::newRow("inverted levels, level 255") << 0 << -400 << 255 << 5000 << 255 << Q_UINT64_C(0x407f400000000000) << Q_UINT64_C(0x408d200000000000);;
-    QTest::newRow("extreme readings, level 0") << 128 << 32767 << 127 << -32768 << 0 << Q_UINT64_C(0xc1297fe69999999a) << Q_UINT64_C(0xc136f2fc570a3d71);;
-    QTest::newRow("extreme readings, level 127") << 128 << 32767 << 127 << -32768 << 127 << Q_UINT64_C(0xc0a999999999999a) << Q_UINT64_C(0xc0b6ea3d70a3d70b);;
-    QTest::newRow("extreme readings, level 255") << 128 << 32767 << 127 << -32768 << 255 << Q_UINT64_C(0x41297fe666666666) << Q_UINT64_C(0x4136f33c28f5c28f);;
-    QTest::newRow("odd steps, level 0") << 250 << -15 << 3 << -273 << 0 << Q_UINT64_C(0xc03b9d052ea3c1d0) << Q_UINT64_C(0xc031b43c8726c344);;
-    QTest::newRow("odd steps, level 127") << 250 << -15 << 3 << -273 << 127 << Q_UINT64_C(0xc02cb20f56da7b20) << Q_UINT64_C(0x4018b22f2dba44c0);;
-    QTest::newRow("odd steps, level 255") << 250 << -15 << 3 << -273 << 255 << Q_UINT64_C(0xbfef4996488cf466) << Q_UINT64_C(0x403e3d75f251abda);;
+    QTest::newRow("camera default, level 0")
+        << 255 << 350 << 0 << 200 << 0 << Q_UINT64_C(0x4034000000000000)
+        << Q_UINT64_C(0x4051000000000000);
+    QTest::newRow("camera default, level 1")
+        << 255 << 350 << 0 << 200 << 1 << Q_UINT64_C(0x40340f0f0f0f0f0f)
+        << Q_UINT64_C(0x405106c6c6c6c6c7);
+    QTest::newRow("camera default, level 127")
+        << 255 << 350 << 0 << 200 << 127 << Q_UINT64_C(0x403b787878787878)
+        << Q_UINT64_C(0x40545c9c9c9c9c9c);
+    QTest::newRow("camera default, level 255")
+        << 255 << 350 << 0 << 200 << 255 << Q_UINT64_C(0x4041800000000000)
+        << Q_UINT64_C(0x4057c00000000000);
+    QTest::newRow("below zero, level 0")
+        << 200 << 1234 << 17 << -205 << 0 << Q_UINT64_C(0xc040ef12becf990a)
+        << Q_UINT64_C(0xc03cf6437bb826f2);
+    QTest::newRow("below zero, level 127")
+        << 200 << 1234 << 17 << -205 << 127 << Q_UINT64_C(0x40507fd33c272b5d)
+        << Q_UINT64_C(0x4062d9714fbcda3a);
+    QTest::newRow("below zero, level 255")
+        << 200 << 1234 << 17 << -205 << 255 << Q_UINT64_C(0x4064d4c19bd697a4)
+        << Q_UINT64_C(0x4074bf7b0c412214);
+    QTest::newRow("inverted levels, level 0")
+        << 0 << -400 << 255 << 5000 << 0 << Q_UINT64_C(0xc044000000000000)
+        << Q_UINT64_C(0xc044000000000000);
+    QTest::newRow("inverted levels, level 127")
+        << 0 << -400 << 255 << 5000 << 127 << Q_UINT64_C(0x406c9e1e1e1e1e1e)
+        << Q_UINT64_C(0x407bc18181818182);
+    QTest::newRow("inverted levels, level 255")
+        << 0 << -400 << 255 << 5000 << 255 << Q_UINT64_C(0x407f400000000000)
+        << Q_UINT64_C(0x408d200000000000);
+    QTest::newRow("extreme readings, level 0")
+        << 128 << 32767 << 127 << -32768 << 0 << Q_UINT64_C(0xc1297fe69999999a)
+        << Q_UINT64_C(0xc136f2fc570a3d71);
+    QTest::newRow("extreme readings, level 127")
+        << 128 << 32767 << 127 << -32768 << 127 << Q_UINT64_C(0xc0a999999999999a)
+        << Q_UINT64_C(0xc0b6ea3d70a3d70b);
+    QTest::newRow("extreme readings, level 255")
+        << 128 << 32767 << 127 << -32768 << 255 << Q_UINT64_C(0x41297fe666666666)
+        << Q_UINT64_C(0x4136f33c28f5c28f);
+    QTest::newRow("odd steps, level 0")
+        << 250 << -15 << 3 << -273 << 0 << Q_UINT64_C(0xc03b9d052ea3c1d0)
+        << Q_UINT64_C(0xc031b43c8726c344);
+    QTest::newRow("odd steps, level 127")
+        << 250 << -15 << 3 << -273 << 127 << Q_UINT64_C(0xc02cb20f56da7b20)
+        << Q_UINT64_C(0x4018b22f2dba44c0);
+    QTest::newRow("odd steps, level 255")
+        << 250 << -15 << 3 << -273 << 255 << Q_UINT64_C(0xbfef4996488cf466)
+        << Q_UINT64_C(0x403e3d75f251abda);
 }
 
 void tst_Thermal::calibrationLineIsBitIdentical()
@@ -107,11 +139,12 @@ void tst_Thermal::readingsInEachUnit_data()
     QTest::addColumn<quint64>("celsius");
     QTest::addColumn<quint64>("fahrenheit");
     // 25.3 °C is 77.53999999999999 °F in doubles, as the information panel has always computed.
-    QTest::newRow("25.3") << 253 << Q_UINT64_C(0x40394ccccccccccd) << Q_UINT64_C(0x4053628f5c28f5c2);
+    QTest::newRow("25.3") << 253 << Q_UINT64_C(0x40394ccccccccccd)
+                          << Q_UINT64_C(0x4053628f5c28f5c2);
     QTest::newRow("zero") << 0 << Q_UINT64_C(0x0) << Q_UINT64_C(0x4040000000000000);
     QTest::newRow("-0.1") << -1 << Q_UINT64_C(0xbfb999999999999a) << Q_UINT64_C(0x403fd1eb851eb852);
-    QTest::newRow("absolute zero") << -2732 << Q_UINT64_C(0xc071133333333333)
-                                   << Q_UINT64_C(0xc07cbc28f5c28f5c);
+    QTest::newRow("absolute zero")
+        << -2732 << Q_UINT64_C(0xc071133333333333) << Q_UINT64_C(0xc07cbc28f5c28f5c);
     QTest::newRow("highest") << 32767 << Q_UINT64_C(0x40a9996666666666)
                              << Q_UINT64_C(0x40b72a0f5c28f5c2);
     QTest::newRow("lowest") << -32768 << Q_UINT64_C(0xc0a999999999999a)
