@@ -17,6 +17,7 @@ const QString languageName = QStringLiteral("Language");
 const QString shapeColorName = QStringLiteral("ShapeColor");
 const QString preDirName = QStringLiteral("PreDir");
 const QString preExportDirName = QStringLiteral("PreExportDir");
+const QString paletteName = QStringLiteral("Palette");
 
 QColor colorFromName(const QString& text)
 {
@@ -62,6 +63,8 @@ OptionValues OptionsFile::read() const
                 values.preDir = text;
             else if (current == preExportDirName)
                 values.preExportDir = text;
+            else if (current == paletteName)
+                values.palette = text;
             current.clear();
         }
     }
@@ -97,6 +100,8 @@ bool OptionsFile::write(const OptionsData& data) const
     writeElement(shapeColorName, data.shapeColor.name());
     writeElement(preDirName, data.preDir);
     writeElement(preExportDirName, data.preExportDir);
+    if (!data.palette.isEmpty())
+        writeElement(paletteName, data.palette);
     writer.writeEndElement();
     writer.writeEndDocument();
 

@@ -15,6 +15,7 @@ struct OptionValues
     std::optional<QColor> shapeColor; // invalid when the text names no colour
     std::optional<QString> preDir;
     std::optional<QString> preExportDir;
+    std::optional<QString> palette;
 };
 
 // Everything the window writes.
@@ -26,10 +27,11 @@ struct OptionsData
     QColor shapeColor = Qt::red;
     QString preDir;
     QString preExportDir;
+    QString palette; // written only when not empty (the camera's palette is the default)
 };
 
 // Reads and writes options.xml: the root element "options" holding Geometry, State, Language,
-// ShapeColor, PreDir and PreExportDir, binary values as lower-case hexadecimal.
+// ShapeColor, PreDir, PreExportDir and Palette, binary values as lower-case hexadecimal.
 class OptionsFile
 {
 public:

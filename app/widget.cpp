@@ -235,6 +235,7 @@ void Widget::completeLayout()
     ui->frameImageInfo->hide();
 
     setUpImageInfoTable();
+    setUpViewMenu();
 
     QHeaderView* selsHeader = ui->tblImageSels->horizontalHeader();
     selsHeader->setSectionResizeMode(QHeaderView::ResizeToContents);
@@ -382,6 +383,8 @@ void Widget::readOptions()
         m_preDir = *values.preDir;
     if (values.preExportDir)
         m_preExportDir = *values.preExportDir;
+    if (values.palette)
+        applyPalette(*values.palette);
 }
 
 void Widget::writeOptions()
@@ -393,6 +396,8 @@ void Widget::writeOptions()
     data.shapeColor = m_shapeColor;
     data.preDir = m_preDir;
     data.preExportDir = m_preExportDir;
+    if (!m_paletteName.isEmpty() && m_paletteName != QLatin1String("camera"))
+        data.palette = m_paletteName;
     if (!OptionsFile(m_optionsPath).write(data))
         QMessageBox::warning(this, QString(), tr("Can not open file."), QMessageBox::Ok);
 }

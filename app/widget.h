@@ -24,10 +24,12 @@
 class QAbstractNativeEventFilter;
 class QAction;
 class QActionGroup;
+class QComboBox;
 class QFrame;
 class QLabel;
 class QListWidget;
 class QListWidgetItem;
+class QMenu;
 class QStackedLayout;
 class QTableWidget;
 class QTableWidgetItem;
@@ -49,6 +51,7 @@ class Widget;
 //   widget_thumbnails.cpp  the thumbnail thread's start, stop and results
 //   widget_measure.cpp  measurement table and context menus
 //   widget_report.cpp   the PDF report
+//   widget_view.cpp     the viewer's View menu: palette, zoom, analysis tools
 class Widget : public QMainWindow
 {
     Q_OBJECT
@@ -83,6 +86,10 @@ public:
     QColor shapeColor() const { return m_shapeColor; }
     QString preDir() const { return m_preDir; }
     QString preExportDir() const { return m_preExportDir; }
+    // The palette the viewer and the plate show shots in (a viewer palette name).
+    QString paletteName() const { return m_paletteName; }
+    // The viewer's View menu (its context menu): palette, zoom, marks and analysis.
+    QMenu* viewMenu() const { return m_viewMenu; }
     // 0 while a drive (or nothing) is open, 1 while a folder from the folder dialog is open.
     int dirMode() const { return m_dirMode; }
 
@@ -195,6 +202,11 @@ private:
     // Report (widget_report.cpp).
     void exportReport();
 
+    // View menu: palette, zoom and analysis tools of the viewer (widget_view.cpp).
+    void setUpViewMenu();
+    void applyPalette(const QString& name);
+    static QString paletteTitle(const QString& name);
+
     Ui::Widget* ui;
     const QString m_pluginFolder;
     const QString m_optionsPath;
@@ -207,6 +219,7 @@ private:
     QColor m_shapeColor = Qt::red;
     QString m_preDir;
     QString m_preExportDir;
+    QString m_paletteName;
 
     // Bound plug-ins; set only by loadPlugins().
     SerialDeviceInf* m_serialDevice = nullptr;
@@ -254,4 +267,9 @@ private:
     SelModel* m_selModel = nullptr;
 
     SaveFileDialog m_saveFileDialog;
+
+    // View menu (widget_view.cpp).
+    QMenu* m_viewMenu = nullptr;
+    QActionGroup* m_paletteGroup = nullptr;
+    QComboBox* m_paletteBox = nullptr;
 };

@@ -479,5 +479,50 @@
         <source>Data export successful.</source>
         <translation>Datenexport erfolgreich.</translation>
     </message>
+    <message>
+        <source>Camera</source>
+        <translation>Kamera</translation>
+    </message>
+    <message>
+        <source>White hot</source>
+        <translation>Weiß heiß</translation>
+    </message>
+    <message>
+        <source>Black hot</source>
+        <translation>Schwarz heiß</translation>
+    </message>
+    <message>
+        <source>Rainbow</source>
+        <translation>Regenbogen</translation>
+    </message>
+    <message>
+        <source>High contrast</source>
+        <translation>Hoher Kontrast</translation>
+    </message>
+    <message>
+        <source>Palette</source>
+        <comment>colour scale of the picture</comment>
+        <translation>Farbpalette</translation>
+    </message>
+    <message>
+        <source>Pixel grid</source>
+        <translation>Pixelraster</translation>
+    </message>
+    <message>
+        <source>Zoom in</source>
+        <translation>Vergrößern</translation>
+    </message>
+    <message>
+        <source>Zoom out</source>
+        <translation>Verkleinern</translation>
+    </message>
+    <message>
+        <source>Fit to window</source>
+        <translation>An Fenster anpassen</translation>
+    </message>
+    <message>
+        <source>Actual pixels</source>
+        <translation>Originalgröße</translation>
+    </message>
 </context>
 </TS>

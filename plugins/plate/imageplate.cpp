@@ -1,5 +1,6 @@
 #include "imageplate.h"
 
+#include "palettes.h"
 #include "thermalimagedata.h"
 
 #include <QMouseEvent>
@@ -12,6 +13,15 @@ ImagePlate::ImagePlate(QWidget* parent)
     : QFrame(parent)
 {
     setMouseTracking(true);
+    m_paletteName = Palettes::defaultName();
+}
+
+void ImagePlate::setPaletteName(const QString& name)
+{
+    if (!Palettes::isKnown(name) || name == m_paletteName)
+        return;
+    m_paletteName = name;
+    update();
 }
 
 ImagePlate::~ImagePlate()
@@ -105,8 +115,8 @@ void ImagePlate::paintEvent(QPaintEvent*)
 void ImagePlate::paintBar(QPainter& painter, const PlateLayout& layout) const
 {
     // One row per level, level 255 on top, coloured as the viewer shows that level now.
-    const QVector<QRgb> colours
-        = DisplayColours::levelColours(m_file->data()->paletteColors, m_range);
+    const QVector<QRgb> colours = DisplayColours::levelColours(
+        Palettes::table(m_paletteName, m_file->data()->paletteColors), m_range);
     QImage strip(1, 256, QImage::Format_RGB32);
     for (int row = 0; row < 256; ++row)
         strip.setPixel(0, row, colours.at(255 - row));

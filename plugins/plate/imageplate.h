@@ -15,6 +15,8 @@
 class ImagePlate : public QFrame
 {
     Q_OBJECT
+    // The palette the bar is shown in (a name of Palettes::names()); "camera" by default.
+    Q_PROPERTY(QString paletteName READ paletteName WRITE setPaletteName)
 public:
     explicit ImagePlate(QWidget* parent = nullptr);
     ~ImagePlate() override;
@@ -34,6 +36,9 @@ public:
     QString highText() const;
 
     PlateLayout plateLayout() const;
+
+    QString paletteName() const { return m_paletteName; }
+    void setPaletteName(const QString& name); // an unknown name is ignored
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -63,4 +68,5 @@ private:
     Calibration m_calibration;
     DisplayRange m_range;
     RangeDrag m_drag;
+    QString m_paletteName;
 };

@@ -35,13 +35,28 @@ QVector<QRgb> levelColours(const QVector<QColor>& paletteColors, const DisplayRa
     return colours;
 }
 
+QVector<QRgb> levelColours(const QVector<QRgb>& table, const DisplayRange& range)
+{
+    QVector<QRgb> colours(256, qRgb(0, 0, 0));
+    if (table.size() != 256)
+        return colours;
+    for (int level = 0; level < 256; ++level)
+        colours[level] = table.at(paletteIndex(level, range));
+    return colours;
+}
+
 QImage picture(const ThermalImageData& data, const DisplayRange& range)
+{
+    return picture(data, levelColours(data.paletteColors, range));
+}
+
+QImage picture(const ThermalImageData& data, const QVector<QRgb>& colours)
 {
     const int width = data.width;
     const int height = data.height;
-    if (width <= 0 || height <= 0 || qint64(width) * height != data.levels.size())
+    if (width <= 0 || height <= 0 || qint64(width) * height != data.levels.size()
+        || colours.size() != 256)
         return QImage();
-    const QVector<QRgb> colours = levelColours(data.paletteColors, range);
     QImage image(width, height, QImage::Format_RGB32);
     const auto* levels = reinterpret_cast<const uchar*>(data.levels.constData());
     for (int y = 0; y < height; ++y) {

@@ -32,8 +32,13 @@ int paletteIndex(int level, const DisplayRange& range);
 // stored palette), so stored entry k is paletteColors[255 - k]. Black when the palette is not
 // 256 colours long.
 QVector<QRgb> levelColours(const QVector<QColor>& paletteColors, const DisplayRange& range);
+// The same through any palette table (entry k for palette index k, 256 entries; black
+// otherwise).
+QVector<QRgb> levelColours(const QVector<QRgb>& table, const DisplayRange& range);
 
 // The shot's picture in colours, width x height, one pixel per level. A null image when the
 // record's levels do not fill width x height.
 QImage picture(const ThermalImageData& data, const DisplayRange& range);
+// The same with the colour of each level given (256 entries).
+QImage picture(const ThermalImageData& data, const QVector<QRgb>& levelColours);
 }

@@ -1,12 +1,17 @@
 #include "imageviewer.h"
 
 #include "measurementshape.h"
+#include "palettes.h"
 #include "shapepainter.h"
 #include "shapestats.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+#include <cmath>
 
 namespace {
 const QColor background(38, 40, 43);
@@ -34,6 +39,15 @@ ImageViewer::ImageViewer(QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::CrossCursor);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    m_paletteName = Palettes::defaultName();
+    m_hScroll = new QScrollBar(Qt::Horizontal, this);
+    m_vScroll = new QScrollBar(Qt::Vertical, this);
+    for (QScrollBar* bar : { m_hScroll, m_vScroll }) {
+        bar->hide();
+        bar->setFocusPolicy(Qt::NoFocus);
+        bar->setCursor(Qt::ArrowCursor);
+        connect(bar, &QScrollBar::valueChanged, this, &ImageViewer::onScrolled);
+    }
 }
 
 ImageViewer::~ImageViewer()
@@ -58,9 +72,165 @@ QSize ImageViewer::pictureSize() const
     return m_picture.size();
 }
 
+QRect ImageViewer::pictureArea() const
+{
+    const QRect contents = contentsRect();
+    if (m_zoom.isFit() || m_picture.isNull())
+        return contents;
+    // A bar where the zoomed picture is wider (or taller) than the room left beside the other.
+    const int barWidth = m_vScroll->sizeHint().width();
+    const int barHeight = m_hScroll->sizeHint().height();
+    const QSize zoomedSize
+        = ViewTransform::zoomed(pictureSize(), contents, m_zoom.zoom(pictureSize(), contents), {})
+              .target()
+              .size();
+    bool across = zoomedSize.width() > contents.width();
+    bool down = zoomedSize.height() > contents.height();
+    across = across || (down && zoomedSize.width() > contents.width() - barWidth);
+    down = down || (across && zoomedSize.height() > contents.height() - barHeight);
+    return contents.adjusted(0, 0, down ? -barWidth : 0, across ? -barHeight : 0);
+}
+
 ViewTransform ImageViewer::viewTransform() const
 {
-    return ViewTransform(pictureSize(), contentsRect());
+    return m_zoom.transform(pictureSize(), pictureArea());
+}
+
+double ImageViewer::zoom() const
+{
+    return m_zoom.zoom(pictureSize(), pictureArea());
+}
+
+QStringList ImageViewer::paletteNames()
+{
+    return Palettes::names();
+}
+
+void ImageViewer::setPaletteName(const QString& name)
+{
+    if (!Palettes::isKnown(name) || name == m_paletteName)
+        return;
+    m_paletteName = name;
+    recolour();
+    emit viewSettingsChanged();
+}
+
+void ImageViewer::setPixelGrid(bool on)
+{
+    if (on == m_pixelGrid)
+        return;
+    m_pixelGrid = on;
+    update();
+    emit viewSettingsChanged();
+}
+
+void ImageViewer::recolour()
+{
+    if (m_file) {
+        const ThermalImageData& data = *m_file->data();
+        const QVector<QRgb> table = Palettes::table(m_paletteName, data.paletteColors);
+        m_picture = DisplayColours::picture(data, DisplayColours::levelColours(table, m_range));
+    } else {
+        m_picture = QImage();
+    }
+    viewChanged();
+}
+
+void ImageViewer::zoomStep(int steps, QPointF anchor)
+{
+    if (m_picture.isNull())
+        return;
+    const QPointF point = viewTransform().toPicture(anchor);
+    m_zoom.zoomBy(steps, pictureSize(), pictureArea(), anchor);
+    // Scroll bars may have come or gone with the zoom: the point stays under the anchor in the
+    // area that is left.
+    m_zoom.placeAt(point, anchor, pictureSize(), pictureArea());
+    zoomed();
+}
+
+void ImageViewer::zoomIn()
+{
+    zoomStep(1, QRectF(pictureArea()).center());
+}
+
+void ImageViewer::zoomOut()
+{
+    zoomStep(-1, QRectF(pictureArea()).center());
+}
+
+void ImageViewer::zoomToFit()
+{
+    m_zoom.fit();
+    zoomed();
+}
+
+void ImageViewer::zoomOneToOne()
+{
+    if (m_picture.isNull())
+        return;
+    m_zoom.zoomTo(1.0, pictureSize(), pictureArea(), QRectF(pictureArea()).center());
+    zoomed();
+}
+
+void ImageViewer::zoomed()
+{
+    // The area may have lost or gained scroll bars: settle the place in the area it has now.
+    if (!m_zoom.isFit()) {
+        const QRect area = pictureArea();
+        m_zoom.centreOn(m_zoom.transform(pictureSize(), area).centre(), pictureSize(), area);
+    }
+    updateScrollBars();
+    m_scaled = QImage();
+    update();
+    emit zoomChanged();
+}
+
+void ImageViewer::updateScrollBars()
+{
+    const QRect area = pictureArea();
+    const ViewTransform view = viewTransform();
+    const QRect contents = contentsRect();
+    m_updatingScrollBars = true;
+    const bool across = !m_zoom.isFit() && !view.isNull() && view.target().width() > area.width();
+    const bool down = !m_zoom.isFit() && !view.isNull() && view.target().height() > area.height();
+    if (across) {
+        m_hScroll->setGeometry(contents.x(), area.bottom() + 1, area.width(),
+            contents.bottom() - area.bottom());
+        m_hScroll->setRange(0, view.target().width() - area.width());
+        m_hScroll->setPageStep(area.width());
+        m_hScroll->setSingleStep(std::max(1, int(view.scale())));
+        m_hScroll->setValue(area.x() - view.target().x());
+    }
+    if (down) {
+        m_vScroll->setGeometry(area.right() + 1, contents.y(), contents.right() - area.right(),
+            area.height());
+        m_vScroll->setRange(0, view.target().height() - area.height());
+        m_vScroll->setPageStep(area.height());
+        m_vScroll->setSingleStep(std::max(1, int(view.scale())));
+        m_vScroll->setValue(area.y() - view.target().y());
+    }
+    m_hScroll->setVisible(across);
+    m_vScroll->setVisible(down);
+    m_updatingScrollBars = false;
+}
+
+void ImageViewer::onScrolled()
+{
+    if (m_updatingScrollBars || m_zoom.isFit())
+        return;
+    const ViewTransform view = viewTransform();
+    if (view.isNull())
+        return;
+    // Move the picture so that its scrolled-to part starts at the area's edge.
+    const QRect area = pictureArea();
+    const QPoint wantedTopLeft(area.x() - (m_hScroll->isVisible() ? m_hScroll->value() : 0),
+        area.y() - (m_vScroll->isVisible() ? m_vScroll->value() : 0));
+    const QPoint delta = m_hScroll->isVisible() || m_vScroll->isVisible()
+        ? wantedTopLeft - view.target().topLeft()
+        : QPoint();
+    m_zoom.panBy(QPointF(delta), pictureSize(), area);
+    m_scaled = QImage();
+    update();
 }
 
 const QVector<double>* ImageViewer::displayTemps() const
@@ -80,14 +250,18 @@ void ImageViewer::setImageFile(IImageFile* file)
 
     if (file && !(file->load() && isDisplayable(*file->data())))
         file = nullptr;
+    const QSize previousSize = pictureSize();
     m_file = file;
     m_range = DisplayRange();
-    m_picture = file ? DisplayColours::picture(*file->data(), m_range) : QImage();
+    recolour();
     if (file && file->object()) {
         m_unitConnection
             = connect(file->object(), SIGNAL(updateUnit(int)), this, SLOT(onFileUnitChanged(int)));
     }
-    viewChanged();
+    // The zoom stays for the next shot of the same size, so shots can be compared at one place.
+    if (pictureSize() != previousSize)
+        m_zoom.fit();
+    zoomed();
     emit fileUpdated(m_file);
 }
 
@@ -106,9 +280,7 @@ void ImageViewer::setRange(int minV, int maxV)
     if (range == m_range)
         return;
     m_range = range;
-    if (m_file)
-        m_picture = DisplayColours::picture(*m_file->data(), m_range);
-    viewChanged();
+    recolour();
 }
 
 void ImageViewer::setShapeColor(const QColor& colour)
@@ -225,6 +397,10 @@ void ImageViewer::dropAllShapes()
 
 void ImageViewer::cancelDrag()
 {
+    if (m_drag == Drag::Pan) {
+        m_drag = Drag::None;
+        return;
+    }
     if (m_drag == Drag::Move && m_selected)
         m_selected->setGeometry(m_moveOrigin);
     if (m_drag != Drag::None)
@@ -285,25 +461,100 @@ void ImageViewer::paintOverlay(QPainter& painter, const ViewTransform& view, boo
 void ImageViewer::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    const QRect area = contentsRect();
+    const QRect area = pictureArea();
     const ViewTransform view = viewTransform();
     // Only the margins beside the picture: the picture covers the rest.
-    const QRegion margins = QRegion(area) - QRegion(m_picture.isNull() ? QRect() : view.target());
+    const QRegion margins = QRegion(contentsRect())
+        - QRegion(m_picture.isNull() ? QRect() : view.visible())
+        - QRegion(m_hScroll->isVisible() ? m_hScroll->geometry() : QRect())
+        - QRegion(m_vScroll->isVisible() ? m_vScroll->geometry() : QRect());
     for (const QRect& margin : margins)
         painter.fillRect(margin, background);
     if (!m_picture.isNull() && !view.isNull()) {
-        if (m_scaled.size() != view.target().size())
+        if (m_scaled.isNull() || m_scaledTarget != view.target()
+            || m_scaledVisible != view.visible()) {
             m_scaled = view.scaled(m_picture);
-        painter.drawImage(view.target().topLeft(), m_scaled);
+            m_scaledTarget = view.target();
+            m_scaledVisible = view.visible();
+        }
+        painter.drawImage(view.visible().topLeft(), m_scaled);
         painter.setClipRect(area);
+        if (m_pixelGrid && view.scale() >= ZoomState::gridZoom)
+            paintPixelGrid(painter, view);
         paintOverlay(painter, view, false);
         painter.setClipping(false);
     }
     drawFrame(&painter);
 }
 
+void ImageViewer::paintPixelGrid(QPainter& painter, const ViewTransform& view) const
+{
+    // Thin dark lines on the pixel edges: visible on light palettes, quiet on dark ones.
+    const QRect visible = view.visible();
+    const QPoint first = view.clampedPixelAt(visible.topLeft());
+    const QPoint last = view.clampedPixelAt(visible.bottomRight());
+    painter.save();
+    painter.setPen(QPen(QColor(0, 0, 0, 90), 1.0));
+    for (int x = first.x() + 1; x <= last.x(); ++x) {
+        const int vx = int(std::lround(view.toView(QPointF(x, 0)).x()));
+        painter.drawLine(vx, visible.top(), vx, visible.bottom());
+    }
+    for (int y = first.y() + 1; y <= last.y(); ++y) {
+        const int vy = int(std::lround(view.toView(QPointF(0, y)).y()));
+        painter.drawLine(visible.left(), vy, visible.right(), vy);
+    }
+    painter.restore();
+}
+
+void ImageViewer::resizeEvent(QResizeEvent* event)
+{
+    QFrame::resizeEvent(event);
+    if (!m_zoom.isFit())
+        zoomed();
+}
+
+void ImageViewer::wheelEvent(QWheelEvent* event)
+{
+    if (m_picture.isNull()) {
+        QFrame::wheelEvent(event);
+        return;
+    }
+    // Whole notches of 120; finer wheels add up until they make one.
+    m_wheelRemainder += event->angleDelta().y();
+    const int steps = m_wheelRemainder / 120;
+    m_wheelRemainder -= steps * 120;
+    if (steps != 0)
+        zoomStep(steps, event->position());
+    event->accept();
+}
+
+void ImageViewer::keyReleaseEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Space && !event->isAutoRepeat()) {
+        m_spaceHeld = false;
+        if (m_drag != Drag::Pan)
+            restoreToolCursor();
+        return;
+    }
+    QFrame::keyReleaseEvent(event);
+}
+
+void ImageViewer::focusOutEvent(QFocusEvent* event)
+{
+    m_spaceHeld = false;
+    QFrame::focusOutEvent(event);
+}
+
 void ImageViewer::mousePressEvent(QMouseEvent* event)
 {
+    const bool panPress = event->button() == Qt::MiddleButton
+        || (event->button() == Qt::LeftButton && m_spaceHeld);
+    if (panPress && m_file && m_drag == Drag::None) {
+        m_drag = Drag::Pan;
+        m_panLast = event->pos();
+        setCursor(Qt::ClosedHandCursor);
+        return;
+    }
     if (event->button() != Qt::LeftButton || !m_file) {
         QFrame::mousePressEvent(event);
         return;
@@ -341,6 +592,17 @@ void ImageViewer::mousePressEvent(QMouseEvent* event)
 
 void ImageViewer::mouseMoveEvent(QMouseEvent* event)
 {
+    if (m_drag == Drag::Pan) {
+        const QPoint delta = event->pos() - m_panLast;
+        m_panLast = event->pos();
+        if (!delta.isNull() && !m_zoom.isFit()) {
+            m_zoom.panBy(QPointF(delta), pictureSize(), pictureArea());
+            updateScrollBars();
+            m_scaled = QImage();
+            update();
+        }
+        return;
+    }
     const ViewTransform view = viewTransform();
     QPoint pixel;
     if (m_file && view.pixelAt(event->pos(), &pixel)) {
@@ -369,6 +631,15 @@ void ImageViewer::mouseMoveEvent(QMouseEvent* event)
 
 void ImageViewer::mouseReleaseEvent(QMouseEvent* event)
 {
+    if (m_drag == Drag::Pan
+        && (event->button() == Qt::MiddleButton || event->button() == Qt::LeftButton)) {
+        m_drag = Drag::None;
+        if (m_spaceHeld)
+            setCursor(Qt::OpenHandCursor);
+        else
+            restoreToolCursor();
+        return;
+    }
     if (event->button() != Qt::LeftButton || m_drag == Drag::None) {
         QFrame::mouseReleaseEvent(event);
         return;
@@ -403,6 +674,13 @@ void ImageViewer::keyPressEvent(QKeyEvent* event)
             return;
         }
         break;
+    case Qt::Key_Space:
+        if (!event->isAutoRepeat() && m_file) {
+            m_spaceHeld = true;
+            if (m_drag == Drag::None)
+                setCursor(Qt::OpenHandCursor);
+        }
+        return;
     case Qt::Key_Escape:
         if (m_drag != Drag::None) {
             cancelDrag();
@@ -413,6 +691,11 @@ void ImageViewer::keyPressEvent(QKeyEvent* event)
         break;
     }
     QFrame::keyPressEvent(event);
+}
+
+void ImageViewer::restoreToolCursor()
+{
+    setCursor(m_tool == SelectTool ? Qt::ArrowCursor : Qt::CrossCursor);
 }
 
 void ImageViewer::updateCursorShape(QPoint pos)

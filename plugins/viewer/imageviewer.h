@@ -16,8 +16,10 @@
 #include "iimageviewer.h"
 #include "shapegeometry.h"
 #include "viewtransform.h"
+#include "zoomstate.h"
 
 class MeasurementShape;
+class QScrollBar;
 
 // The thermal image viewer: shows one shot through the display range, lets the user draw
 // measurement shapes on it and reports their statistics and the temperature under the mouse.
@@ -25,6 +27,14 @@ class MeasurementShape;
 class ImageViewer : public QFrame
 {
     Q_OBJECT
+    // The palette the picture is shown in (a name of Palettes::names()); "camera" by default.
+    Q_PROPERTY(QString paletteName READ paletteName WRITE setPaletteName NOTIFY viewSettingsChanged)
+    Q_PROPERTY(QStringList paletteNames READ paletteNames CONSTANT)
+    // Lines between the picture pixels from ZoomState::gridZoom on.
+    Q_PROPERTY(bool pixelGrid READ pixelGrid WRITE setPixelGrid NOTIFY viewSettingsChanged)
+    // View pixels per picture pixel now, and whether the picture is fitted into the view.
+    Q_PROPERTY(double zoom READ zoom NOTIFY zoomChanged)
+    Q_PROPERTY(bool zoomFitted READ zoomFitted NOTIFY zoomChanged)
 public:
     enum Tool {
         SelectTool = 0,
@@ -61,8 +71,24 @@ public:
     // null when no shot is shown. Valid until the next change of the view.
     const QPixmap& viewPixmap();
 
+    QString paletteName() const { return m_paletteName; }
+    static QStringList paletteNames();
+    void setPaletteName(const QString& name); // an unknown name is ignored
+    bool pixelGrid() const { return m_pixelGrid; }
+    void setPixelGrid(bool on);
+
+    double zoom() const;
+    bool zoomFitted() const { return m_zoom.isFit(); }
+    Q_INVOKABLE void zoomIn();
+    Q_INVOKABLE void zoomOut();
+    Q_INVOKABLE void zoomToFit();
+    // One picture pixel per (logical) screen pixel.
+    Q_INVOKABLE void zoomOneToOne();
+
     // Where the picture lies in the frame now.
     ViewTransform viewTransform() const;
+    // The part of the frame the picture is shown in: the contents less the scroll bars.
+    QRect pictureArea() const;
     // The picture through the display range, one pixel per picture pixel.
     QImage picture() const { return m_picture; }
 
@@ -76,6 +102,8 @@ signals:
     void cursorInfo(const QPoint& cursor, double temper, const QString& unit);
     void removedShape(const QObject* shape);
     void updateUnit(int unit);
+    void zoomChanged();
+    void viewSettingsChanged();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -83,16 +111,22 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private slots:
     void onFileUnitChanged(int unit);
     void onShapeNameChanged();
+    void onScrolled();
 
 private:
     enum class Drag {
         None,
         Create,
         Move,
+        Pan,
     };
 
     QSize pictureSize() const;
@@ -104,14 +138,31 @@ private:
     void cancelDrag();
     void viewChanged();
     void updateCursorShape(QPoint pos);
+    void restoreToolCursor();
     std::optional<ShapeGeometry> dragPreview() const;
     void paintOverlay(QPainter& painter, const ViewTransform& view, bool forReport) const;
+    void paintPixelGrid(QPainter& painter, const ViewTransform& view) const;
+    void recolour();
+    void zoomStep(int steps, QPointF anchor);
+    void zoomed();
+    void updateScrollBars();
 
     IImageFile* m_file = nullptr;
     QMetaObject::Connection m_unitConnection;
     DisplayRange m_range;
     QImage m_picture; // the levels through the range, picture size
-    QImage m_scaled; // m_picture scaled for the frame, made on demand
+    QImage m_scaled; // the visible part of m_picture scaled for the frame, made on demand
+    QRect m_scaledTarget; // where m_scaled was made for
+    QRect m_scaledVisible;
+    QString m_paletteName;
+    bool m_pixelGrid = false;
+    ZoomState m_zoom;
+    QScrollBar* m_hScroll = nullptr;
+    QScrollBar* m_vScroll = nullptr;
+    bool m_updatingScrollBars = false;
+    bool m_spaceHeld = false;
+    QPoint m_panLast;
+    int m_wheelRemainder = 0;
     QPixmap m_viewPixmap;
     bool m_viewPixmapValid = false;
 

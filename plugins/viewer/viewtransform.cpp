@@ -8,20 +8,74 @@
 
 ViewTransform::ViewTransform(QSize picture, const QRect& area)
     : m_picture(picture)
+    , m_area(area)
 {
     if (picture.isEmpty() || area.isEmpty())
         return;
-    const double scale = std::min(
-        double(area.width()) / picture.width(), double(area.height()) / picture.height());
+    const double scale = fitZoom(picture, area);
     const int width = std::clamp(int(std::lround(picture.width() * scale)), 1, area.width());
     const int height = std::clamp(int(std::lround(picture.height() * scale)), 1, area.height());
     m_target = QRect(area.x() + (area.width() - width) / 2, area.y() + (area.height() - height) / 2,
         width, height);
+    m_visible = m_target;
+}
+
+double ViewTransform::fitZoom(QSize picture, const QRect& area)
+{
+    if (picture.isEmpty() || area.isEmpty())
+        return 1.0;
+    return std::min(
+        double(area.width()) / picture.width(), double(area.height()) / picture.height());
+}
+
+namespace {
+// Where the picture starts along one axis: centred when it is shorter than the area, else
+// with the centre point in the middle but never leaving a margin.
+int placeAxis(int areaStart, int areaLength, int length, double centreInView)
+{
+    if (length <= areaLength)
+        return areaStart + (areaLength - length) / 2;
+    const int start = int(std::lround(areaStart + areaLength / 2.0 - centreInView));
+    return std::clamp(start, areaStart + areaLength - length, areaStart);
+}
+}
+
+ViewTransform ViewTransform::zoomed(QSize picture, const QRect& area, double zoom, QPointF centre)
+{
+    ViewTransform view;
+    view.m_picture = picture;
+    view.m_area = area;
+    if (picture.isEmpty() || area.isEmpty() || !(zoom > 0.0))
+        return view;
+    // Bounded so that no size overflows; far beyond any zoom a user can reach.
+    const int width = int(std::clamp(std::lround(picture.width() * zoom), 1L, 1L << 24));
+    const int height = int(std::clamp(std::lround(picture.height() * zoom), 1L, 1L << 24));
+    const double zx = double(width) / picture.width();
+    const double zy = double(height) / picture.height();
+    view.m_target = QRect(placeAxis(area.x(), area.width(), width, centre.x() * zx),
+        placeAxis(area.y(), area.height(), height, centre.y() * zy), width, height);
+    view.m_visible = view.m_target & area;
+    return view;
 }
 
 double ViewTransform::scale() const
 {
     return isNull() ? 0.0 : double(m_target.width()) / m_picture.width();
+}
+
+QPointF ViewTransform::centre() const
+{
+    if (isNull())
+        return QPointF();
+    return toPicture(QPointF(m_area.x() + m_area.width() / 2.0, m_area.y() + m_area.height() / 2.0));
+}
+
+QPointF ViewTransform::toPicture(QPointF viewPoint) const
+{
+    if (isNull())
+        return QPointF();
+    return QPointF((viewPoint.x() - m_target.x()) * m_picture.width() / m_target.width(),
+        (viewPoint.y() - m_target.y()) * m_picture.height() / m_target.height());
 }
 
 int ViewTransform::sourceX(int dx) const
@@ -37,7 +91,7 @@ int ViewTransform::sourceY(int dy) const
 
 bool ViewTransform::pixelAt(QPoint pos, QPoint* pixel) const
 {
-    if (isNull() || !m_target.contains(pos))
+    if (isNull() || !m_visible.contains(pos))
         return false;
     if (pixel)
         *pixel = QPoint(sourceX(pos.x() - m_target.x()), sourceY(pos.y() - m_target.y()));
@@ -48,8 +102,8 @@ QPoint ViewTransform::clampedPixelAt(QPoint pos) const
 {
     if (isNull())
         return QPoint();
-    const QPoint inside(std::clamp(pos.x(), m_target.left(), m_target.right()),
-        std::clamp(pos.y(), m_target.top(), m_target.bottom()));
+    const QPoint inside(std::clamp(pos.x(), m_visible.left(), m_visible.right()),
+        std::clamp(pos.y(), m_visible.top(), m_visible.bottom()));
     QPoint pixel;
     pixelAt(inside, &pixel);
     return pixel;
@@ -81,17 +135,19 @@ QImage ViewTransform::scaled(const QImage& picture) const
     const QImage source = picture.format() == QImage::Format_RGB32
         ? picture
         : picture.convertToFormat(QImage::Format_RGB32);
-    const int width = m_target.width();
-    const int height = m_target.height();
+    const int width = m_visible.width();
+    const int height = m_visible.height();
+    const int left = m_visible.x() - m_target.x();
+    const int top = m_visible.y() - m_target.y();
     QImage result(width, height, QImage::Format_RGB32);
     if (result.isNull())
         return result;
     QVector<int> columns(width);
     for (int dx = 0; dx < width; ++dx)
-        columns[dx] = sourceX(dx);
+        columns[dx] = sourceX(left + dx);
     int previousRow = -1;
     for (int dy = 0; dy < height; ++dy) {
-        const int sy = sourceY(dy);
+        const int sy = sourceY(top + dy);
         auto* out = reinterpret_cast<QRgb*>(result.scanLine(dy));
         if (sy == previousRow) {
             // Enlarged pictures repeat whole rows: copy the one just made.

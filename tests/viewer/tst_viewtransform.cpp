@@ -1,10 +1,13 @@
 // Placing the picture in a view, and colouring levels through the display range.
 #include "displayrange.h"
+#include "palettes.h"
 #include "viewtransform.h"
 
 #include <QtTest>
 
 #include <cmath>
+
+Q_DECLARE_METATYPE(DisplayRange)
 
 class tst_ViewTransform : public QObject
 {
@@ -21,6 +24,8 @@ private slots:
     void paletteIndex();
     void levelColoursFullRangeIsThePalette();
     void normalizedRange();
+    void paletteTables_data();
+    void paletteTables();
 };
 
 void tst_ViewTransform::placement_data()
@@ -164,13 +169,52 @@ void tst_ViewTransform::levelColoursFullRangeIsThePalette()
     const QVector<QRgb> narrow = DisplayColours::levelColours(paletteColors, { 10, 20 });
     QCOMPARE(narrow[0], qRgb(0, 255, 7));
     QCOMPARE(narrow[20], qRgb(255, 0, 7));
-    QCOMPARE(DisplayColours::levelColours({}, DisplayRange())[3], qRgb(0, 0, 0));
+    QCOMPARE(DisplayColours::levelColours(QVector<QColor>(), DisplayRange())[3], qRgb(0, 0, 0));
 }
 
 void tst_ViewTransform::normalizedRange()
 {
     QVERIFY(DisplayRange::normalized(300, -5) == (DisplayRange { 0, 255 }));
     QVERIFY(DisplayRange::normalized(90, 40) == (DisplayRange { 40, 90 }));
+}
+
+void tst_ViewTransform::paletteTables_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("level");
+    QTest::addColumn<DisplayRange>("range");
+    QTest::addColumn<QRgb>("colour");
+    const DisplayRange full;
+    // The camera's list holds level 255 first: colour (i, 0, 255 - i) at list place i.
+    QTest::newRow("camera coldest") << "camera" << 0 << full << qRgb(255, 0, 0);
+    QTest::newRow("camera hottest") << "camera" << 255 << full << qRgb(0, 0, 255);
+    QTest::newRow("unknown is the camera's") << "sepia" << 255 << full << qRgb(0, 0, 255);
+    QTest::newRow("white hot middle") << "whitehot" << 100 << full << qRgb(100, 100, 100);
+    QTest::newRow("white hot through a range") << "whitehot" << 150 << DisplayRange { 100, 200 }
+                                               << qRgb(128, 128, 128);
+    QTest::newRow("black hot hottest") << "blackhot" << 255 << full << qRgb(0, 0, 0);
+    QTest::newRow("rainbow coldest is blue") << "rainbow" << 0 << full << qRgb(0, 0, 255);
+    QTest::newRow("rainbow hottest is red") << "rainbow" << 255 << full << qRgb(255, 0, 0);
+}
+
+void tst_ViewTransform::paletteTables()
+{
+    QFETCH(QString, name);
+    QFETCH(int, level);
+    QFETCH(DisplayRange, range);
+    QFETCH(QRgb, colour);
+    QVector<QColor> camera;
+    for (int i = 0; i < 256; ++i)
+        camera.append(QColor(i, 0, 255 - i));
+    const QVector<QRgb> table = Palettes::table(name, camera);
+    QCOMPARE(table.size(), 256);
+    QCOMPARE(DisplayColours::levelColours(table, range).at(level), colour);
+    // Every built-in palette runs from a darker cold end to a lighter hot end but black hot.
+    for (const QString& builtIn : Palettes::names()) {
+        const QVector<QRgb> t = Palettes::table(builtIn, camera);
+        if (builtIn != QLatin1String("camera") && builtIn != QLatin1String("blackhot"))
+            QVERIFY2(qGray(t.first()) < qGray(t.last()), qPrintable(builtIn));
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_ViewTransform)

@@ -1,0 +1,133 @@
+// The viewer's View menu (the picture's context menu) and the palette setting: the palette of
+// the viewer and the plate, zoom and the pixel grid.
+// The viewer and the plate offer these as Qt properties and invokable methods of their
+// frames, so their plug-in contracts stay as they are; a plug-in without them leaves the
+// menu's entries without effect.
+
+#include "widget.h"
+#include "ui_widget.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QMenu>
+
+#include <algorithm>
+
+namespace {
+QAction* newMenuAction(QMenu* menu, const QString& text, const QKeySequence& shortcut = {})
+{
+    QAction* action = menu->addAction(text);
+    if (!shortcut.isEmpty()) {
+        action->setShortcut(shortcut);
+        action->setShortcutContext(Qt::WindowShortcut);
+    }
+    return action;
+}
+}
+
+QString Widget::paletteTitle(const QString& name)
+{
+    if (name == QLatin1String("camera"))
+        return tr("Camera");
+    if (name == QLatin1String("whitehot"))
+        return tr("White hot");
+    if (name == QLatin1String("blackhot"))
+        return tr("Black hot");
+    if (name == QLatin1String("rainbow"))
+        return tr("Rainbow");
+    if (name == QLatin1String("highcontrast"))
+        return tr("High contrast");
+    return name;
+}
+
+void Widget::setUpViewMenu()
+{
+    m_viewMenu = new QMenu(this);
+    m_viewMenu->setObjectName(QStringLiteral("viewMenu"));
+
+    QMenu* palettes = m_viewMenu->addMenu(tr("Palette", "colour scale of the picture"));
+    palettes->setObjectName(QStringLiteral("paletteMenu"));
+    m_paletteGroup = new QActionGroup(this);
+    m_paletteGroup->setExclusive(true);
+    const QStringList names = m_viewerFrame->property("paletteNames").toStringList();
+    m_paletteName = m_viewerFrame->property("paletteName").toString();
+    for (const QString& name : names) {
+        QAction* action = palettes->addAction(paletteTitle(name));
+        action->setCheckable(true);
+        action->setData(name);
+        action->setChecked(name == m_paletteName);
+        m_paletteGroup->addAction(action);
+    }
+    palettes->setEnabled(!names.isEmpty());
+    connect(m_paletteGroup, &QActionGroup::triggered, this,
+        [this](QAction* action) { applyPalette(action->data().toString()); });
+
+    QAction* grid = newMenuAction(m_viewMenu, tr("Pixel grid"));
+    grid->setObjectName(QStringLiteral("actPixelGrid"));
+    grid->setCheckable(true);
+    connect(grid, &QAction::toggled, this,
+        [this](bool on) { m_viewerFrame->setProperty("pixelGrid", on); });
+
+    m_viewMenu->addSeparator();
+    const struct
+    {
+        const char* objectName;
+        QString text;
+        QKeySequence shortcut;
+        const char* method;
+    } zoomActions[] = {
+        { "actZoomIn", tr("Zoom in"), QKeySequence(Qt::CTRL + Qt::Key_Plus), "zoomIn" },
+        { "actZoomOut", tr("Zoom out"), QKeySequence(Qt::CTRL + Qt::Key_Minus), "zoomOut" },
+        { "actZoomFit", tr("Fit to window"), QKeySequence(Qt::CTRL + Qt::Key_0), "zoomToFit" },
+        { "actZoomOne", tr("Actual pixels"), QKeySequence(Qt::CTRL + Qt::Key_1),
+            "zoomOneToOne" },
+    };
+    for (const auto& entry : zoomActions) {
+        QAction* action = newMenuAction(m_viewMenu, entry.text, entry.shortcut);
+        action->setObjectName(QLatin1String(entry.objectName));
+        const QByteArray method(entry.method);
+        connect(action, &QAction::triggered, this,
+            [this, method] { QMetaObject::invokeMethod(m_viewerFrame, method.constData()); });
+        // Shortcuts work while the menu is closed, as long as the viewer is shown.
+        m_viewerFrame->addAction(action);
+    }
+    // Ctrl+= zooms in too: on many keyboards "+" needs Shift.
+    if (QAction* zoomIn = m_viewMenu->findChild<QAction*>(QStringLiteral("actZoomIn")))
+        zoomIn->setShortcuts({ QKeySequence(Qt::CTRL + Qt::Key_Plus),
+            QKeySequence(Qt::CTRL + Qt::Key_Equal) });
+
+    // The menu is the picture's context menu.
+    m_viewerFrame->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_viewerFrame, &QWidget::customContextMenuRequested, this,
+        [this](const QPoint& pos) { m_viewMenu->exec(m_viewerFrame->mapToGlobal(pos)); });
+
+    // The palette is a setting of its own beside the unit, where it is seen.
+    m_paletteBox = new QComboBox(this);
+    m_paletteBox->setObjectName(QStringLiteral("cbPalette"));
+    m_paletteBox->setMinimumWidth(ui->cbUnit->minimumWidth());
+    for (const QString& name : names)
+        m_paletteBox->addItem(paletteTitle(name), name);
+    m_paletteBox->setCurrentIndex(std::max(0, names.indexOf(m_paletteName)));
+    m_paletteBox->setEnabled(!names.isEmpty());
+    connect(m_paletteBox, QOverload<int>::of(&QComboBox::activated), this,
+        [this](int index) { applyPalette(m_paletteBox->itemData(index).toString()); });
+    auto* paletteLabel = new QLabel(tr("Palette", "colour scale of the picture"), this);
+    paletteLabel->setObjectName(QStringLiteral("paletteLabel"));
+    ui->formLayout_3->addRow(paletteLabel, m_paletteBox);
+}
+
+void Widget::applyPalette(const QString& name)
+{
+    const QStringList names = m_viewerFrame->property("paletteNames").toStringList();
+    if (!names.contains(name))
+        return;
+    m_paletteName = name;
+    m_viewerFrame->setProperty("paletteName", name);
+    m_plateFrame->setProperty("paletteName", name);
+    for (QAction* action : m_paletteGroup->actions())
+        action->setChecked(action->data().toString() == name);
+    m_paletteBox->setCurrentIndex(std::max(0, m_paletteBox->findData(name)));
+}

@@ -1,0 +1,254 @@
+#include "apptestsupport.h"
+#include "realpluginlib.h"
+
+#include "iimagelister.h"
+#include "iimageplate.h"
+
+#include <QComboBox>
+#include <QListWidget>
+#include <QMenu>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QtTest>
+
+using namespace AppTest;
+using namespace RealPlugins;
+
+// The viewer's tools in the window with the real companion plug-ins: palettes, zoom and pan.
+// Temperatures are checked against the calibration line the shots were written with, not
+// against what the program computed elsewhere.
+class tst_ViewTools : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void paletteColoursViewerAndPlateAndIsRemembered();
+    void zoomAndPanKeepReadoutAndShapesExact();
+
+private:
+    struct Session
+    {
+        std::unique_ptr<RealLib> lib;
+        std::unique_ptr<Widget> window;
+        QFrame* viewer = nullptr;
+        QFrame* plate = nullptr;
+    };
+    // A window on fresh plug-ins showing the card's shot name; options from optionsSource when
+    // given.
+    bool open(Session* session, const QString& name, const QString& optionsSource = QString());
+    static QAction* menuAction(Session& session, const char* objectName)
+    {
+        return session.window->viewMenu()->findChild<QAction*>(objectName);
+    }
+
+    QTemporaryDir m_dir;
+    QString m_card;
+};
+
+namespace {
+// The ramp shot: level (x + 2y) mod 256, written with the default calibration, which puts
+// level L at 20 + 15 L / 255 degrees Celsius.
+quint8 rampLevel(int x, int y)
+{
+    return quint8((x + 2 * y) % 256);
+}
+
+double rampCelsius(QPoint pixel)
+{
+    return 20.0 + 15.0 * rampLevel(pixel.x(), pixel.y()) / 255.0;
+}
+}
+
+void tst_ViewTools::initTestCase()
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    QVERIFY(m_dir.isValid());
+    m_card = m_dir.filePath(QStringLiteral("card"));
+    QVERIFY(ShotWriter::write(QDir(m_card).filePath("halves.bmp"), halvesSpec()));
+    QVERIFY(ShotWriter::write(
+        QDir(m_card).filePath("ramp.bmp"), ShotWriter::makeSpec(320, 240, rampLevel)));
+}
+
+bool tst_ViewTools::open(Session* session, const QString& name, const QString& optionsSource)
+{
+    session->lib = std::make_unique<RealLib>();
+    if (!session->lib->isValid())
+        return false;
+    if (!optionsSource.isEmpty() && !QFile::copy(optionsSource, session->lib->optionsPath()))
+        return false;
+    session->window = session->lib->makeWindow();
+    Widget* window = session->window.get();
+    if (!window->isBound())
+        return false;
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window))
+        return false;
+    // Room for the viewer beside the panels, as on a desktop screen.
+    window->setWindowState(Qt::WindowNoState);
+    window->resize(1600, 1000);
+    session->viewer = qobject_cast<QFrame*>(session->lib->viewer()->object());
+    session->plate = qobject_cast<QFrame*>(
+        session->lib->part<IImagePlate>("plate.so", IImagePlate_iid)->object());
+    window->loadFolder(m_card, true);
+    IShotStore* store = session->lib->shotStore();
+    IImageFile* file = nullptr;
+    for (IImageFile* candidate : store->files()) {
+        if (candidate->fileInfo().fileName() == name)
+            file = candidate;
+    }
+    if (!file)
+        return false;
+    // Opened as the lister's double click opens it.
+    auto* list = window->findChild<QListWidget*>("Lister");
+    for (int row = 0; row < list->count(); ++row) {
+        QListWidgetItem* item = list->item(row);
+        if (item->data(ListerRole::ImageFile).value<quintptr>() == quintptr(file))
+            emit list->itemDoubleClicked(item);
+    }
+    return window->currentFile() == file
+        && QTest::qWaitFor([&] { return session->viewer->isVisible(); });
+}
+
+void tst_ViewTools::paletteColoursViewerAndPlateAndIsRemembered()
+{
+    QString savedOptions = m_dir.filePath(QStringLiteral("saved-options.xml"));
+    {
+        Session s;
+        QVERIFY(open(&s, QStringLiteral("halves.bmp")));
+        IImageViewer* viewer = s.lib->viewer();
+        const QImage camera = viewer->viewPixmap().toImage();
+        QCOMPARE(s.window->paletteName(), QStringLiteral("camera"));
+
+        // Every palette the viewer offers is in the menu, the camera's checked.
+        auto* paletteMenu = s.window->viewMenu()->findChild<QMenu*>("paletteMenu");
+        QVERIFY(paletteMenu);
+        QStringList names;
+        QAction* whiteHot = nullptr;
+        for (QAction* action : paletteMenu->actions()) {
+            names.append(action->data().toString());
+            if (action->data().toString() == QLatin1String("whitehot"))
+                whiteHot = action;
+            QCOMPARE(action->isChecked(), action->data().toString() == QLatin1String("camera"));
+        }
+        QCOMPARE(names,
+            QStringList({ "camera", "whitehot", "blackhot", "rainbow", "highcontrast" }));
+        // Chosen in the Settings panel, the context menu follows.
+        auto* paletteBox = s.window->findChild<QComboBox*>("cbPalette");
+        QVERIFY(paletteBox && paletteBox->isVisible());
+        QCOMPARE(paletteBox->count(), names.size());
+        QCOMPARE(paletteBox->currentText(), QStringLiteral("Camera"));
+        paletteBox->setCurrentIndex(names.indexOf("whitehot"));
+        emit paletteBox->activated(paletteBox->currentIndex());
+        QVERIFY(whiteHot->isChecked());
+
+        // Left half level 0 (black), right half level 255 (white), in the viewer and the
+        // report's picture alike; the plate's bar runs from white to black.
+        const QImage grey = viewer->viewPixmap().toImage();
+        QVERIFY(grey != camera);
+        QCOMPARE(grey.pixel(10, 10), qRgb(0, 0, 0));
+        QCOMPARE(grey.pixel(630, 470), qRgb(255, 255, 255));
+        QCOMPARE(s.plate->property("paletteName").toString(), QStringLiteral("whitehot"));
+        const QImage plate = s.plate->grab().toImage();
+        bool white = false;
+        bool black = false;
+        for (int y = 0; y < plate.height(); ++y) {
+            for (int x = 0; x < plate.width(); ++x) {
+                white |= plate.pixel(x, y) == qRgb(255, 255, 255);
+                black |= plate.pixel(x, y) == qRgb(0, 0, 0);
+            }
+        }
+        QVERIFY(white && black);
+        QVERIFY(s.window->close());
+        QVERIFY(QFile::copy(s.lib->optionsPath(), savedOptions));
+    }
+    QFile saved(savedOptions);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QVERIFY(saved.readAll().contains("<Palette>whitehot</Palette>"));
+
+    // The next start shows shots in the remembered palette.
+    Session again;
+    QVERIFY(open(&again, QStringLiteral("halves.bmp"), savedOptions));
+    QCOMPARE(again.window->paletteName(), QStringLiteral("whitehot"));
+    QCOMPARE(again.lib->viewer()->viewPixmap().toImage().pixel(10, 10), qRgb(0, 0, 0));
+}
+
+void tst_ViewTools::zoomAndPanKeepReadoutAndShapesExact()
+{
+    Session s;
+    QVERIFY(open(&s, QStringLiteral("ramp.bmp")));
+    QFrame* viewer = s.viewer;
+    s.window->findChild<QTabWidget*>("tabWidget")->setCurrentIndex(1);
+    QVERIFY(QTest::qWaitFor([&] { return viewer->width() > 300; }));
+    const double fit = viewer->property("zoom").toDouble();
+    QVERIFY(viewer->property("zoomFitted").toBool());
+
+    // Three wheel notches in, about a point of the picture.
+    const QPoint anchor = viewer->rect().center() + QPoint(30, 20);
+    QSignalSpy readouts(viewer, SIGNAL(cursorInfo(QPoint, double, QString)));
+    moveOn(viewer, anchor);
+    QCOMPARE(readouts.size(), 1);
+    const QPoint before = readouts.last().at(0).toPoint();
+    for (int notch = 0; notch < 3; ++notch) {
+        QWheelEvent wheel(QPointF(anchor), QPointF(viewer->mapToGlobal(anchor)), QPoint(),
+            QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(viewer, &wheel);
+    }
+    QVERIFY(!viewer->property("zoomFitted").toBool());
+    QCOMPARE(viewer->property("zoom").toDouble(), fit * 1.25 * 1.25 * 1.25);
+    moveOn(viewer, anchor);
+    const QPoint after = readouts.last().at(0).toPoint();
+    QVERIFY2(qAbs(after.x() - before.x()) <= 1 && qAbs(after.y() - before.y()) <= 1,
+        qPrintable(QStringLiteral("%1,%2 -> %3,%4").arg(before.x()).arg(before.y()).arg(after.x()).arg(after.y())));
+
+    // Ctrl+- and Ctrl++ step by 1.25; Ctrl+0 fits, Ctrl+1 shows one picture pixel per pixel.
+    viewer->setFocus();
+    QTest::keyClick(viewer, Qt::Key_Minus, Qt::ControlModifier);
+    QCOMPARE(viewer->property("zoom").toDouble(), fit * 1.25 * 1.25);
+    QTest::keyClick(viewer, Qt::Key_Plus, Qt::ControlModifier);
+    QCOMPARE(viewer->property("zoom").toDouble(), fit * 1.25 * 1.25 * 1.25);
+    QTest::keyClick(viewer, Qt::Key_0, Qt::ControlModifier);
+    QVERIFY(viewer->property("zoomFitted").toBool());
+    QTest::keyClick(viewer, Qt::Key_1, Qt::ControlModifier);
+    QCOMPARE(viewer->property("zoom").toDouble(), 1.0);
+    for (int step = 0; step < 40; ++step)
+        QTest::keyClick(viewer, Qt::Key_Plus, Qt::ControlModifier);
+    QCOMPARE(viewer->property("zoom").toDouble(), 32.0);
+
+    // At 32x, every readout in a stretch of the view is the temperature of its pixel, and
+    // neighbouring view pixels step through picture pixels 32 view pixels apart.
+    readouts.clear();
+    const QPoint start = viewer->rect().center();
+    for (int dx = 0; dx < 96; dx += 4)
+        moveOn(viewer, start + QPoint(dx, 0));
+    QCOMPARE(readouts.size(), 24);
+    for (const QList<QVariant>& readout : qAsConst(readouts))
+        QVERIFY(qAbs(readout.at(1).toDouble() - rampCelsius(readout.at(0).toPoint())) < 1e-9);
+    const int first = readouts.first().at(0).toPoint().x();
+    const int last = readouts.last().at(0).toPoint().x();
+    QVERIFY(last - first >= 2 && last - first <= 3);
+
+    // A middle-button drag pans: the pixel under the mouse moves by the drag over the zoom.
+    moveOn(viewer, start);
+    const QPoint underBefore = readouts.last().at(0).toPoint();
+    QTest::mousePress(viewer, Qt::MiddleButton, Qt::NoModifier, start);
+    moveOn(viewer, start + QPoint(64, 32), Qt::MiddleButton);
+    QTest::mouseRelease(viewer, Qt::MiddleButton, Qt::NoModifier, start + QPoint(64, 32));
+    moveOn(viewer, start);
+    QCOMPARE(readouts.last().at(0).toPoint(), underBefore - QPoint(2, 1));
+
+    // A dot drawn at 32x measures the pixel the readout names there.
+    readouts.clear();
+    const QPoint dotAt = start + QPoint(5, 5);
+    moveOn(viewer, dotAt);
+    const QPoint dotPixel = readouts.last().at(0).toPoint();
+    QSignalSpy shapes(viewer, SIGNAL(shapeParamUpdate(QObject*, SelParam*)));
+    QTest::mouseClick(viewer, Qt::LeftButton, Qt::NoModifier, dotAt);
+    QCOMPARE(shapes.size(), 1);
+    const SelParam* param = shapes.last().at(1).value<SelParam*>();
+    QVERIFY(qAbs(param->high - rampCelsius(dotPixel)) < 1e-9);
+    QCOMPARE(param->pixelCount, 1);
+}
+
+QTEST_MAIN(tst_ViewTools)
+#include "tst_viewtools.moc"
