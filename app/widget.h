@@ -260,6 +260,9 @@ private:
     // Browsing state.
     int m_dirMode = 0;
     IImageFile* m_currentFile = nullptr;
+    // The display range the plate last reported, in levels; the whole range for a new shot.
+    int m_rangeMin = 0;
+    int m_rangeMax = 255;
     QLocale m_locale;
     DiplayThumbnailThread* m_diplayThumbnailThread = nullptr;
 

@@ -172,6 +172,8 @@ void Widget::openInViewer(IImageFile* file)
         return;
     // The table lets go of the old shot's shapes before the viewer frees them.
     m_selModel->clear();
+    m_rangeMin = 0; // a new shot starts with the whole range
+    m_rangeMax = 255;
     m_viewer->setImageFile(file);
     m_plate->setImageFile(file);
     actDot->setChecked(true);
@@ -223,6 +225,8 @@ QPixmap Widget::colorIcon(const QString& resource, const QColor& c)
 
 void Widget::slotImagePlateRangeChanged(int minV, int maxV)
 {
+    m_rangeMin = minV;
+    m_rangeMax = maxV;
     m_viewer->setRange(minV, maxV);
 }
 

@@ -6,6 +6,7 @@
 
 #include "photoreport.h"
 #include "programtexts.h"
+#include "reportscale.h"
 #include "selmodel.h"
 
 #include <QDesktopServices>
@@ -39,6 +40,9 @@ void Widget::exportReport()
     input.picture = m_viewer->viewPixmap().toImage();
     input.language = m_language;
     input.applicationName = ProgramTexts::applicationName;
+    input.creator = ProgramTexts::applicationName + QLatin1Char(' ') + ProgramTexts::version;
+    input.scale
+        = colourScaleOf(*m_currentFile->data(), m_rangeMin, m_rangeMax, input.unit, m_locale);
 
     PhotoReport report;
     const bool written = report.write(fileName, input);

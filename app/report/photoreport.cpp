@@ -13,6 +13,9 @@
 #include <QTextOption>
 
 #include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -75,11 +78,11 @@ class ReportPainter
 {
 public:
     // The base font is the painter's default font with only its family changed; the size stays.
-    ReportPainter(QPainter& painter, QPdfWriter& writer, const ReportInput& input)
+    ReportPainter(QPainter& painter, QPdfWriter& writer, const ReportInput& input, QFont font)
         : m_painter(painter)
         , m_writer(writer)
         , m_input(input)
-        , m_base(withFamily(painter.font(), ReportFonts::baseFamily(input.language)))
+        , m_base(withFamily(font, ReportFonts::baseFamily(input.language)))
         , m_bold(withWeight(m_base, 75))
         , m_unitFont(withFamily(m_base, ReportFonts::simsun()))
         , m_baseMetrics(m_base, &writer)
@@ -90,14 +93,23 @@ public:
         , m_rowCount(int(input.rows.size()))
         , m_pageCount(m_geometry.pageCount(m_rowCount))
     {
+    }
+
+    // The pages this shot takes: page 1 and its table pages.
+    int pageCount() const { return m_pageCount; }
+
+    // Draws this shot's pages, numbered from firstPage of totalPages; a shot after the first
+    // starts on a new page.
+    bool draw(int firstPage, int totalPages)
+    {
+        m_firstPage = firstPage;
+        m_totalPages = totalPages;
+        if (firstPage > 1 && !m_writer.newPage())
+            return false;
         m_painter.setFont(m_base);
         QPen pen = m_painter.pen();
         pen.setWidth(2);
         m_painter.setPen(pen);
-    }
-
-    bool drawAll()
-    {
         drawFirstPage();
         for (int page = 0; page < m_pageCount - 1; ++page) {
             if (!m_writer.newPage())
@@ -146,29 +158,36 @@ private:
         m_painter.drawText(
             QRectF(m, g.remarksTop(), cw, boxHeight), visibleRemarks(option, boxHeight), option);
 
-        drawPicture(g.pictureRect(m_input.picture.size(), boxHeight));
-        drawPageNumber(1);
+        const QRect picture = g.pictureRect(m_input.picture.size(), boxHeight);
+        drawPicture(picture);
+        drawColourScale(picture);
+        drawPageNumber(0);
     }
 
-    // The remarks up to the last whole line that fits into the box. The painter would clip the
-    // rest, but a line just below the box would still sit invisibly in the file and turn up
-    // when the text is copied or searched.
+    // The remarks up to the last whole line that fits into the box. Lines are placed the way
+    // the painter places them, each as high as the fonts it holds: a line set in a taller
+    // fallback font (Hebrew, Arabic) takes more room than the base font's spacing, and one that
+    // only partly fits would be cut in half at the box. Hidden lines are left out of the file
+    // too, so they do not turn up when the text is copied or searched.
     QString visibleRemarks(const QTextOption& option, int boxHeight) const
     {
         const QString& remarks = m_input.remarks;
-        const int fitting = m_geometry.lineSpacing > 0 ? boxHeight / m_geometry.lineSpacing : 0;
         QString laidOut = remarks;
         laidOut.replace(QLatin1Char('\n'), QChar::LineSeparator);
         QTextLayout layout(laidOut, m_base, &m_writer);
         layout.setTextOption(option);
+        const qreal leading = m_baseMetrics.leading();
+        qreal y = -leading;
         int end = remarks.size();
         layout.beginLayout();
-        for (int index = 0;; ++index) {
+        for (;;) {
             QTextLine textLine = layout.createLine();
             if (!textLine.isValid())
                 break;
             textLine.setLineWidth(m_geometry.contentWidth);
-            if (index == fitting) {
+            y = std::ceil(y + leading);
+            y += textLine.height();
+            if (y > boxHeight) {
                 end = textLine.textStart();
                 break;
             }
@@ -187,22 +206,95 @@ private:
             translated(pair.label));
 
         const int valueX = x + labelWidth + valueGap;
+        const int room = m_geometry.infoValueRoom(valueX);
         if (pair.row == ImageInfo::ModelRow) {
-            drawValue(valueX, y, m_input.applicationName, m_baseMetrics);
+            drawValue(valueX, y, m_input.applicationName, m_baseMetrics, room);
         } else if (pair.row == ImageInfo::UnitRow) {
             // The degree signs are drawn in the family "Simsun", whatever the language.
             m_painter.setFont(m_unitFont);
-            drawValue(valueX, y, m_input.infoText(pair.row), m_unitMetrics);
+            drawValue(valueX, y, m_input.infoText(pair.row), m_unitMetrics, room);
             m_painter.setFont(m_base);
         } else {
-            drawValue(valueX, y, m_input.infoText(pair.row), m_baseMetrics);
+            drawValue(valueX, y, m_input.infoText(pair.row), m_baseMetrics, room);
         }
     }
 
-    void drawValue(int x, int y, const QString& text, const QFontMetrics& metrics)
+    // A value too wide for its room is shortened in the middle ("IR_2026…_0001.bmp"), so the
+    // start and the end of a file name stay readable and nothing runs into the next column.
+    void drawValue(int x, int y, const QString& text, const QFontMetrics& metrics, int room)
     {
-        m_painter.drawText(QRect(x, y, metrics.horizontalAdvance(text), line(1)),
-            Qt::AlignLeft | Qt::AlignVCenter, text);
+        const QString shown = metrics.horizontalAdvance(text) > room
+            ? metrics.elidedText(text, Qt::ElideMiddle, room)
+            : text;
+        m_painter.drawText(QRect(x, y, metrics.horizontalAdvance(shown), line(1)),
+            Qt::AlignLeft | Qt::AlignVCenter, shown);
+    }
+
+    QString unitSign() const
+    {
+        return kelvo::unitText(m_input.unit);
+    }
+
+    // A temperature of the scale: the number in the base font, the unit sign after it in the
+    // family of the unit signs. Returns the width it takes; draws only when draw is set.
+    int scaleLabel(int x, int y, const QString& number, bool draw)
+    {
+        const QString sign = unitSign();
+        const int numberWidth = m_baseMetrics.horizontalAdvance(number);
+        const int signWidth = m_unitMetrics.horizontalAdvance(sign);
+        if (draw) {
+            m_painter.drawText(QRect(x, y, numberWidth, line(1)), Qt::AlignLeft | Qt::AlignVCenter,
+                number);
+            m_painter.setFont(m_unitFont);
+            m_painter.drawText(QRect(x + numberWidth, y, signWidth, line(1)),
+                Qt::AlignLeft | Qt::AlignVCenter, sign);
+            m_painter.setFont(m_base);
+        }
+        return numberWidth + signWidth;
+    }
+
+    // The colour scale under the picture: the low end's temperature, the bar of the shown
+    // palette from cold to hot, the high end's temperature, and the isotherm band over the bar.
+    void drawColourScale(const QRect& picture)
+    {
+        const ReportColourScale& scale = m_input.scale;
+        if (scale.isEmpty())
+            return;
+        const ReportGeometry& g = m_geometry;
+        const QRect row = g.colourScaleRow(
+            picture, m_baseMetrics.horizontalAdvance(pageNumberText(0)));
+        const int lowWidth = scaleLabel(0, 0, scale.lowText, false);
+        const int highWidth = scaleLabel(0, 0, scale.highText, false);
+        const QRect bar = g.colourBarRect(row, lowWidth, highWidth);
+        if (bar.isEmpty())
+            return;
+        scaleLabel(row.left(), row.top(), scale.lowText, true);
+        scaleLabel(bar.left() + bar.width() + g.scaleGap(), row.top(), scale.highText, true);
+
+        QImage colours(int(scale.colours.size()), 1, QImage::Format_RGB32);
+        for (int i = 0; i < scale.colours.size(); ++i)
+            colours.setPixel(i, 0, scale.colours.at(i));
+        m_painter.drawImage(bar, colours);
+        m_painter.save();
+        m_painter.setBrush(Qt::NoBrush);
+        m_painter.drawRect(bar);
+        if (scale.hasBand) {
+            const double from = std::clamp(std::min(scale.bandFrom, scale.bandTo), 0.0, 1.0);
+            const double to = std::clamp(std::max(scale.bandFrom, scale.bandTo), 0.0, 1.0);
+            const int left = bar.left() + int(from * bar.width());
+            const int right = bar.left() + int(to * bar.width());
+            const int mark = std::max(1, g.fontHeight / 4);
+            // A strip in the isotherm's colour under the band, and the band framed on the bar.
+            m_painter.fillRect(QRect(left, bar.top() + bar.height() + mark / 2,
+                                   std::max(1, right - left), mark),
+                scale.bandColour);
+            QPen pen = m_painter.pen();
+            pen.setColor(scale.bandColour);
+            pen.setWidth(std::max(2, mark / 3));
+            m_painter.setPen(pen);
+            m_painter.drawRect(QRect(left, bar.top(), std::max(1, right - left), bar.height()));
+        }
+        m_painter.restore();
     }
 
     void drawPicture(const QRect& target)
@@ -222,9 +314,15 @@ private:
         }
     }
 
+    // The number of this shot's page (0 its page 1) within the whole document.
+    QString pageNumberText(int page) const
+    {
+        return QStringLiteral("%1/%2").arg(m_firstPage + page).arg(m_totalPages);
+    }
+
     void drawPageNumber(int page)
     {
-        const QString text = QStringLiteral("%1/%2").arg(page).arg(m_pageCount);
+        const QString text = pageNumberText(page);
         m_painter.drawText(m_geometry.pageNumberRect(m_baseMetrics.horizontalAdvance(text)),
             Qt::AlignRight | Qt::AlignBottom, text);
     }
@@ -238,7 +336,9 @@ private:
         const int rows = g.rowsOnTablePage(m_rowCount, page);
         const int unitHeight = m_unitMetrics.height();
 
-        const QString fileName = m_input.infoText(ImageInfo::FileNameRow);
+        QString fileName = m_input.infoText(ImageInfo::FileNameRow);
+        if (m_baseMetrics.horizontalAdvance(fileName) > g.contentWidth)
+            fileName = m_baseMetrics.elidedText(fileName, Qt::ElideMiddle, g.contentWidth);
         m_painter.drawText(
             QRect(m, line(1), m_baseMetrics.horizontalAdvance(fileName), g.fontHeight),
             Qt::AlignLeft | Qt::AlignBottom, fileName);
@@ -248,14 +348,14 @@ private:
         const int unitLabelWidth = m_baseMetrics.horizontalAdvance(unitLabel);
         m_painter.drawText(QRect(m, line(2), unitLabelWidth, unitHeight),
             Qt::AlignLeft | Qt::AlignBottom, unitLabel);
-        const QString sign = kelvo::unitText(m_input.unit);
+        const QString sign = unitSign();
         m_painter.setFont(m_unitFont);
         m_painter.drawText(
             QRect(m + unitLabelWidth, line(2), m_unitMetrics.horizontalAdvance(sign), unitHeight),
             Qt::AlignLeft | Qt::AlignBottom, sign);
         m_painter.setFont(m_base);
 
-        drawPageNumber(page + 2);
+        drawPageNumber(page + 1);
 
         m_painter.drawLine(m, line(3), rx, line(3));
         m_painter.drawLine(m, line(4), rx, line(4));
@@ -280,8 +380,8 @@ private:
             const int y = line(4) + i * lineHeight;
             x = m;
             for (int column = 0; column < m_columnCount; ++column) {
-                m_painter.drawText(QRect(x, y, widths.at(column), lineHeight),
-                    Qt::AlignHCenter | Qt::AlignBottom, m_input.cellText(firstRow + i, column));
+                m_painter.drawText(QRect(x, y, widths.at(column), lineHeight), Qt::AlignCenter,
+                    m_input.cellText(firstRow + i, column));
                 x += widths.at(column);
             }
             m_painter.drawLine(m, y + lineHeight, rx, y + lineHeight);
@@ -300,14 +400,32 @@ private:
     const int m_columnCount;
     const int m_rowCount;
     const int m_pageCount;
+    int m_firstPage = 1;
+    int m_totalPages = 1;
 };
 
 } // namespace
 
 bool PhotoReport::write(const QString& fileName, const ReportInput& input)
 {
+    return write(fileName, QVector<ReportInput> { input });
+}
+
+QString PhotoReport::documentTitle(const QVector<ReportInput>& shots)
+{
+    if (shots.size() == 1)
+        return shots.first().infoText(ImageInfo::FileNameRow);
+    return QCoreApplication::translate("Widget", "Photo report of %1 shots").arg(shots.size());
+}
+
+bool PhotoReport::write(const QString& fileName, const QVector<ReportInput>& shots)
+{
     m_fileOpened = false;
     m_errorString.clear();
+    if (shots.isEmpty()) {
+        m_errorString = QStringLiteral("No shot to report");
+        return false;
+    }
 
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly)) {
@@ -321,9 +439,24 @@ bool PhotoReport::write(const QString& fileName, const ReportInput& input)
     {
         QPdfWriter writer(&file);
         writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setTitle(documentTitle(shots));
+        writer.setCreator(shots.first().creator);
         QPainter painter;
         if (painter.begin(&writer)) {
-            drawn = ReportPainter(painter, writer, input).drawAll();
+            const QFont defaultFont = painter.font();
+            std::vector<std::unique_ptr<ReportPainter>> painters;
+            int totalPages = 0;
+            for (const ReportInput& input : shots) {
+                painters.push_back(
+                    std::make_unique<ReportPainter>(painter, writer, input, defaultFont));
+                totalPages += painters.back()->pageCount();
+            }
+            drawn = true;
+            int firstPage = 1;
+            for (const auto& shot : painters) {
+                drawn = drawn && shot->draw(firstPage, totalPages);
+                firstPage += shot->pageCount();
+            }
             drawn = painter.end() && drawn;
         }
     }

@@ -3,6 +3,7 @@
 #include "reportinput.h"
 
 #include <QString>
+#include <QVector>
 
 // Writes the PDF photo report of one shot: page 1 with the photo information, the remarks and
 // the picture, then as many pages as the measurement table needs. Runs on the GUI thread.
@@ -32,6 +33,12 @@ public:
     // Writes the report to fileName. True only when the painter started and ended and the file
     // was completely written; on false no file of that name was created or changed.
     bool write(const QString& fileName, const ReportInput& input);
+    // Writes one document of several shots, in the order given: for each its page 1 and its
+    // table pages, the pages numbered through the whole document.
+    bool write(const QString& fileName, const QVector<ReportInput>& shots);
+
+    // The document's title: the shot's file name, or the number of shots for several.
+    static QString documentTitle(const QVector<ReportInput>& shots);
 
     // Whether the last write() could open its target for writing (the folder is writable).
     bool fileOpened() const { return m_fileOpened; }

@@ -70,6 +70,37 @@ QRect ReportGeometry::pageNumberRect(int textWidth) const
     return QRect(rightEdge - textWidth, pageHeight - lineHeight, textWidth, lineHeight);
 }
 
+QRect ReportGeometry::colourScaleRow(const QRect& picture, int pageNumberWidth) const
+{
+    if (picture.isEmpty())
+        return QRect();
+    const int top = std::min(picture.top() + picture.height(), pageHeight - lineHeight);
+    int left = std::max(picture.left(), margin);
+    int right = std::min(picture.left() + picture.width(), rightEdge);
+    // The picture ends exactly on the bottom line when the remarks fill their room.
+    if (top + lineHeight > pageHeight - lineHeight)
+        right = std::min(right, rightEdge - pageNumberWidth - lineHeight);
+    if (right <= left)
+        return QRect();
+    return QRect(left, top, right - left, lineHeight);
+}
+
+QRect ReportGeometry::colourBarRect(const QRect& row, int lowWidth, int highWidth) const
+{
+    const int width = row.width() - lowWidth - highWidth - 2 * scaleGap();
+    if (row.isEmpty() || width <= 0)
+        return QRect();
+    const int height = std::max(1, fontHeight);
+    return QRect(row.left() + lowWidth + scaleGap(), row.top() + (lineHeight - height) / 2, width,
+        height);
+}
+
+int ReportGeometry::infoValueRoom(int valueX) const
+{
+    const int end = valueX < rightColumnX ? rightColumnX - fontHeight / 2 : rightEdge;
+    return std::max(0, end - valueX);
+}
+
 QVector<int> ReportGeometry::columnWidths(const QVector<int>& weights) const
 {
     double sum = 0;

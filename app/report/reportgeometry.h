@@ -51,6 +51,20 @@ struct ReportGeometry
     // The rectangle of a page number text of the given width, at the bottom right.
     QRect pageNumberRect(int textWidth) const;
 
+    // The row of the colour scale: one line high, right under the picture and as wide as it,
+    // never past the margins, and kept clear of the page number when the picture reaches down
+    // to the bottom line. Empty without a picture.
+    QRect colourScaleRow(const QRect& picture, int pageNumberWidth) const;
+    // The colour bar inside the scale's row between the low label (lowWidth wide, at the left)
+    // and the high label (at the right), half a line high and vertically centred.
+    QRect colourBarRect(const QRect& row, int lowWidth, int highWidth) const;
+    // The gap between a scale label and the bar.
+    int scaleGap() const { return fontHeight / 2; }
+
+    // The widest a value of the information block may be drawn, from its x to the next column:
+    // the right-hand column's start (less a gap) for the left pair, the right edge otherwise.
+    int infoValueRoom(int valueX) const;
+
     // The widths of the table columns: weight x cw / S truncated, with S the sum of the weights.
     QVector<int> columnWidths(const QVector<int>& weights) const;
 };

@@ -2,6 +2,7 @@
 
 #include "imageinfo.h"
 
+#include <QColor>
 #include <QImage>
 #include <QString>
 #include <QStringList>
@@ -21,6 +22,23 @@ struct ReportColumn
     // The five columns of the measurement model, in its column order: Name 2, Type 3, High 3,
     // Low 2, Avg 2. The titles are translated in the context "Widget".
     static QVector<ReportColumn> measurementColumns();
+};
+
+// The colour scale under the picture: the shown palette over the shown display range, coldest
+// colour first, and the temperatures of the range's ends. An isotherm band, when one is on, is
+// marked over the part of the bar it covers.
+struct ReportColourScale
+{
+    QVector<QRgb> colours;
+    QString lowText; // the low end's temperature, without the unit sign
+    QString highText;
+    // The isotherm band as fractions of the bar's length from the cold end (0) to the hot end (1).
+    bool hasBand = false;
+    double bandFrom = 0.0;
+    double bandTo = 0.0;
+    QColor bandColour;
+
+    bool isEmpty() const { return colours.isEmpty(); }
 };
 
 // Everything the photo report prints, as plain values, so the report can be written without a
@@ -50,6 +68,10 @@ struct ReportInput
     QString language;
     // The application name, printed as the Model value.
     QString applicationName;
+    // The program named as the document's creator, "Kelvo 1.03".
+    QString creator;
+    // The colour scale under the picture; none when empty.
+    ReportColourScale scale;
 
     // The value text of an information row; empty when the row is missing.
     QString infoText(ImageInfo::Row row) const;

@@ -380,6 +380,10 @@
         <translation>Bildinformationen</translation>
     </message>
     <message>
+        <source>Photo report of %1 shots</source>
+        <translation>Fotobericht über %1 Aufnahmen</translation>
+    </message>
+    <message>
         <location filename="../report/reportinput.cpp" line="+9" />
         <source>Name</source>
         <translation>Name</translation>

@@ -57,6 +57,7 @@ private:
     }
     static QString pdfText(const QString& path, int page);
     static int pdfPages(const QString& path);
+    static QString pdfInfo(const QString& path, const QString& field);
 
     QTemporaryDir m_dir;
     QString m_card;
@@ -126,6 +127,19 @@ int tst_Export::pdfPages(const QString& path)
     return match.hasMatch() ? match.captured(1).toInt() : -1;
 }
 
+QString tst_Export::pdfInfo(const QString& path, const QString& field)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdfinfo"), { path });
+    if (!process.waitForFinished(30000) || process.exitCode() != 0)
+        return QString();
+    return QRegularExpression(
+        QStringLiteral("^%1:\\s+(.*)$").arg(field), QRegularExpression::MultilineOption)
+        .match(QString::fromUtf8(process.readAllStandardOutput()))
+        .captured(1)
+        .trimmed();
+}
+
 void tst_Export::exportFromTheWindow()
 {
     RealLib lib;
@@ -170,6 +184,13 @@ void tst_Export::exportFromTheWindow()
              "Low temperature:", "20.0", "Remarks", "Roof, north side", "Second line", "1/2" })
         QVERIFY2(page1.contains(QString::fromUtf8(text)), qPrintable(page1 + text));
     QVERIFY(!page1.contains(QStringLiteral("KX-14"))); // the Model value is the program's name
+    // The colour scale under the picture: the display range's ends, 0 and 255, in the unit.
+    QVERIFY2(
+        page1.contains(QRegularExpression(QStringLiteral("^\\s*20\\.0\u2103\\s+35\\.0\u2103\\s*$"),
+            QRegularExpression::MultilineOption)),
+        qPrintable(page1));
+    QCOMPARE(pdfInfo(celsiusFile, "Title"), QStringLiteral("IR_0001.bmp"));
+    QCOMPARE(pdfInfo(celsiusFile, "Creator"), QStringLiteral("Kelvo 1.03"));
 
     const QString page2 = pdfText(celsiusFile, 2);
     for (const char* text :
@@ -197,7 +218,7 @@ void tst_Export::exportFromTheWindow()
     QCOMPARE(calls.at(1).folder, QFileInfo(target.path()).absoluteFilePath());
     QCOMPARE(window->preExportDir(), QFileInfo(second.path()).absoluteFilePath());
     const QString fahrenheit1 = pdfText(fahrenheitFile, 1);
-    for (const char* text : { "\u2109", "81.5", "95.0", "68.0" })
+    for (const char* text : { "\u2109", "81.5", "95.0", "68.0", "68.0\u2109", "95.0\u2109" })
         QVERIFY2(fahrenheit1.contains(QString::fromUtf8(text)), qPrintable(fahrenheit1 + text));
     const QString fahrenheit2 = pdfText(fahrenheitFile, 2);
     QVERIFY2(fahrenheit2.contains(QStringLiteral("Unit: \u2109")), qPrintable(fahrenheit2));

@@ -11,6 +11,7 @@
 #include <QRawFont>
 #include <QRegularExpression>
 #include <QStandardItemModel>
+#include <QTextDocument>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <QtTest>
@@ -38,6 +39,13 @@ private slots:
     void pictureDrawnInPlace();
     void fontFamilies_data();
     void fontFamilies();
+    void longFileNameShortened();
+    void documentInformation();
+    void tableRowsCentred();
+    void tallFallbackRemarksShowWholeLines();
+    void colourScale_data();
+    void colourScale();
+    void severalShots();
     void unwritableTarget_data();
     void unwritableTarget();
     void writeErrorKeepsTheOldFile();
@@ -81,6 +89,15 @@ public:
     int width(const QString& text) const
     {
         return QFontMetrics(m_font, &m_writer).horizontalAdvance(text);
+    }
+    // A device point of the paintable area in points from the page's top left, as poppler's
+    // text boxes give them.
+    QPointF toPoints(double x, double y) const
+    {
+        const QPoint origin
+            = m_writer.pageLayout().paintRectPixels(m_writer.resolution()).topLeft();
+        const double scale = 72.0 / m_writer.resolution();
+        return QPointF((origin.x() + x) * scale, (origin.y() + y) * scale);
     }
     // A device point of the paintable area in pixels of a page rendered at dpi.
     QPoint toPixels(int x, int y, int dpi) const
@@ -177,6 +194,68 @@ QVector<TextRun> textRuns(const QString& pdf)
     return runs;
 }
 
+struct Word
+{
+    QString text;
+    QRectF box; // in points from the page's top left
+};
+
+// The words of one page with their boxes, as pdftotext -bbox finds them.
+QVector<Word> pdfWords(const QString& pdf, int page)
+{
+    QByteArray html;
+    const QString number = QString::number(page);
+    if (!runTool("pdftotext", { "-bbox", "-f", number, "-l", number, pdf, "-" }, &html))
+        return {};
+    QVector<Word> words;
+    const QRegularExpression word("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" "
+                                  "xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>");
+    for (auto it = word.globalMatch(QString::fromUtf8(html)); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        const QPointF topLeft(match.captured(1).toDouble(), match.captured(2).toDouble());
+        const QPointF bottomRight(match.captured(3).toDouble(), match.captured(4).toDouble());
+        QTextDocument decode;
+        decode.setHtml(match.captured(5));
+        words.append({ decode.toPlainText(), QRectF(topLeft, bottomRight) });
+    }
+    return words;
+}
+
+Word findWord(const QVector<Word>& words, const QString& text)
+{
+    for (const Word& word : words) {
+        if (word.text == text)
+            return word;
+    }
+    return {};
+}
+
+QString pdfInfoField(const QString& pdf, const QString& field)
+{
+    QByteArray info;
+    if (!runTool("pdfinfo", { pdf }, &info))
+        return QString();
+    const QRegularExpressionMatch match
+        = QRegularExpression("^" + field + ":\\s+(.*)$", QRegularExpression::MultilineOption)
+              .match(QString::fromUtf8(info));
+    return match.captured(1).trimmed();
+}
+
+int colourDistance(QRgb a, QRgb b)
+{
+    return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b))
+        + std::abs(qBlue(a) - qBlue(b));
+}
+
+// A palette from cold blue to hot red, as the scale's bar shows it.
+QVector<QRgb> bluetoRed()
+{
+    QVector<QRgb> colours;
+    for (int i = 0; i < 256; ++i)
+        colours.append(qRgb(i, 0, 255 - i));
+    return colours;
+}
+
 bool containsLine(const QString& text, const QString& pattern)
 {
     return QRegularExpression(pattern, QRegularExpression::MultilineOption).match(text).hasMatch();
@@ -219,6 +298,11 @@ void tst_PhotoReport::initTestCase()
 {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     QVERIFY(m_dir.isValid());
+    // KELVO_KEEP_REPORTS=1 keeps the written reports for a look.
+    if (qEnvironmentVariableIsSet("KELVO_KEEP_REPORTS")) {
+        m_dir.setAutoRemove(false);
+        qInfo() << "reports kept in" << m_dir.path();
+    }
     // The picture the viewer shows of a real shot: a warm spot on a cold background.
     const ShotSpec spec = ShotWriter::makeSpec(320, 240, [](int x, int y) {
         return quint8(std::max(0.0, 250.0 - std::hypot(x - 160, y - 110) * 1.6));
@@ -242,6 +326,10 @@ ReportInput tst_PhotoReport::sampleInput(int rows, int unit) const
     input.unit = unit;
     input.language = QStringLiteral("EN");
     input.applicationName = QStringLiteral("Kelvo");
+    input.creator = QStringLiteral("Kelvo 1.03");
+    input.scale.colours = bluetoRed();
+    input.scale.lowText = unit == 0 ? "20.0" : "68.0";
+    input.scale.highText = unit == 0 ? "35.0" : "95.0";
     return input;
 }
 
@@ -543,8 +631,8 @@ void tst_PhotoReport::fontFamilies()
         if (unitSign && !allSimsun)
             QCOMPARE(run.text.trimmed(), celsius);
     }
-    // The unit value on page 1 and the unit sign on the table page.
-    QCOMPARE(unitRuns, 2);
+    // The unit value and the scale's two ends on page 1, and the unit sign on the table page.
+    QCOMPARE(unitRuns, 4);
 
     // Every font is embedded, so the texts show on any machine.
     QByteArray fonts;
@@ -554,6 +642,221 @@ void tst_PhotoReport::fontFamilies()
     for (const QString& line : fontLines)
         QVERIFY2(
             line.contains(QRegularExpression("\\syes\\s+(yes|no)\\s+yes\\s")), qPrintable(line));
+}
+
+void tst_PhotoReport::longFileNameShortened()
+{
+    // A name too wide for its column is shortened in the middle: its start and its end stay,
+    // and nothing reaches the right-hand column.
+    ReportInput input = sampleInput(1);
+    const QString name = QStringLiteral("IR_20260417_roof_east_wing_after_rain_inspection_0001.bmp");
+    input.info[ImageInfo::FileNameRow] = name;
+    const QString pdf = pdfPath("long-name");
+    QVERIFY(PhotoReport().write(pdf, input));
+
+    const ReportMeasure measure(ReportFonts::arial());
+    const ReportGeometry g = measure.geometry();
+    const QVector<Word> words = pdfWords(pdf, 1);
+    const Word shown = [&words] {
+        for (const Word& word : words) {
+            if (word.text.startsWith("IR_2026"))
+                return word;
+        }
+        return Word {};
+    }();
+    QVERIFY2(shown.text.contains(QChar(0x2026)), qPrintable(shown.text));
+    QVERIFY(shown.text.endsWith("_0001.bmp"));
+    QVERIFY(shown.box.right() < measure.toPoints(g.rightColumnX, 0).x());
+    // The right-hand label of the same line still stands where it did.
+    const Word sizeLabel = findWord(words, "size:");
+    QVERIFY(sizeLabel.box.left() >= measure.toPoints(g.rightColumnX, 0).x() - 1);
+
+    // The table page's head has the whole content width.
+    const QVector<Word> head = pdfWords(pdf, 2);
+    QVERIFY(!head.isEmpty());
+    QVERIFY(head.first().text == name || head.first().text.contains(QChar(0x2026)));
+    QVERIFY(head.first().box.right() <= measure.toPoints(g.rightEdge, 0).x());
+}
+
+void tst_PhotoReport::documentInformation()
+{
+    const QString pdf = pdfPath("document-information");
+    QVERIFY(PhotoReport().write(pdf, sampleInput(1)));
+    QCOMPARE(pdfInfoField(pdf, "Title"), QStringLiteral("IR_0042.bmp"));
+    QCOMPARE(pdfInfoField(pdf, "Creator"), QStringLiteral("Kelvo 1.03"));
+}
+
+void tst_PhotoReport::tableRowsCentred()
+{
+    // The texts of a data row sit in the middle of their cell, as the header's do.
+    const QString pdf = pdfPath("rows-centred");
+    QVERIFY(PhotoReport().write(pdf, sampleInput(3)));
+    const ReportMeasure measure(ReportFonts::arial());
+    const ReportGeometry g = measure.geometry();
+    const QVector<Word> words = pdfWords(pdf, 2);
+    const double tolerance = 0.1 * measure.toPoints(0, g.lineHeight).y()
+        - 0.1 * measure.toPoints(0, 0).y();
+    const auto centreOfLine = [&](int line) {
+        return measure.toPoints(0, line * g.lineHeight + g.lineHeight / 2).y();
+    };
+    QVERIFY(std::abs(findWord(words, "Name").box.center().y() - centreOfLine(3)) < tolerance);
+    for (int row = 0; row < 3; ++row) {
+        const Word name = findWord(words, QStringLiteral("S%1").arg(row + 1));
+        QVERIFY(!name.text.isEmpty());
+        QVERIFY2(std::abs(name.box.center().y() - centreOfLine(4 + row)) < tolerance,
+            qPrintable(QStringLiteral("S%1 at %2, line centre %3")
+                           .arg(row + 1)
+                           .arg(name.box.center().y())
+                           .arg(centreOfLine(4 + row))));
+    }
+}
+
+void tst_PhotoReport::tallFallbackRemarksShowWholeLines()
+{
+    // Arabic is set in a fallback font taller than the base font: its lines take more room
+    // than the base font's spacing, and the last one that fits is still shown whole.
+    QString remarks;
+    for (int line = 1; line <= 30; ++line)
+        remarks += QStringLiteral("%1 \u0627\u0644\u0633\u0642\u0641 \u0645\u0628\u0644\u0644\n")
+                       .arg(line, 2, 10, QLatin1Char('0'));
+    ReportInput input = sampleInput(0);
+    input.remarks = remarks;
+    const QString pdf = pdfPath("remarks-arabic");
+    QVERIFY(PhotoReport().write(pdf, input));
+
+    const ReportMeasure measure(ReportFonts::arial());
+    const ReportGeometry g = measure.geometry();
+    const int boxHeight = g.remarksBoxHeight(30);
+    const double boxTop = measure.toPoints(0, g.remarksTop()).y();
+    const double boxBottom = measure.toPoints(0, g.remarksTop() + boxHeight).y();
+    int shown = 0;
+    for (const Word& word : pdfWords(pdf, 1)) {
+        if (word.box.top() < boxTop || word.text.size() != 2 || !word.text.at(0).isDigit())
+            continue;
+        if (word.box.top() > boxBottom + 20)
+            continue; // the scale's and the page's texts
+        ++shown;
+        QVERIFY2(word.box.bottom() <= boxBottom + 0.5,
+            qPrintable(QStringLiteral("line %1 ends at %2, the box at %3")
+                           .arg(word.text)
+                           .arg(word.box.bottom())
+                           .arg(boxBottom)));
+    }
+    // At least one line fewer than the base font would fit, and still most of the box used.
+    const int baseLines = boxHeight / g.lineSpacing;
+    QVERIFY2(shown < baseLines && shown >= baseLines - 2,
+        qPrintable(QStringLiteral("%1 lines of %2").arg(shown).arg(baseLines)));
+}
+
+void tst_PhotoReport::colourScale_data()
+{
+    QTest::addColumn<int>("unit");
+    QTest::addColumn<bool>("band");
+    QTest::addColumn<QString>("remarks");
+    QTest::newRow("Celsius, short remark") << 0 << false << QString();
+    QTest::newRow("Fahrenheit with an isotherm band") << 1 << true << QString();
+    QString full;
+    for (int line = 1; line <= 30; ++line)
+        full += QStringLiteral("Remark line %1\n").arg(line);
+    QTest::newRow("remarks fill their room") << 0 << false << full;
+}
+
+void tst_PhotoReport::colourScale()
+{
+    QFETCH(int, unit);
+    QFETCH(bool, band);
+    QFETCH(QString, remarks);
+    ReportInput input = sampleInput(2, unit);
+    input.remarks = remarks;
+    if (band) {
+        input.scale.hasBand = true;
+        input.scale.bandFrom = 0.6;
+        input.scale.bandTo = 0.9;
+        input.scale.bandColour = QColor(0, 200, 0);
+    }
+    const QString pdf = pdfPath(QStringLiteral("scale-%1").arg(QTest::currentDataTag()));
+    QVERIFY(PhotoReport().write(pdf, input));
+
+    const ReportMeasure measure(ReportFonts::arial());
+    const ReportGeometry g = measure.geometry();
+    const int lines = countRemarkLines(
+        remarks, g.contentWidth, [&measure](const QString& t) { return measure.width(t); });
+    const QRect picture = g.pictureRect(m_picture.size(), g.remarksBoxHeight(lines));
+    const QRect row = g.colourScaleRow(picture, measure.width("1/2"));
+    QVERIFY(!row.isEmpty());
+
+    // The ends' temperatures with the report's unit, in the row under the picture: the low
+    // one at the row's left, the high one at its right.
+    const QString sign = unit == 0 ? celsius : fahrenheit;
+    const QVector<Word> words = pdfWords(pdf, 1);
+    const Word low = findWord(words, input.scale.lowText + sign);
+    const Word high = findWord(words, input.scale.highText + sign);
+    QVERIFY2(!low.text.isEmpty() && !high.text.isEmpty(), qPrintable(pdfText(pdf, 1)));
+    const QRectF rowPoints(measure.toPoints(row.left(), row.top()),
+        measure.toPoints(row.left() + row.width(), row.top() + row.height()));
+    QVERIFY(rowPoints.contains(low.box.center()));
+    QVERIFY(rowPoints.contains(high.box.center()));
+    QVERIFY(std::abs(low.box.left() - rowPoints.left()) < 2);
+    QVERIFY(high.box.right() <= rowPoints.right() + 1);
+    QVERIFY(high.box.left() > rowPoints.center().x());
+    // The page number keeps its place and is not covered.
+    QVERIFY(containsLine(pdfText(pdf, 1), "\\s1/2\\s*$"));
+
+    // The bar runs from the palette's cold end to its hot end.
+    const int dpi = 100;
+    const QImage image = renderPage(pdf, 1, dpi);
+    const int lowWidth = measure.width(input.scale.lowText) + ReportMeasure("Simsun").width(sign);
+    const int highWidth
+        = measure.width(input.scale.highText) + ReportMeasure("Simsun").width(sign);
+    const QRect bar = g.colourBarRect(row, lowWidth, highWidth);
+    const int middle = bar.top() + bar.height() / 2;
+    for (const double at : { 0.05, 0.5, 0.95 }) {
+        const QPoint pixel = measure.toPixels(bar.left() + int(at * bar.width()), middle, dpi);
+        const QRgb expected = bluetoRed().at(int(at * 255));
+        QVERIFY2(colourDistance(image.pixel(pixel), expected) < 60,
+            qPrintable(QStringLiteral("at %1: %2 instead of %3")
+                           .arg(at)
+                           .arg(QColor(image.pixel(pixel)).name(), QColor(expected).name())));
+    }
+    // The isotherm band's strip under the bar, only where the band is.
+    const int stripY = bar.top() + bar.height() + g.fontHeight / 4;
+    const QPoint inBand = measure.toPixels(bar.left() + int(0.75 * bar.width()), stripY, dpi);
+    const QPoint outside = measure.toPixels(bar.left() + int(0.3 * bar.width()), stripY, dpi);
+    QCOMPARE(colourDistance(image.pixel(inBand), qRgb(0, 200, 0)) < 60, band);
+    QVERIFY(isWhite(image.pixel(outside)));
+}
+
+void tst_PhotoReport::severalShots()
+{
+    // Two shots in one document: the first without measurements (page 1 only), the second
+    // with a table over two pages. Pages are numbered through the whole document.
+    const int perPage = ReportMeasure(ReportFonts::arial()).geometry().rowsPerPage;
+    ReportInput first = sampleInput(0);
+    ReportInput second = sampleInput(perPage + 1, 1);
+    second.info[ImageInfo::FileNameRow] = QStringLiteral("IR_0043.bmp");
+    second.remarks = QStringLiteral("Second shot only");
+    const QString pdf = pdfPath("several");
+    PhotoReport report;
+    QVERIFY(report.write(pdf, QVector<ReportInput> { first, second }));
+
+    QCOMPARE(pdfPageCount(pdf), 4);
+    QCOMPARE(pdfInfoField(pdf, "Title"), QStringLiteral("Photo report of 2 shots"));
+    const QStringList expectedHeads = { "Photo information", "Photo information", "IR_0043.bmp",
+        "IR_0043.bmp" };
+    for (int page = 1; page <= 4; ++page) {
+        const QString text = pdfText(pdf, page);
+        QVERIFY2(containsLine(text, QStringLiteral("\\s%1/4\\s*$").arg(page)), qPrintable(text));
+        QCOMPARE(text.split('\n', Qt::SkipEmptyParts).first().trimmed(),
+            expectedHeads.at(page - 1));
+    }
+    QVERIFY(pdfText(pdf, 1).contains("IR_0042.bmp"));
+    QVERIFY(!pdfText(pdf, 1).contains("Second shot only"));
+    QVERIFY(pdfText(pdf, 2).contains("Second shot only"));
+    QVERIFY(pdfText(pdf, 3).contains(fahrenheit));
+    QVERIFY(containsLine(pdfText(pdf, 4), QStringLiteral("^\\s*S%1\\s").arg(perPage + 1)));
+
+    QVERIFY(!report.write(pdfPath("none"), QVector<ReportInput> {}));
+    QVERIFY(!QFileInfo::exists(pdfPath("none")));
 }
 
 void tst_PhotoReport::unwritableTarget_data()

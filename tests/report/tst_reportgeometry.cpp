@@ -21,6 +21,10 @@ private slots:
     void picturePlace();
     void columnWidths_data();
     void columnWidths();
+    void colourScale_data();
+    void colourScale();
+    void infoValueRoom_data();
+    void infoValueRoom();
 };
 
 namespace {
@@ -178,6 +182,60 @@ void tst_ReportGeometry::columnWidths()
     QFETCH(QVector<int>, widths);
     const ReportGeometry g = a4();
     QCOMPARE(g.columnWidths(weights), widths);
+}
+
+void tst_ReportGeometry::colourScale_data()
+{
+    QTest::addColumn<QRect>("picture");
+    QTest::addColumn<QRect>("row");
+    QTest::addColumn<QRect>("bar");
+    // Labels 600 and 700 wide, a page number 300 wide; the gap is h / 2 = 112, the bar h high.
+    QTest::newRow("under a 4:3 picture with a one-line remark")
+        << QRect(1139, 6195, 7304, 5478) << QRect(1139, 11673, 7304, 450)
+        << QRect(1851, 11785, 5780, 225);
+    // The remarks fill their room: the picture ends on the bottom line, beside the page number.
+    QTest::newRow("picture down to the bottom line")
+        << QRect(1139, 7771, 7304, 5478) << QRect(1139, 13249, 7215, 450)
+        << QRect(1851, 13361, 5691, 225);
+    QTest::newRow("a wide picture stays inside the margins")
+        << QRect(0, 6655, 9583, 958) << QRect(479, 7613, 8625, 450)
+        << QRect(1191, 7725, 7101, 225);
+    QTest::newRow("no picture, no scale") << QRect() << QRect() << QRect();
+}
+
+void tst_ReportGeometry::colourScale()
+{
+    QFETCH(QRect, picture);
+    QFETCH(QRect, row);
+    QFETCH(QRect, bar);
+    const ReportGeometry g = a4();
+    const QRect actualRow = g.colourScaleRow(picture, 300);
+    QCOMPARE(actualRow, row);
+    QCOMPARE(g.colourBarRect(actualRow, 600, 700), bar);
+    if (row.isEmpty())
+        return;
+    // Never over the page number nor off the page.
+    QVERIFY(row.top() + row.height() <= g.pageHeight);
+    QVERIFY(!row.intersects(g.pageNumberRect(300)));
+    // The high label fits between the bar and the row's end.
+    QVERIFY(bar.left() + bar.width() + g.scaleGap() + 700 <= row.left() + row.width());
+}
+
+void tst_ReportGeometry::infoValueRoom_data()
+{
+    QTest::addColumn<int>("valueX");
+    QTest::addColumn<int>("room");
+    // x2 = 4312, a gap of h / 2 = 112 before it; Rx = 9104.
+    QTest::newRow("left pair ends before the right-hand column") << 1500 << 2700;
+    QTest::newRow("right pair ends at the right edge") << 5500 << 3604;
+    QTest::newRow("no room left") << 4300 << 0;
+}
+
+void tst_ReportGeometry::infoValueRoom()
+{
+    QFETCH(int, valueX);
+    QFETCH(int, room);
+    QCOMPARE(a4().infoValueRoom(valueX), room);
 }
 
 QTEST_GUILESS_MAIN(tst_ReportGeometry)

@@ -1,0 +1,32 @@
+#include "reportscale.h"
+
+#include "calibrationline.h"
+#include "thermalimagedata.h"
+
+#include <cmath>
+
+namespace {
+
+QString temperatureText(double value, const QLocale& locale)
+{
+    return std::isfinite(value) ? locale.toString(value, 'f', 1) : QStringLiteral("--");
+}
+
+} // namespace
+
+ReportColourScale colourScaleOf(
+    const ThermalImageData& data, int minV, int maxV, int unit, const QLocale& locale)
+{
+    ReportColourScale scale;
+    if (data.paletteColors.size() != 256)
+        return scale;
+    // Between the range's ends the levels are stretched over the whole palette, so the bar
+    // shows every palette entry from the coldest (stored first, listed last) to the hottest.
+    scale.colours.reserve(256);
+    for (int entry = 0; entry < 256; ++entry)
+        scale.colours.append(data.paletteColors.at(255 - entry).rgb());
+    const kelvo::CalibrationLine calibration(data);
+    scale.lowText = temperatureText(calibration.temperatureAt(minV, unit), locale);
+    scale.highText = temperatureText(calibration.temperatureAt(maxV, unit), locale);
+    return scale;
+}
