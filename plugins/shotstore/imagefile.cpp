@@ -22,7 +22,6 @@ ImageFile::ImageFile(const QFileInfo& fileInfo, QObject* parent)
     , m_data(new ThermalImageData)
     , m_path(m_fileInfo.absoluteFilePath())
 {
-    setLayoutConstants();
     m_valid = checkValidity();
 }
 
@@ -32,7 +31,6 @@ ImageFile::ImageFile(const QString& absolutePath, bool existsNow, QObject* paren
     , m_data(new ThermalImageData)
     , m_path(absolutePath)
 {
-    setLayoutConstants();
     m_valid = existsNow && hasShotSuffix(absolutePath);
 }
 
@@ -75,24 +73,21 @@ void ImageFile::setUnit(int unit)
 
 bool ImageFile::load()
 {
-    setLayoutConstants();
     if (!checkValidity())
         return false;
     if (m_loaded)
         return true;
 
-    QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+    // One read of the whole file, opened without blocking and only when it is a regular file.
+    QByteArray bytes;
+    int length = 0;
+    qint64 created = 0;
+    QString reason;
+    if (!ShotParts::readFile(QFile::encodeName(m_path), &bytes, &length, &created, &reason))
         return false;
-    // One read of the whole file. A byte more than the longest shot is enough to tell that a
-    // longer file is not one, without pulling a huge file into memory.
-    const QByteArray bytes = file.read(qint64(m_extendedLength) + 1);
-    file.close();
-
-    int paletteOffset = 0;
-    if (!ShotDecoder::decode(bytes, m_data, &paletteOffset))
+    bytes.truncate(length);
+    if (!ShotDecoder::decode(bytes, m_data))
         return false;
-    m_paletteOffset = paletteOffset;
     if (m_unit == -1)
         m_unit = m_data->unitFlag;
     m_data->unitText = kelvo::unitText(m_unit);
@@ -113,14 +108,6 @@ bool ImageFile::hasShotSuffix(const QString& path)
     return dot > slash && path.size() - dot == 4 && path.at(dot + 1).toLower() == QLatin1Char('b')
         && path.at(dot + 2).toLower() == QLatin1Char('m')
         && path.at(dot + 3).toLower() == QLatin1Char('p');
-}
-
-void ImageFile::setLayoutConstants()
-{
-    m_trailerOffset = ShotLayout::trailerOffset;
-    m_trailerLength = ShotLayout::trailerLength;
-    m_fileLength = ShotLayout::fileLength;
-    m_extendedLength = ShotLayout::extendedLength;
 }
 
 bool ImageFile::checkValidity() const

@@ -36,7 +36,6 @@ signals:
     void updateUnit(int unit);
 
 private:
-    void setLayoutConstants();
     bool checkValidity() const;
 
     QFileInfo m_fileInfo;
@@ -44,10 +43,5 @@ private:
     ThermalImageData* m_data = nullptr;
     int m_unit = -1;
     bool m_loaded = false;
-    int m_trailerOffset = 0;
-    int m_trailerLength = 0;
-    int m_fileLength = 0;
-    int m_extendedLength = 0;
-    int m_paletteOffset = 0; // P, the first palette byte, once a load has found it
     QString m_path; // absolute path, kept apart so m_fileInfo is only ever copied
 };

@@ -13,6 +13,7 @@
 
 #ifdef Q_OS_LINUX
 #include <cerrno>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -48,6 +49,28 @@ bool creationTimeFromFileInfo(const QString& path, qint64* nanoseconds)
     return true;
 }
 
+struct WalkOptions
+{
+    QString suffix; // lower case
+    bool recursive = true;
+    bool dated = true; // look up each file's creation time
+    QVector<ShotCollector::Unlisted>* unlisted = nullptr;
+};
+
+struct Found
+{
+    QString below;
+    qint64 created = 0;
+    quint64 device = 0;
+    quint64 inode = 0;
+};
+
+void tellUnlisted(const WalkOptions& how, const QString& path, const QString& reason)
+{
+    if (how.unlisted)
+        how.unlisted->append({ path, reason });
+}
+
 #ifdef Q_OS_LINUX
 std::atomic<bool> g_statxWorks { true };
 
@@ -55,10 +78,11 @@ enum class LookUp { Found, Gone, Unsupported };
 
 // Birth time, or modification time where the file system keeps none, of name in the folder
 // open as folderFd (AT_FDCWD: name is a path). Links are followed, as QFileInfo does.
-LookUp statxCreationTime(int folderFd, const char* name, qint64* nanoseconds)
+LookUp statxCreationTime(int folderFd, const char* name, qint64* nanoseconds, int flags = 0)
 {
     struct statx buffer;
-    if (statx(folderFd, name, AT_STATX_SYNC_AS_STAT, STATX_BTIME | STATX_MTIME, &buffer) != 0)
+    if (statx(folderFd, name, AT_STATX_SYNC_AS_STAT | flags, STATX_BTIME | STATX_MTIME, &buffer)
+        != 0)
         return errno == ENOSYS || errno == EPERM ? LookUp::Unsupported : LookUp::Gone;
     const struct statx_timestamp& t
         = (buffer.stx_mask & STATX_BTIME) ? buffer.stx_btime : buffer.stx_mtime;
@@ -71,55 +95,80 @@ struct Entry
     QString name;
     QString key; // the name in lower case: the listing's order
     bool isFolder = false;
-    bool dated = false;
     qint64 created = 0;
+    quint64 inode = 0;
 };
 
-void collectInto(const QString& folder, const QString& suffix, bool topLevelOnly,
-    QVector<ShotCollector::DatedFile>* found)
+QString systemText(int code)
 {
+    return QString::fromLocal8Bit(std::strerror(code));
+}
+
+// Reads the folder `below` the walk's root and goes down into its sub-folders where they stand
+// in the listing.
+void walkInto(
+    const QString& root, const QString& below, const WalkOptions& how, std::vector<Found>* found)
+{
+    const QString folder = below.isEmpty() ? root : childPath(root, below);
     DIR* dir = opendir(QFile::encodeName(folder).constData());
-    if (!dir)
+    if (!dir) {
+        tellUnlisted(how, folder, "cannot be read: " + systemText(errno));
         return;
+    }
     const int fd = dirfd(dir);
+    struct stat folderStat;
+    const quint64 device = ::fstat(fd, &folderStat) == 0 ? quint64(folderStat.st_dev) : 0;
     std::vector<Entry> entries;
+    errno = 0;
     while (const dirent* e = readdir(dir)) {
         if (e->d_name[0] == '.')
             continue; // hidden entries, "." and ".."
         bool isFolder = e->d_type == DT_DIR;
+        bool isFile = e->d_type == DT_REG;
+        quint64 inode = e->d_ino;
         if (e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) {
             struct stat st;
             if (fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
-                continue;
+                continue; // gone meanwhile
             if (S_ISLNK(st.st_mode)) {
                 // A link to a file stands for the file. Links to folders are not followed,
                 // and a broken link is a system entry.
-                if (fstatat(fd, e->d_name, &st, 0) != 0 || !S_ISREG(st.st_mode))
-                    continue;
-            } else if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
-                continue;
+                isFolder = false;
+                isFile = fstatat(fd, e->d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
+                inode = st.st_ino;
+            } else {
+                isFolder = S_ISDIR(st.st_mode);
+                isFile = S_ISREG(st.st_mode);
             }
-            isFolder = S_ISDIR(st.st_mode);
-        } else if (e->d_type != DT_REG && !isFolder) {
-            continue; // FIFOs, sockets and devices are system entries
         }
         Entry entry;
         entry.name = QFile::decodeName(e->d_name);
+        entry.inode = inode;
+        const bool wanted = isFolder ? how.recursive : matches(entry.name, how.suffix);
+        if (!wanted)
+            continue;
+        const QString shown = childPath(folder, entry.name);
+        if (!isFolder && !isFile) {
+            // FIFOs, sockets, devices and broken links: system entries, never opened.
+            tellUnlisted(how, shown, "not a regular file");
+            continue;
+        }
+        if (QFile::encodeName(entry.name) != e->d_name) {
+            tellUnlisted(how, shown, "its name is not valid UTF-8");
+            continue;
+        }
         entry.isFolder = isFolder;
-        if (isFolder) {
-            if (topLevelOnly)
-                continue;
-        } else {
-            if (!matches(entry.name, suffix))
-                continue;
+        if (isFile && how.dated) {
             if (g_statxWorks) {
                 const LookUp result = statxCreationTime(fd, e->d_name, &entry.created);
                 if (result == LookUp::Gone)
                     continue;
-                if (result == LookUp::Unsupported)
+                if (result == LookUp::Unsupported) {
                     g_statxWorks = false; // a kernel or sandbox without statx
-                entry.dated = result == LookUp::Found;
+                }
             }
+            if (!g_statxWorks && !creationTimeFromFileInfo(shown, &entry.created))
+                continue;
         }
         entry.key = entry.name.toLower();
         entries.push_back(std::move(entry));
@@ -128,38 +177,43 @@ void collectInto(const QString& folder, const QString& suffix, bool topLevelOnly
 
     std::sort(entries.begin(), entries.end(),
         [](const Entry& a, const Entry& b) { return a.key < b.key; });
-    for (Entry& entry : entries) {
-        const QString path = childPath(folder, entry.name);
-        if (entry.isFolder) {
-            collectInto(path, suffix, topLevelOnly, found);
-            continue;
-        }
-        if (!entry.dated && !creationTimeFromFileInfo(path, &entry.created))
-            continue;
-        found->append(ShotCollector::DatedFile { path, entry.created });
+    for (const Entry& entry : entries) {
+        const QString path = below.isEmpty() ? entry.name : below + QLatin1Char('/') + entry.name;
+        if (entry.isFolder)
+            walkInto(root, path, how, found);
+        else
+            found->push_back(Found { path, entry.created, device, entry.inode });
     }
 }
 #else
-void collectInto(const QString& folder, const QString& suffix, bool topLevelOnly,
-    QVector<ShotCollector::DatedFile>* found)
+// A default listing: files, folders and drives, no hidden or system entries, "." and ".."
+// included, sorted by name without regard to case.
+void walkInto(
+    const QString& root, const QString& below, const WalkOptions& how, std::vector<Found>* found)
 {
-    // A default listing: files, folders and drives, no hidden or system entries, "." and ".."
-    // included, sorted by name without regard to case.
-    const QFileInfoList entries = QDir(folder).entryInfoList();
+    const QString folder = below.isEmpty() ? root : childPath(root, below);
+    QDir dir(folder);
+    if (!dir.isReadable()) {
+        tellUnlisted(how, folder, QStringLiteral("cannot be read"));
+        return;
+    }
+    const QFileInfoList entries = dir.entryInfoList();
     for (const QFileInfo& entry : entries) {
+        const QString name = entry.fileName();
+        const QString path = below.isEmpty() ? name : below + QLatin1Char('/') + name;
         if (entry.isFile()) {
-            ShotCollector::DatedFile file { entry.absoluteFilePath(), 0 };
-            if (matches(entry.fileName(), suffix)
-                && creationTimeFromFileInfo(file.path, &file.created))
-                found->append(file);
+            Found file { path, 0, 0, 0 };
+            if (matches(name, how.suffix)
+                && (!how.dated
+                    || creationTimeFromFileInfo(entry.absoluteFilePath(), &file.created)))
+                found->push_back(file);
             continue;
         }
-        const QString name = entry.fileName();
         if (name == QLatin1String(".") || name == QLatin1String(".."))
             continue;
-        if (topLevelOnly || entry.isSymLink())
+        if (!how.recursive || entry.isSymLink())
             continue;
-        collectInto(entry.absoluteFilePath(), suffix, topLevelOnly, found);
+        walkInto(root, path, how, found);
     }
 }
 #endif
@@ -168,9 +222,33 @@ void collectInto(const QString& folder, const QString& suffix, bool topLevelOnly
 namespace ShotCollector {
 QVector<DatedFile> collect(const QString& folder, const QString& suffixFilter, bool topLevelOnly)
 {
-    QVector<DatedFile> found;
-    collectInto(QFileInfo(folder).absoluteFilePath(), suffixFilter.toLower(), topLevelOnly, &found);
-    return found;
+    WalkOptions how;
+    how.suffix = suffixFilter.toLower();
+    how.recursive = !topLevelOnly;
+    std::vector<Found> found;
+    const QString root = QFileInfo(folder).absoluteFilePath();
+    walkInto(root, QString(), how, &found);
+    QVector<DatedFile> files;
+    files.reserve(int(found.size()));
+    for (const Found& file : found)
+        files.append(DatedFile { childPath(root, file.below), file.created });
+    return files;
+}
+
+QVector<FoundFile> walk(const QString& folder, const Walk& how)
+{
+    WalkOptions options;
+    options.suffix = how.suffix.toLower();
+    options.recursive = how.recursive;
+    options.dated = false;
+    options.unlisted = how.unlisted;
+    std::vector<Found> found;
+    walkInto(folder, QString(), options, &found);
+    QVector<FoundFile> files;
+    files.reserve(int(found.size()));
+    for (Found& file : found)
+        files.append(FoundFile { std::move(file.below), file.device, file.inode });
+    return files;
 }
 
 void sortNewestFirst(QVector<DatedFile>* files)
@@ -191,5 +269,25 @@ bool creationTime(const QString& path, qint64* nanoseconds)
     }
 #endif
     return creationTimeFromFileInfo(path, nanoseconds);
+}
+
+bool creationTimeOfOpenFile(int fd, qint64* nanoseconds)
+{
+#ifdef Q_OS_LINUX
+    if (g_statxWorks) {
+        const LookUp result = statxCreationTime(fd, "", nanoseconds, AT_EMPTY_PATH);
+        if (result != LookUp::Unsupported)
+            return result == LookUp::Found;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0)
+        return false;
+    *nanoseconds = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    return true;
+#else
+    Q_UNUSED(fd);
+    Q_UNUSED(nanoseconds);
+    return false;
+#endif
 }
 }

@@ -11,6 +11,32 @@ struct DatedFile
     qint64 created = 0; // creation time, nanoseconds since the epoch
 };
 
+// A file or folder that a walk met and could not take, and why.
+struct Unlisted
+{
+    QString path;
+    QString reason;
+};
+
+// A walk for batch work, which needs neither creation times nor absolute paths.
+struct Walk
+{
+    QString suffix; // lower case; empty: every file
+    bool recursive = true;
+    // Receives what the listing leaves out silently: folders that cannot be listed (with the
+    // system's reason), entries with the suffix that are not regular files, and names that do
+    // not decode in the file-name encoding.
+    QVector<Unlisted>* unlisted = nullptr;
+};
+
+// A file found by walk(): its path below the walk's folder ("DCIM/100/IR_0001.bmp").
+struct FoundFile
+{
+    QString below;
+    quint64 device = 0; // tells two names of one file apart from two files
+    quint64 inode = 0;
+};
+
 // The files of folder whose suffix equals suffixFilter in any letter case (every file when the
 // filter is empty), each with its creation time, in the order of a default Qt directory listing:
 // hidden and system entries left out, names compared without regard to case. Unless
@@ -20,10 +46,17 @@ struct DatedFile
 // time its creation time is looked up is left out.
 QVector<DatedFile> collect(const QString& folder, const QString& suffixFilter, bool topLevelOnly);
 
+// The files of folder, in the same order as collect(), with one look-up per entry that the
+// folder listing does not already type (links and unknown types). Unlisted paths start with
+// folder.
+QVector<FoundFile> walk(const QString& folder, const Walk& how);
+
 // Newest first by creation time; equal times keep their order.
 void sortNewestFirst(QVector<DatedFile>* files);
 
 // The file's creation time in nanoseconds since the epoch: its birth time, or its last
 // modification where the file system keeps no birth time. False when the file does not exist.
 bool creationTime(const QString& path, qint64* nanoseconds);
+// The same for a file already open.
+bool creationTimeOfOpenFile(int fd, qint64* nanoseconds);
 }

@@ -1,150 +1,86 @@
 #include "shotdecoder.h"
 
-#include "calibrationline.h"
-#include "temperatureunit.h"
-
 #include <array>
 
 namespace {
-quint16 le16(const uchar* at)
+// Fills a vector of count entries from a table indexed by level. The vector is grown by
+// appending, so no entry is first set to a default and then overwritten.
+template <typename T>
+void fillByLevel(QVector<T>* out, const uchar* levels, int count, const std::array<T, 256>& table)
 {
-    return quint16(at[0] | (at[1] << 8));
-}
-
-qint32 le32(const uchar* at)
-{
-    return qint32(
-        quint32(at[0]) | (quint32(at[1]) << 8) | (quint32(at[2]) << 16) | (quint32(at[3]) << 24));
-}
-
-// Picture order from the camera's stored order.
-void reorderLevels(const uchar* raw, int width, int height, int modelCode, uchar* levels)
-{
-    const int count = width * height;
-    if (modelCode == 1) {
-        // Stored as W rows of H bytes: the picture turned a quarter turn.
-        for (int y = 0; y < height; ++y) {
-            uchar* row = levels + qint64(y) * width;
-            for (int x = 0; x < width; ++x)
-                row[x] = raw[qint64(width - 1 - x) * height + y];
-        }
-    } else if (modelCode == 5 || modelCode == 9) {
-        for (int i = 0; i < count; ++i)
-            levels[i] = raw[count - 1 - i];
-    } else {
-        // No reordering is known for other models: the stored order is the picture order.
-        std::copy(raw, raw + count, levels);
-    }
-}
-
-struct Point
-{
-    qint32 x;
-    qint32 y;
-};
-
-Point markedPoint(quint16 u, quint16 v, int width, int height, int modelCode, bool third)
-{
-    if (modelCode == 1)
-        return third ? Point { v - 1, u - 1 } : Point { width - v - 1, u - 1 };
-    if (modelCode == 5 || modelCode == 9)
-        return Point { width - u - 1, height - v - 1 };
-    return Point { 0, 0 };
+    out->clear();
+    out->reserve(count);
+    for (int i = 0; i < count; ++i)
+        out->append(table[levels[i]]);
 }
 }
 
 namespace ShotDecoder {
 QColor colourOf(quint16 word)
 {
-    return QColor((word >> 11) << 3, ((word >> 5) & 63) << 2, (word & 31) << 3);
+    return QColor::fromRgb(ShotParts::rgbOf(word));
 }
 
-bool decode(const QByteArray& bytes, ThermalImageData* record, int* paletteOffset)
+bool decode(const QByteArray& bytes, ThermalImageData* record, int* paletteOffset, ShotFault* fault)
 {
-    using namespace ShotLayout;
-    const int size = bytes.size();
-    if (size != fileLength && size != extendedLength)
-        return false;
     const auto* file = reinterpret_cast<const uchar*>(bytes.constData());
-    const qint32 width = le32(file + widthOffset);
-    const qint32 height = le32(file + heightOffset);
-    if (width <= 0 || height <= 0)
+    ShotFacts f;
+    const ShotFault found = ShotParts::parse(file, bytes.size(), &f);
+    if (fault)
+        *fault = found;
+    if (found != ShotFault::None)
         return false;
-    // 64-bit: a header may claim up to 2^62 pixels.
-    const qint64 pixelCount = qint64(width) * qint64(height);
-    if (trailerOffset + pixelCount + scalarsLength > size)
-        return false;
-    const int count = int(pixelCount);
-    const int p = trailerOffset + count;
-    const uchar* raw = file + trailerOffset;
-    const uchar* tail = file + p;
+    const int count = f.pixelCount();
+    const int p = f.paletteOffset;
 
     ThermalImageData& d = *record;
     d.fileBytes = bytes;
-    d.rawLevels = bytes.mid(trailerOffset, count);
-    d.rawPalette = bytes.mid(p, paletteLength);
-    d.unitFlag = tail[512];
-    d.highTemp = qint16(le16(tail + 513));
-    d.lowTemp = qint16(le16(tail + 515));
-    d.highLevel = tail[517];
-    d.lowLevel = tail[518];
-    d.centerTemp = qint16(le16(tail + 519));
-    d.emissivity = tail[521];
-    d.modelCode = tail[522];
-    d.width = width;
-    d.height = height;
+    d.rawLevels = bytes.mid(ShotLayout::trailerOffset, count);
+    d.rawPalette = bytes.mid(p, ShotLayout::paletteLength);
+    d.unitFlag = f.unitFlag;
+    d.highTemp = f.highTemp;
+    d.lowTemp = f.lowTemp;
+    d.highLevel = f.highLevel;
+    d.lowLevel = f.lowLevel;
+    d.centerTemp = f.centerTemp;
+    d.emissivity = f.emissivity;
+    d.modelCode = f.modelCode;
+    d.mark1X = f.marks[0];
+    d.mark1Y = f.marks[1];
+    d.mark2X = f.marks[2];
+    d.mark2Y = f.marks[3];
+    d.mark3X = f.marks[4];
+    d.mark3Y = f.marks[5];
+    d.width = f.width;
+    d.height = f.height;
 
-    Point marks[3];
-    for (int i = 0; i < 3; ++i) {
-        marks[i] = markedPoint(
-            le16(tail + 526 + 4 * i), le16(tail + 528 + 4 * i), width, height, d.modelCode, i == 2);
-    }
-    d.mark1X = marks[0].x;
-    d.mark1Y = marks[0].y;
-    d.mark2X = marks[1].x;
-    d.mark2Y = marks[1].y;
-    d.mark3X = marks[2].x;
-    d.mark3Y = marks[2].y;
-
-    d.levels.resize(count);
+    d.levels = QByteArray(count, Qt::Uninitialized);
     auto* levels = reinterpret_cast<uchar*>(d.levels.data());
-    reorderLevels(raw, width, height, d.modelCode, levels);
+    ShotParts::levelsInPictureOrder(file, f, levels);
 
-    // The temperature depends on the level alone, so each of the 256 levels is evaluated once.
-    const kelvo::CalibrationLine line(d);
+    // A temperature depends on the level alone, so each of the 256 levels is evaluated once.
     std::array<double, 256> celsius;
     std::array<double, 256> fahrenheit;
-    for (int level = 0; level < 256; ++level) {
-        celsius[size_t(level)] = line.celsiusAt(level);
-        fahrenheit[size_t(level)] = kelvo::fahrenheitFromCelsius(celsius[size_t(level)]);
-    }
-
+    ShotParts::levelTemperatures(f, &celsius, &fahrenheit);
     std::array<QColor, 256> colours;
-    const uchar* rawPalette = tail;
     for (int k = 0; k < 256; ++k)
-        colours[size_t(k)] = colourOf(le16(rawPalette + 2 * k));
+        colours[size_t(k)] = colourOf(ShotParts::paletteWord(file, f, k));
 
-    d.tempsC.resize(count);
-    d.tempsF.resize(count);
-    d.pixels.resize(count);
-    double* tempsC = d.tempsC.data();
-    double* tempsF = d.tempsF.data();
-    QColor* pixels = d.pixels.data();
-    for (int i = 0; i < count; ++i) {
-        const uchar level = levels[i];
-        tempsC[i] = celsius[level];
-        tempsF[i] = fahrenheit[level];
-        pixels[i] = colours[level]; // the stored palette, not the reversed one
-    }
+    fillByLevel(&d.tempsC, levels, count, celsius);
+    fillByLevel(&d.tempsF, levels, count, fahrenheit);
+    fillByLevel(&d.pixels, levels, count, colours); // the stored palette, not the reversed one
 
     // palette: entries in reverse order, bytes inside an entry unchanged; paletteColors: its
     // colours, so the colour of level 255 comes first.
-    d.palette.resize(paletteLength);
-    d.paletteColors.resize(256);
+    const char* rawPalette = bytes.constData() + p;
+    d.palette = QByteArray(ShotLayout::paletteLength, Qt::Uninitialized);
+    char* palette = d.palette.data();
+    d.paletteColors.clear();
+    d.paletteColors.reserve(256);
     for (int i = 0; i < 256; ++i) {
-        d.palette[2 * i] = char(rawPalette[510 - 2 * i]);
-        d.palette[2 * i + 1] = char(rawPalette[511 - 2 * i]);
-        d.paletteColors[i] = colours[size_t(255 - i)];
+        palette[2 * i] = rawPalette[510 - 2 * i];
+        palette[2 * i + 1] = rawPalette[511 - 2 * i];
+        d.paletteColors.append(colours[size_t(255 - i)]);
     }
 
     if (paletteOffset)

@@ -1,0 +1,237 @@
+#include "shotview.h"
+
+#include "calibrationline.h"
+#include "shotcollector.h"
+#include "temperatureunit.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+quint16 le16(const uchar* at)
+{
+    return quint16(at[0] | (at[1] << 8));
+}
+
+qint32 le32(const uchar* at)
+{
+    return qint32(
+        quint32(at[0]) | (quint32(at[1]) << 8) | (quint32(at[2]) << 16) | (quint32(at[3]) << 24));
+}
+
+struct Point
+{
+    qint32 x;
+    qint32 y;
+};
+
+Point markedPoint(quint16 u, quint16 v, int width, int height, int modelCode, bool third)
+{
+    if (modelCode == 1)
+        return third ? Point { v - 1, u - 1 } : Point { width - v - 1, u - 1 };
+    if (modelCode == 5 || modelCode == 9)
+        return Point { width - u - 1, height - v - 1 };
+    return Point { 0, 0 };
+}
+
+QString systemText(int code)
+{
+    return QString::fromLocal8Bit(std::strerror(code));
+}
+}
+
+namespace ShotParts {
+ShotFault parse(const uchar* file, qint64 size, ShotFacts* facts)
+{
+    using namespace ShotLayout;
+    if (size != fileLength && size != extendedLength) {
+        facts->fileSize = size;
+        return ShotFault::WrongLength;
+    }
+    const qint32 width = le32(file + widthOffset);
+    const qint32 height = le32(file + heightOffset);
+    facts->fileSize = size;
+    facts->width = width;
+    facts->height = height;
+    if (width <= 0 || height <= 0)
+        return ShotFault::NoPictureSize;
+    // 64-bit: a header may claim up to 2^62 pixels.
+    const qint64 pixelCount = qint64(width) * qint64(height);
+    if (trailerOffset + pixelCount + scalarsLength > size)
+        return ShotFault::TrailerOutsideFile;
+
+    ShotFacts& f = *facts;
+    f.paletteOffset = trailerOffset + int(pixelCount);
+    const uchar* tail = file + f.paletteOffset;
+    f.unitFlag = tail[512];
+    f.highTemp = qint16(le16(tail + 513));
+    f.lowTemp = qint16(le16(tail + 515));
+    f.highLevel = tail[517];
+    f.lowLevel = tail[518];
+    f.centerTemp = qint16(le16(tail + 519));
+    f.emissivity = tail[521];
+    f.modelCode = tail[522];
+    for (int i = 0; i < 3; ++i) {
+        const Point p = markedPoint(
+            le16(tail + 526 + 4 * i), le16(tail + 528 + 4 * i), width, height, f.modelCode, i == 2);
+        f.marks[size_t(2 * i)] = p.x;
+        f.marks[size_t(2 * i + 1)] = p.y;
+    }
+    return ShotFault::None;
+}
+
+void levelsInPictureOrder(const uchar* file, const ShotFacts& facts, uchar* levels)
+{
+    const uchar* raw = file + ShotLayout::trailerOffset;
+    const int width = facts.width;
+    const int height = facts.height;
+    const int count = facts.pixelCount();
+    if (facts.modelCode == 1) {
+        // Stored as W rows of H bytes: the picture turned a quarter turn.
+        for (int y = 0; y < height; ++y) {
+            uchar* row = levels + qint64(y) * width;
+            for (int x = 0; x < width; ++x)
+                row[x] = raw[qint64(width - 1 - x) * height + y];
+        }
+    } else if (facts.modelCode == 5 || facts.modelCode == 9) {
+        std::reverse_copy(raw, raw + count, levels);
+    } else {
+        std::copy(raw, raw + count, levels);
+    }
+}
+
+quint16 paletteWord(const uchar* file, const ShotFacts& facts, int k)
+{
+    return le16(file + facts.paletteOffset + 2 * k);
+}
+
+quint32 rgbOf(quint16 word)
+{
+    return 0xff000000u | (quint32(word >> 11) << 19) | (quint32((word >> 5) & 63) << 10)
+        | (quint32(word & 31) << 3);
+}
+
+void levelTemperatures(
+    const ShotFacts& facts, std::array<double, 256>* celsius, std::array<double, 256>* fahrenheit)
+{
+    const kelvo::CalibrationLine line(
+        facts.highLevel, facts.highTemp, facts.lowLevel, facts.lowTemp);
+    for (int level = 0; level < 256; ++level) {
+        const double c = line.celsiusAt(level);
+        (*celsius)[size_t(level)] = c;
+        (*fahrenheit)[size_t(level)] = kelvo::fahrenheitFromCelsius(c);
+    }
+}
+
+QString faultText(ShotFault fault, const ShotFacts& facts)
+{
+    switch (fault) {
+    case ShotFault::None:
+        break;
+    case ShotFault::WrongLength:
+        return QString("not a shot: %1 bytes, a shot has %2 or %3 bytes")
+            .arg(facts.fileSize)
+            .arg(ShotLayout::fileLength)
+            .arg(ShotLayout::extendedLength);
+    case ShotFault::NoPictureSize:
+        return QString("not a shot: its picture header gives the size %1 x %2")
+            .arg(facts.width)
+            .arg(facts.height);
+    case ShotFault::TrailerOutsideFile:
+        return QString("not a shot: its picture size %1 x %2 does not fit the file")
+            .arg(facts.width)
+            .arg(facts.height);
+    }
+    return QString();
+}
+}
+
+namespace ShotParts {
+bool readFile(
+    const QByteArray& path, QByteArray* buffer, int* length, qint64* createdMSecs, QString* reason)
+{
+    // Not blocking: opening a pipe for reading would wait for a writer.
+    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        *reason = errno == ENOENT ? QString("the file no longer exists")
+                                  : "cannot be read: " + systemText(errno);
+        return false;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0) {
+        *reason = "cannot be read: " + systemText(errno);
+        ::close(fd);
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        *reason = "not a regular file";
+        ::close(fd);
+        return false;
+    }
+    // One byte more than the longest shot tells a longer file from a shot without reading it.
+    const int room = ShotLayout::extendedLength + 1;
+    buffer->resize(room);
+    char* data = buffer->data();
+    int got = 0;
+    while (got < room) {
+        const ssize_t n = ::read(fd, data + got, size_t(room - got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            *reason = "cannot be read: " + systemText(errno);
+            ::close(fd);
+            return false;
+        }
+        if (n == 0)
+            break;
+        got += int(n);
+    }
+    qint64 created = 0;
+    *createdMSecs = ShotCollector::creationTimeOfOpenFile(fd, &created) ? created / 1000000 : 0;
+    ::close(fd);
+    // A file longer than any shot is told by its real length.
+    *length = got == room ? int(qMin<qint64>(st.st_size, INT_MAX)) : got;
+    if (got == room)
+        buffer->resize(got);
+    return true;
+}
+}
+
+bool ShotView::read(const QByteArray& path, QString* reason)
+{
+    int length = 0;
+    if (!ShotParts::readFile(path, &m_bytes, &length, &m_createdMSecs, reason))
+        return false;
+    return parseBytes(length, reason);
+}
+
+bool ShotView::parse(const QByteArray& bytes, QString* reason)
+{
+    m_bytes = bytes;
+    m_createdMSecs = 0;
+    return parseBytes(bytes.size(), reason);
+}
+
+bool ShotView::parseBytes(qint64 length, QString* reason)
+{
+    // A length beyond the bytes held is a long file of which only the start was read.
+    const qint64 held = qMin<qint64>(length, m_bytes.size());
+    ShotFault fault = ShotParts::parse(file(), held, &m_facts);
+    if (fault == ShotFault::WrongLength)
+        m_facts.fileSize = length;
+    if (fault != ShotFault::None) {
+        *reason = ShotParts::faultText(fault, m_facts);
+        return false;
+    }
+    m_levels.resize(size_t(m_facts.pixelCount()));
+    ShotParts::levelsInPictureOrder(file(), m_facts, m_levels.data());
+    return true;
+}
