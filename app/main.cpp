@@ -1,3 +1,4 @@
+#include "missingplugins.h"
 #include "shutdownsignals.h"
 #include "translations.h"
 #include "widget.h"
@@ -15,6 +16,11 @@ int main(int argc, char* argv[])
     translations.install(readLanguage());
 
     Widget window;
+    if (!window.isBound()) {
+        // A broken installation says what is missing, on standard error and in one box.
+        MissingPlugins::report(window.missingPlugins(), stderr);
+        return MissingPlugins::exitCode;
+    }
     window.show();
     return app.exec();
 }

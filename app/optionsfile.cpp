@@ -19,6 +19,66 @@ const QString preDirName = QStringLiteral("PreDir");
 const QString preExportDirName = QStringLiteral("PreExportDir");
 const QString paletteName = QStringLiteral("Palette");
 
+// The length of the longest start of bytes that is well-formed UTF-8.
+int validUtf8Length(const QByteArray& bytes)
+{
+    const auto* data = reinterpret_cast<const uchar*>(bytes.constData());
+    const int size = bytes.size();
+    int i = 0;
+    while (i < size) {
+        const uchar lead = data[i];
+        int length = 1;
+        uchar low = 0x80;
+        uchar high = 0xbf;
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        } else if (lead >= 0xc2 && lead <= 0xdf) {
+            length = 2;
+        } else if (lead >= 0xe0 && lead <= 0xef) {
+            length = 3;
+            low = lead == 0xe0 ? 0xa0 : 0x80; // no overlong forms
+            high = lead == 0xed ? 0x9f : 0xbf; // no surrogates
+        } else if (lead >= 0xf0 && lead <= 0xf4) {
+            length = 4;
+            low = lead == 0xf0 ? 0x90 : 0x80;
+            high = lead == 0xf4 ? 0x8f : 0xbf; // nothing past U+10FFFF
+        } else {
+            return i;
+        }
+        if (i + length > size || data[i + 1] < low || data[i + 1] > high)
+            return i;
+        for (int k = 2; k < length; ++k) {
+            if (data[i + k] < 0x80 || data[i + k] > 0xbf)
+                return i;
+        }
+        i += length;
+    }
+    return size;
+}
+
+// What the reader is given: the whole file, or, for a UTF-8 file with a byte that is no UTF-8,
+// only what comes before the element that holds it. The reader itself would refuse the whole
+// chunk it had read, values before the byte included, so the byte is treated as an XML error
+// at its place: what came before it stays read.
+QByteArray readablePart(const QByteArray& content)
+{
+    // Another encoding, declared or marked, is the reader's business.
+    if (content.startsWith("\xff\xfe") || content.startsWith("\xfe\xff"))
+        return content;
+    QXmlStreamReader probe(content);
+    if (probe.readNext() == QXmlStreamReader::StartDocument) {
+        const QString encoding = probe.documentEncoding().toString();
+        if (!encoding.isEmpty() && encoding.compare(QLatin1String("UTF-8"), Qt::CaseInsensitive)
+            && encoding.compare(QLatin1String("UTF8"), Qt::CaseInsensitive))
+            return content;
+    }
+    const int valid = validUtf8Length(content);
+    if (valid == content.size())
+        return content;
+    return content.left(qMax(0, content.lastIndexOf('<', valid)));
+}
+
 QColor colorFromName(const QString& text)
 {
     QColor color;
@@ -44,7 +104,7 @@ OptionValues OptionsFile::read() const
     if (!file.open(QIODevice::ReadOnly))
         return values;
 
-    QXmlStreamReader reader(&file);
+    QXmlStreamReader reader(readablePart(file.readAll()));
     QString current;
     while (!reader.atEnd()) {
         reader.readNext();

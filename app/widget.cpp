@@ -2,6 +2,7 @@
 #include "ui_widget.h"
 
 #include "imageinfo.h"
+#include "missingplugins.h"
 #include "optionsfile.h"
 #include "programtexts.h"
 #include "selmodel.h"
@@ -16,7 +17,6 @@
 #include <QMessageBox>
 #include <QStackedLayout>
 #include <QTableWidget>
-#include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -49,11 +49,9 @@ void Widget::construct()
     ui->setupUi(this);
     setWindowIcon(QIcon(QStringLiteral(":image/Kelvo.ico")));
 
+    // Without its plug-ins the program cannot work: main() reports what is missing and ends.
     m_bound = loadPlugins();
-    if (!m_bound) {
-        // Without its plug-ins the program cannot work: end the event loop as soon as it runs.
-        QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
-    } else {
+    if (m_bound) {
         createMeasurementModel();
         completeLayout();
     }
@@ -81,6 +79,7 @@ bool Widget::loadPlugins()
     PluginBinder binder;
     const BoundPlugins bound = binder.bind(m_pluginFolder);
     m_pluginRecords = binder.records();
+    m_missingPlugins = MissingPlugins::describe(bound, m_pluginRecords, m_pluginFolder);
 
     m_serialDevice = bound.serialDevice;
     m_virtualPort = bound.virtualPort;
@@ -199,6 +198,8 @@ void Widget::completeLayout()
     ui->tabWidget->setCurrentIndex(0);
 
     ui->listWidget->hide();
+    // One line per message: the list lays out its thousands of lines without measuring each.
+    ui->listWidget->setUniformItemSizes(true);
 
     ui->layImageViewer->addWidget(m_viewerFrame, 1, 0);
 
@@ -405,7 +406,11 @@ void Widget::writeOptions()
 void Widget::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
-    readOptions();
+    // Read once per start: the window holds the choices made since, until it writes them.
+    if (!m_optionsRead) {
+        m_optionsRead = true;
+        readOptions();
+    }
     setWindowState(Qt::WindowMaximized);
 }
 

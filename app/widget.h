@@ -67,15 +67,19 @@ public:
     // USB ids of the camera's serial port.
     static constexpr int cameraVendorId = 0x0483;
     static constexpr int cameraProductId = 0x5740;
+    // The message list keeps the latest lines of the device link, this many.
+    static constexpr int messageLimit = 10000;
     // The dynamic property of a shape tool action that holds its tool number (0 Select,
     // 1 Dot, 2 Line, 3 Rectangle, 4 Circle).
     static constexpr const char* toolNumberProperty = "toolNumber";
     // The user manual, opened by name (current folder first, then the application folder).
     static QString manualFileName() { return QStringLiteral("Software User Manual.pdf"); }
 
-    // Whether every required interface was bound. When not, the application's quit has been
-    // posted and the window touches no interface.
+    // Whether every required interface was bound. When not, the window touches no interface
+    // and the program reports missingPlugins() and ends.
     bool isBound() const { return m_bound; }
+    // What is missing when the binding failed (MissingPlugins::describe); empty when bound.
+    QStringList missingPlugins() const { return m_missingPlugins; }
     const QVector<PluginBinder::FileRecord>& pluginRecords() const { return m_pluginRecords; }
     QString pluginFolder() const { return m_pluginFolder; }
     QString optionsPath() const { return m_optionsPath; }
@@ -117,7 +121,8 @@ public:
     static QString cursorReadout(
         const QPoint& cursor, double temper, const QString& unit, const QLocale& locale);
 
-    // Applies every value options.xml holds; runs at every show.
+    // Applies every value options.xml holds; runs at the first show, so that a later show (a
+    // restore from minimised) keeps the choices made since start.
     void readOptions();
     // Writes options.xml from the window's values; a failure is shown in a warning box.
     void writeOptions();
@@ -212,6 +217,7 @@ private:
     const QString m_optionsPath;
     bool m_bound = false;
     QVector<PluginBinder::FileRecord> m_pluginRecords;
+    QStringList m_missingPlugins;
     QVector<QMetaObject::Connection> m_connections;
 
     // Settings (options.xml).
@@ -220,6 +226,7 @@ private:
     QString m_preDir;
     QString m_preExportDir;
     QString m_paletteName;
+    bool m_optionsRead = false;
 
     // Bound plug-ins; set only by loadPlugins().
     SerialDeviceInf* m_serialDevice = nullptr;

@@ -70,9 +70,12 @@ void Widget::slotDmmClosed()
 
 void Widget::slotMessage(QString msg)
 {
-    // The list stays hidden in this window; messages are kept all the same.
-    ui->listWidget->addItem(msg);
-    ui->listWidget->scrollToBottom();
+    // The list stays hidden in this window; messages are kept all the same, the latest ones.
+    QListWidget* list = ui->listWidget;
+    list->addItem(msg);
+    while (list->count() > messageLimit)
+        delete list->takeItem(0);
+    list->scrollToBottom();
 }
 
 void Widget::slotDmmDisplay(const DmmData* data)

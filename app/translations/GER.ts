@@ -528,5 +528,21 @@
         <source>Actual pixels</source>
         <translation>Originalgröße</translation>
     </message>
+    <message>
+        <source>%1: not found in Lib (%2)</source>
+        <translation>%1: nicht in Lib gefunden (%2)</translation>
+    </message>
+    <message>
+        <source>%1: offered by %2, but its widget is not a %3</source>
+        <translation>%1: von %2 angeboten, aber sein Widget ist kein %3</translation>
+    </message>
+    <message>
+        <source>%1 could not be loaded: %2</source>
+        <translation>%1 konnte nicht geladen werden: %2</translation>
+    </message>
+    <message>
+        <source>Kelvo cannot start: parts of its installation are missing.</source>
+        <translation>Kelvo kann nicht starten: Teile der Installation fehlen.</translation>
+    </message>
 </context>
 </TS>

@@ -172,6 +172,20 @@ void tst_Options::read_data()
         << QByteArray("<options><Language>EN</Language><Language>GER</Language>"
                       "</options>")
         << text("GER") << none << none << QByteArray();
+    QTest::newRow("a byte that is not UTF-8 keeps what came before it")
+        << true
+        << QByteArray("<options><Language>GER</Language><State>00ff10</State>"
+                      "<PreDir>/caf\xe9</PreDir><ShapeColor>#00ff00</ShapeColor></options>")
+        << text("GER") << none << none << QByteArray("00ff10");
+    QTest::newRow("a broken UTF-8 sequence in a later element")
+        << true
+        << QByteArray("<options><PreDir>/a</PreDir>\n<Language>G\xc3(R</Language></options>")
+        << none << none << text("/a") << QByteArray();
+    QTest::newRow("another declared encoding is honoured")
+        << true
+        << QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"
+                      "<options><PreDir>/caf\xe9</PreDir></options>")
+        << none << none << text("/caf\xc3\xa9") << QByteArray();
     QTest::newRow("escaped text") << true
                                   << QByteArray("<options><PreDir>/a &amp; b</PreDir></options>")
                                   << none << none << text("/a & b") << QByteArray();

@@ -1,5 +1,6 @@
 #include "apptestsupport.h"
 #include "imageinfo.h"
+#include "missingplugins.h"
 #include "widget.h"
 
 #include "idirviewer.h"
@@ -10,6 +11,7 @@
 #include "serialdeviceinf.h"
 
 #include <QActionGroup>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHeaderView>
@@ -27,6 +29,9 @@
 #include <QTreeView>
 #include <QWidgetAction>
 #include <QtTest>
+
+#include <cstdio>
+#include <unistd.h>
 
 using namespace AppTest;
 
@@ -50,10 +55,10 @@ private slots:
     void informationTable();
     void pluginWidgetsPlaced();
     void connections();
-    void bindingFailureQuitsAndTouchesNothing();
+    void bindingFailureReportsAndTouchesNothing();
     void closeHandling();
     void optionsWrittenAtCloseAndReadAtNextShow();
-    void optionsReappliedOnRestore();
+    void restoreKeepsTheChoicesSinceStart();
     void missingOptionsFile();
     void failedOptionsWriteWarns();
 
@@ -659,7 +664,7 @@ void tst_Widget::connections()
     }
 }
 
-void tst_Widget::bindingFailureQuitsAndTouchesNothing()
+void tst_Widget::bindingFailureReportsAndTouchesNothing()
 {
     FakeLib lib(QStringLiteral("no_mydmm"));
     QVERIFY(lib.isValid());
@@ -672,16 +677,29 @@ void tst_Widget::bindingFailureQuitsAndTouchesNothing()
     QVERIFY(!window->isBound());
     QCOMPARE(window->windowTitle(), QStringLiteral("Kelvo v1.03"));
     QVERIFY(window->signalConnections().isEmpty());
+    const QStringList missing = window->missingPlugins();
+    QCOMPARE(missing,
+        QStringList { QStringLiteral("com.qv.IMyDmm: not found in Lib (%1)")
+                          .arg(QDir::toNativeSeparators(lib.libFolder())) });
 
-    // The quit is already posted: the event loop ends as soon as it runs.
-    window->show();
-    QTimer guard;
-    guard.setSingleShot(true);
-    connect(&guard, &QTimer::timeout, qApp, [] { QCoreApplication::exit(1); });
-    guard.start(10000);
-    const int exitCode = QCoreApplication::exec();
-    guard.stop();
-    QCOMPARE(exitCode, 0);
+    // One critical box lists them all; standard error gets each line.
+    QTemporaryFile errors;
+    QVERIFY(errors.open());
+    std::FILE* stream = fdopen(dup(errors.handle()), "w");
+    QVERIFY(stream);
+    DialogAnswerer answerer;
+    answerer.expect(DialogAnswerer::click(QMessageBox::Ok));
+    MissingPlugins::report(missing, stream);
+    std::fclose(stream);
+    QCOMPARE(answerer.seen().size(), 1);
+    const SeenDialog& box = answerer.seen().first();
+    QCOMPARE(box.icon, QMessageBox::Critical);
+    QCOMPARE(box.title, QString());
+    QCOMPARE(box.text, MissingPlugins::boxText(missing));
+    QVERIFY(box.text.endsWith(QStringLiteral("\n\n") + missing.first()));
+    QVERIFY(errors.seek(0));
+    QCOMPARE(QString::fromLocal8Bit(errors.readAll()),
+        QStringLiteral("Kelvo: %1\n").arg(missing.first()));
 
     window->close();
     window.reset();
@@ -766,27 +784,38 @@ void tst_Widget::optionsWrittenAtCloseAndReadAtNextShow()
     QVERIFY(next->findChild<QToolBar*>("mainToolBar")->isHidden());
 }
 
-void tst_Widget::optionsReappliedOnRestore()
+void tst_Widget::restoreKeepsTheChoicesSinceStart()
 {
     FakeLib lib;
+    QVERIFY(writeFile(lib.optionsPath(),
+        "<options><ShapeColor>#00ff00</ShapeColor><PreDir>/start</PreDir></options>"));
     auto window = makeWindow(lib);
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    QCOMPARE(window->shapeColor(), QColor(Qt::red));
+    QCOMPARE(window->shapeColor(), QColor(Qt::green));
 
+    // A choice made since start, and a file changed behind the program's back.
+    DialogAnswerer answerer;
+    answerer.expect([](QWidget* dialog) {
+        auto* colours = qobject_cast<QColorDialog*>(dialog);
+        QVERIFY(colours);
+        colours->setCurrentColor(Qt::blue);
+        colours->accept();
+    });
+    window->findChild<QAction*>("actPalette")->trigger();
+    QCOMPARE(answerer.seen().size(), 1);
+    QCOMPARE(window->shapeColor(), QColor(Qt::blue));
     QVERIFY(writeFile(lib.optionsPath(),
-        "<options><Language>GER</Language><ShapeColor>#0000ff</ShapeColor>"
-        "<PreDir>/restored</PreDir><PreExportDir>/out</PreExportDir></options>"));
+        "<options><Language>GER</Language><ShapeColor>#ff00ff</ShapeColor>"
+        "<PreDir>/other</PreDir></options>"));
+
     window->showMinimized();
     QTRY_VERIFY(window->isMinimized());
-    QCOMPARE(window->language(), QString());
-
     window->showNormal();
-    QTRY_COMPARE(window->language(), QStringLiteral("GER"));
+    QTRY_VERIFY(window->windowState() & Qt::WindowMaximized);
     QCOMPARE(window->shapeColor(), QColor(Qt::blue));
-    QCOMPARE(window->preDir(), QStringLiteral("/restored"));
-    QCOMPARE(window->preExportDir(), QStringLiteral("/out"));
-    QVERIFY(window->windowState() & Qt::WindowMaximized);
+    QCOMPARE(window->language(), QString());
+    QCOMPARE(window->preDir(), QStringLiteral("/start"));
 }
 
 void tst_Widget::missingOptionsFile()

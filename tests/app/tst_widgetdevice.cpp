@@ -520,6 +520,14 @@ void tst_WidgetDevice::messages()
     QCOMPARE(list->item(199)->text(), QStringLiteral("199"));
     QVERIFY(!list->isVisible());
 
+    // The latest lines are kept, the oldest dropped.
+    const int limit = Widget::messageLimit;
+    for (int i = 200; i < limit + 5; ++i)
+        QVERIFY(QMetaObject::invokeMethod(dmm, "message", Q_ARG(QString, QString::number(i))));
+    QCOMPARE(list->count(), limit);
+    QCOMPARE(list->item(0)->text(), QStringLiteral("5"));
+    QCOMPARE(list->item(limit - 1)->text(), QString::number(limit + 4));
+
     s.action("actionClearMsg")->trigger();
     QCOMPARE(list->count(), 0);
     QVERIFY(QMetaObject::invokeMethod(dmm, "message", Q_ARG(QString, QStringLiteral("again"))));
