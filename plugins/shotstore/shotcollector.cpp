@@ -61,8 +61,7 @@ struct Found
 {
     QString below;
     qint64 created = 0;
-    quint64 device = 0;
-    quint64 inode = 0;
+    bool viaLink = false;
 };
 
 void tellUnlisted(const WalkOptions& how, const QString& path, const QString& reason)
@@ -95,8 +94,8 @@ struct Entry
     QString name;
     QString key; // the name in lower case: the listing's order
     bool isFolder = false;
+    bool isLink = false;
     qint64 created = 0;
-    quint64 inode = 0;
 };
 
 QString systemText(int code)
@@ -116,8 +115,6 @@ void walkInto(
         return;
     }
     const int fd = dirfd(dir);
-    struct stat folderStat;
-    const quint64 device = ::fstat(fd, &folderStat) == 0 ? quint64(folderStat.st_dev) : 0;
     std::vector<Entry> entries;
     errno = 0;
     while (const dirent* e = readdir(dir)) {
@@ -125,7 +122,7 @@ void walkInto(
             continue; // hidden entries, "." and ".."
         bool isFolder = e->d_type == DT_DIR;
         bool isFile = e->d_type == DT_REG;
-        quint64 inode = e->d_ino;
+        bool isLink = false;
         if (e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) {
             struct stat st;
             if (fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
@@ -135,7 +132,7 @@ void walkInto(
                 // and a broken link is a system entry.
                 isFolder = false;
                 isFile = fstatat(fd, e->d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
-                inode = st.st_ino;
+                isLink = true;
             } else {
                 isFolder = S_ISDIR(st.st_mode);
                 isFile = S_ISREG(st.st_mode);
@@ -143,7 +140,7 @@ void walkInto(
         }
         Entry entry;
         entry.name = QFile::decodeName(e->d_name);
-        entry.inode = inode;
+        entry.isLink = isLink;
         const bool wanted = isFolder ? how.recursive : matches(entry.name, how.suffix);
         if (!wanted)
             continue;
@@ -182,7 +179,7 @@ void walkInto(
         if (entry.isFolder)
             walkInto(root, path, how, found);
         else
-            found->push_back(Found { path, entry.created, device, entry.inode });
+            found->push_back(Found { path, entry.created, entry.isLink });
     }
 }
 #else
@@ -202,7 +199,7 @@ void walkInto(
         const QString name = entry.fileName();
         const QString path = below.isEmpty() ? name : below + QLatin1Char('/') + name;
         if (entry.isFile()) {
-            Found file { path, 0, 0, 0 };
+            Found file { path, 0, entry.isSymLink() };
             if (matches(name, how.suffix)
                 && (!how.dated
                     || creationTimeFromFileInfo(entry.absoluteFilePath(), &file.created)))
@@ -247,7 +244,7 @@ QVector<FoundFile> walk(const QString& folder, const Walk& how)
     QVector<FoundFile> files;
     files.reserve(int(found.size()));
     for (Found& file : found)
-        files.append(FoundFile { std::move(file.below), file.device, file.inode });
+        files.append(FoundFile { std::move(file.below), file.viaLink });
     return files;
 }
 

@@ -33,8 +33,7 @@ struct Walk
 struct FoundFile
 {
     QString below;
-    quint64 device = 0; // tells two names of one file apart from two files
-    quint64 inode = 0;
+    bool viaLink = false; // a link to a file, which stands for the file it leads to
 };
 
 // The files of folder whose suffix equals suffixFilter in any letter case (every file when the

@@ -195,7 +195,8 @@ bool readFile(
         got += int(n);
     }
     qint64 created = 0;
-    *createdMSecs = ShotCollector::creationTimeOfOpenFile(fd, &created) ? created / 1000000 : 0;
+    *createdMSecs
+        = ShotCollector::creationTimeOfOpenFile(fd, &created) ? created / 1000000 : undated;
     ::close(fd);
     // A file longer than any shot is told by its real length.
     *length = got == room ? int(qMin<qint64>(st.st_size, INT_MAX)) : got;
@@ -216,7 +217,7 @@ bool ShotView::read(const QByteArray& path, QString* reason)
 bool ShotView::parse(const QByteArray& bytes, QString* reason)
 {
     m_bytes = bytes;
-    m_createdMSecs = 0;
+    m_createdMSecs = ShotParts::undated;
     return parseBytes(bytes.size(), reason);
 }
 

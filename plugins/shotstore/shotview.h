@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <array>
+#include <limits>
 #include <vector>
 
 // Where the parts of a shot file lie: the bitmap of the picture, then the trailer (level bytes,
@@ -74,11 +75,15 @@ void levelTemperatures(
 // The reason in words, as shown next to the file's name.
 QString faultText(ShotFault fault, const ShotFacts& facts);
 
+// The creation time of a file whose time is not known.
+constexpr qint64 undated = std::numeric_limits<qint64>::min();
+
 // Reads the file at path (an encoded name) into buffer, whose allocation is reused, with one
 // read of at most one byte more than the longest shot. The file is opened without blocking and
 // refused unless it is a regular file, so a pipe or a device never stalls the reader. length
 // receives the file's length (for a longer file its real length, of which only the start is in
-// buffer), createdMSecs its birth time, else last modification, in ms since the epoch. On
+// buffer), createdMSecs its birth time, else last modification, in ms since the epoch (or
+// undated). On
 // failure returns false with the reason: "not a regular file", "the file no longer exists" or
 // the system's own text.
 bool readFile(
@@ -100,8 +105,9 @@ public:
     const ShotFacts& facts() const { return m_facts; }
     const uchar* levels() const { return m_levels.data(); }
     quint16 paletteWord(int k) const { return ShotParts::paletteWord(file(), m_facts, k); }
-    // Birth time of the file, else its last modification, in ms since the epoch; 0 for bytes.
+    // Birth time of the file, else its last modification, in ms since the epoch, when known.
     qint64 createdMSecs() const { return m_createdMSecs; }
+    bool isDated() const { return m_createdMSecs != ShotParts::undated; }
 
 private:
     const uchar* file() const { return reinterpret_cast<const uchar*>(m_bytes.constData()); }
@@ -110,5 +116,5 @@ private:
     QByteArray m_bytes;
     std::vector<uchar> m_levels;
     ShotFacts m_facts;
-    qint64 m_createdMSecs = 0;
+    qint64 m_createdMSecs = ShotParts::undated;
 };

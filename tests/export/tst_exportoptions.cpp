@@ -1,7 +1,10 @@
 #include "exportoptions.h"
 #include "outputnaming.h"
+#include "shotexporter.h"
 
 #include <QtTest>
+
+#include <sched.h>
 
 // The command line and the output names: what the user asks for, and where files may go.
 class tst_ExportOptions : public QObject
@@ -18,6 +21,7 @@ private slots:
     void namesBelowTheFolder();
     void unsafeNamesAreRefused_data();
     void unsafeNamesAreRefused();
+    void threadsFollowTheAllowedProcessors();
 };
 
 void tst_ExportOptions::acceptedCommandLines_data()
@@ -83,6 +87,10 @@ void tst_ExportOptions::usageErrors_data()
         << QStringList { "--png", "--scale", "17", "c", "-o", "o" } << "--scale";
     QTest::newRow("jobs zero") << QStringList { "--png", "-j", "0", "c", "-o", "o" } << "--jobs";
     QTest::newRow("option without value") << QStringList { "--csv", "c", "-o" } << "-o";
+    QTest::newRow("two output folders") << QStringList { "--csv", "c", "-o", "a", "--output", "b" }
+                                        << "-o/--output is given more than once";
+    QTest::newRow("two units") << QStringList { "--csv", "--unit", "C", "--unit=F", "c", "-o", "o" }
+                               << "--unit is given more than once";
 }
 
 void tst_ExportOptions::usageErrors()
@@ -111,45 +119,32 @@ void tst_ExportOptions::helpExplainsEverything()
 
 void tst_ExportOptions::namesBelowTheFolder_data()
 {
-    QTest::addColumn<QString>("root");
-    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("below");
     QTest::addColumn<QString>("name");
 
-    QTest::newRow("top level") << "/card"
-                               << "/card/IR_0001.bmp"
+    QTest::newRow("top level") << "IR_0001.bmp"
                                << "IR_0001";
-    QTest::newRow("sub-folders") << "/card"
-                                 << "/card/DCIM/100/IR_0001.BMP"
+    QTest::newRow("sub-folders") << "DCIM/100/IR_0001.BMP"
                                  << "DCIM/100/IR_0001";
-    QTest::newRow("root with slash") << "/card/"
-                                     << "/card/a.bmp"
-                                     << "a";
-    QTest::newRow("dots in folder and name") << "/m"
-                                             << "/m/v1.2/a.b.bmp"
+    QTest::newRow("dots in folder and name") << "v1.2/a.b.bmp"
                                              << "v1.2/a.b";
-    QTest::newRow("filesystem root") << "/"
-                                     << "/x/y.bmp"
-                                     << "x/y";
-    QTest::newRow("outside the folder") << "/card"
-                                        << "/cardx/a.bmp"
-                                        << "";
-    QTest::newRow("climbs out") << "/card"
-                                << "/card/../etc/a.bmp"
+    QTest::newRow("no suffix") << "x/y"
+                               << "x/y";
+    QTest::newRow("climbs out") << "../etc/a.bmp"
                                 << "";
-    QTest::newRow("the folder itself") << "/card"
-                                       << "/card"
-                                       << "";
-    QTest::newRow("name of dots") << "/card"
-                                  << "/card/...bmp"
+    QTest::newRow("absolute") << "/etc/a.bmp"
+                              << "";
+    QTest::newRow("nothing") << ""
+                             << "";
+    QTest::newRow("name of dots") << "...bmp"
                                   << "";
 }
 
 void tst_ExportOptions::namesBelowTheFolder()
 {
-    QFETCH(QString, root);
-    QFETCH(QString, file);
+    QFETCH(QString, below);
     QFETCH(QString, name);
-    QCOMPARE(OutputNaming::nameBelow(root, file), name);
+    QCOMPARE(OutputNaming::nameOf(below), name);
 }
 
 void tst_ExportOptions::unsafeNamesAreRefused_data()
@@ -178,6 +173,33 @@ void tst_ExportOptions::unsafeNamesAreRefused()
         QCOMPARE(path, "/out/" + name + ".csv");
     else
         QVERIFY(path.isEmpty());
+}
+
+void tst_ExportOptions::threadsFollowTheAllowedProcessors()
+{
+    // Narrowed to one processor, as taskset or a container does: one worker, however many
+    // cores the machine has. Restored afterwards for the rest of the test.
+    cpu_set_t before;
+    QCOMPARE(sched_getaffinity(0, sizeof before, &before), 0);
+    QCOMPARE(defaultThreadCount(), CPU_COUNT(&before));
+    int first = 0;
+    while (!CPU_ISSET(first, &before))
+        ++first;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(first, &one);
+    QCOMPARE(sched_setaffinity(0, sizeof one, &one), 0);
+    const int narrowed = defaultThreadCount();
+    ExportOptions options;
+    const int workers = ShotExporter(options).threadCount(1000);
+    options.jobs = 3;
+    const int asked = ShotExporter(options).threadCount(1000);
+    const int fewShots = ShotExporter(options).threadCount(2);
+    sched_setaffinity(0, sizeof before, &before);
+    QCOMPARE(narrowed, 1);
+    QCOMPARE(workers, 1);
+    QCOMPARE(asked, 3); // -j wins
+    QCOMPARE(fewShots, 2); // never more workers than shots
 }
 
 QTEST_GUILESS_MAIN(tst_ExportOptions)

@@ -151,40 +151,70 @@ void tst_FixedPoint::agreesWithPrintf()
     }
 }
 
+namespace {
+// A table of level temperatures with the given values at levels 0, 1, 2 ...
+std::array<double, 256> table(std::initializer_list<double> values)
+{
+    std::array<double, 256> temperatures {};
+    size_t level = 0;
+    for (const double value : values)
+        temperatures[level++] = value;
+    return temperatures;
+}
+
+QByteArray csv(const std::array<double, 256>& temperatures, const QByteArray& levels, int width,
+    int height, int decimals)
+{
+    QByteArray out("stale bytes of an earlier shot");
+    TemperatureCsv::build(temperatures, reinterpret_cast<const uchar*>(levels.constData()), width,
+        height, decimals, &out);
+    return out;
+}
+}
+
 void tst_FixedPoint::csvLayout()
 {
-    const double values[] = { 1.25, -0.04, 3, 100.06, std::numeric_limits<double>::infinity(), 7 };
-    QCOMPARE(TemperatureCsv::build(values, 3, 2, 1), QByteArray("1.2,0.0,3.0\n100.1,inf,7.0\n"));
-    QCOMPARE(TemperatureCsv::build(values, 2, 3, 0), QByteArray("1,0\n3,100\ninf,7\n"));
-    // Long texts make the buffer grow past its first guess.
-    const double huge[] = { 1e300, -1e300 };
-    const QByteArray csv = TemperatureCsv::build(huge, 1, 2, 0);
-    QCOMPARE(csv, printfReference(1e300, 0) + '\n' + printfReference(-1e300, 0) + '\n');
+    const auto values
+        = table({ 1.25, -0.04, 3, 100.06, std::numeric_limits<double>::infinity(), 7 });
+    const QByteArray levels("\x00\x01\x02\x03\x04\x05", 6);
+    QCOMPARE(csv(values, levels, 3, 2, 1), QByteArray("1.2,0.0,3.0\n100.1,inf,7.0\n"));
+    QCOMPARE(csv(values, levels, 2, 3, 0), QByteArray("1,0\n3,100\ninf,7\n"));
+    // Levels repeat in any order; an unused level's text never shows.
+    const QByteArray repeated("\x05\x05\x00\x05\x01\x00", 6);
+    QCOMPARE(csv(values, repeated, 3, 2, 1), QByteArray("7.0,7.0,1.2\n7.0,0.0,1.2\n"));
+    // Texts longer than a temperature of any shot are written whole.
+    const auto huge = table({ 1e300, -1e300 });
+    QCOMPARE(csv(huge, QByteArray("\x00\x01", 2), 1, 2, 0),
+        printfReference(1e300, 0) + '\n' + printfReference(-1e300, 0) + '\n');
 }
 
 void tst_FixedPoint::csvOfManyCloseValues()
 {
-    // The CSV writer reuses the text of a value it has seen. Halves and their neighbours one
-    // bit away differ only in their lowest bits but round apart, so a reused text shows.
+    // Halves and their neighbours one bit away differ only in their lowest bits but round
+    // apart, so a text taken for the wrong level shows.
+    std::array<double, 256> temperatures {};
+    for (int level = 0; level < 256; ++level) {
+        const double half = (level / 4 - 30 + 0.5) / 100.0;
+        const double variants[]
+            = { half, std::nextafter(half, 1e9), std::nextafter(half, -1e9), half + 1e-9 };
+        temperatures[size_t(level)] = variants[level % 4];
+    }
     const int width = 64;
     const int height = 50;
-    QVector<double> values;
+    QByteArray levels;
     QByteArray expected;
-    for (int i = 0; i < width * height / 4; ++i) {
-        const double half = (i % 400 - 100 + 0.5) / 100.0;
-        for (const double value :
-            { half, std::nextafter(half, 1e9), std::nextafter(half, -1e9), half + 1e-9 }) {
-            expected += printfReference(value, 2);
-            expected += values.size() % width == width - 1 ? '\n' : ',';
-            values.append(value);
-        }
+    for (int i = 0; i < width * height; ++i) {
+        const uchar level = uchar((i * 37) % 256);
+        levels.append(char(level));
+        expected += printfReference(temperatures[level], 2);
+        expected += i % width == width - 1 ? '\n' : ',';
     }
-    QCOMPARE(TemperatureCsv::build(values.constData(), width, height, 2), expected);
+    QCOMPARE(csv(temperatures, levels, width, height, 2), expected);
 }
 
 void tst_FixedPoint::csvOfEmptyMatrix()
 {
-    QVERIFY(TemperatureCsv::build(nullptr, 0, 240, 1).isEmpty());
+    QVERIFY(csv(table({}), QByteArray(), 0, 240, 1).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(tst_FixedPoint)

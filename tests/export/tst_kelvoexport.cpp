@@ -1,5 +1,6 @@
 #include "ishotstore.h"
 #include "shotwriter.h"
+#include "smalldisk.h"
 
 #include <QImage>
 #include <QJsonArray>
@@ -13,6 +14,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -40,7 +42,16 @@ private slots:
     void exitCodes();
     void manyShotsAcrossBatchesAndThreads();
     void progressBarOnlyOnATerminal();
-    void missingShotStoreIsReported();
+    void runsWithoutThePlugin();
+    void aShotGivenTwiceIsExportedOnce();
+    void linksAtOutputPaths_data();
+    void linksAtOutputPaths();
+    void linkedFolderBelowOutdirIsNotWrittenThrough();
+    void specialEntriesAreReportedWithoutBlocking();
+    void shotsThatChangeBetweenScanAndRead();
+    void unreadableFolderIsReported();
+    void undecodableNameIsReported();
+    void fullDiskKeepsTheEarlierFile();
 
 private:
     struct Run
@@ -51,7 +62,7 @@ private:
     };
 
     Run run(const QStringList& arguments, const QString& stderrFile = QString(),
-        const QString& program = QString());
+        const QString& program = QString(), int timeoutMs = 240000);
     ThermalImageData decode(const QString& path);
     QString cardPath(const QString& name) const { return m_dir.filePath("card/" + name); }
     QString freshOutput();
@@ -164,14 +175,17 @@ void tst_KelvoExport::initTestCase()
 }
 
 tst_KelvoExport::Run tst_KelvoExport::run(
-    const QStringList& arguments, const QString& stderrFile, const QString& program)
+    const QStringList& arguments, const QString& stderrFile, const QString& program, int timeoutMs)
 {
     QProcess process;
     if (!stderrFile.isEmpty())
         process.setStandardErrorFile(stderrFile);
     process.start(program.isEmpty() ? m_program : program, arguments);
     Run result;
-    if (!process.waitForFinished(240000) || process.exitStatus() != QProcess::NormalExit) {
+    // Also the watchdog of the tests that offer the program a pipe: it must never wait on one.
+    if (!process.waitForFinished(timeoutMs) || process.exitStatus() != QProcess::NormalExit) {
+        process.kill();
+        process.waitForFinished();
         qWarning() << "kelvo-export did not finish:" << process.errorString()
                    << process.readAllStandardError();
         return result;
@@ -462,7 +476,8 @@ void tst_KelvoExport::failuresAreReportedAndCounted()
     const QStringList expectedLines = {
         "kelvo-export: " + card + "/short.bmp: not a shot: 1000 bytes, a shot has 230995 or 231013",
         "kelvo-export: " + card + "/sub/long.bmp: not a shot: 230996 bytes",
-        "kelvo-export: " + card + "/sub/oversized.bmp: not a shot: its picture size does not fit",
+        "kelvo-export: " + card
+            + "/sub/oversized.bmp: not a shot: its picture size 1000 x 240 does not fit the file",
         "kelvo-export: " + missing + ": no such file or folder",
         "kelvo-export: " + card + "/note.txt: not a shot: the name does not end in .bmp",
     };
@@ -525,6 +540,8 @@ void tst_KelvoExport::exitCodes_data()
                               << "--unit must be C or F";
     QTest::newRow("unknown option") << QStringList { "--csv", "--colour", "@card", "-o", "@out" }
                                     << 2 << "Unknown option 'colour'";
+    QTest::newRow("two output folders") << QStringList { "--csv", "@card", "-o", "@out", "-o",
+        "@out/x" } << 2 << "-o/--output is given more than once";
 }
 
 void tst_KelvoExport::exitCodes()
@@ -604,17 +621,239 @@ void tst_KelvoExport::progressBarOnlyOnATerminal()
     QCOMPARE(result.err, QString());
 }
 
-void tst_KelvoExport::missingShotStoreIsReported()
+void tst_KelvoExport::runsWithoutThePlugin()
 {
-    // The program alone, without the folder Lib beside it.
+    // The program alone, without the folder Lib beside it: it reads shots itself.
     const QString lonely = m_dir.filePath("lonely/kelvo-export");
     QVERIFY(QDir().mkpath(QFileInfo(lonely).path()));
     QVERIFY(QFile::copy(m_program, lonely));
-    const Run result = run({ "--csv", cardPath(""), "-o", freshOutput() }, QString(), lonely);
+    const QString out = freshOutput();
+    const Run result = run({ "--csv", cardPath(""), "-o", out }, QString(), lonely);
+    QCOMPARE(result.exitCode, 0);
+    QVERIFY2(result.out.contains("3 shots: 3 files written"), qPrintable(result.out));
+}
+
+void tst_KelvoExport::aShotGivenTwiceIsExportedOnce()
+{
+    // The same shot inside a folder, by its own name, and through a link beside it.
+    const QString card = m_dir.filePath("twice");
+    QVERIFY(ShotWriter::write(card + "/IR_0001.bmp", shotA()));
+    QVERIFY(QFile::link(card + "/IR_0001.bmp", card + "/alias.bmp"));
+    QVERIFY(QFile::link(cardPath(shotNames[2]), card + "/other.bmp"));
+    const QString out = freshOutput();
+    const Run result = run({ "--json", card, card + "/IR_0001.bmp", "-o", out });
+    QCOMPARE(result.exitCode, 0);
+    QVERIFY2(result.out.contains("2 shots: 2 files written"), qPrintable(result.out));
+    // The first name in the listing is kept.
+    QCOMPARE(QDir(out).entryList(QDir::Files), QStringList({ "alias.json", "other.json" }));
+}
+
+void tst_KelvoExport::linksAtOutputPaths_data()
+{
+    QTest::addColumn<bool>("dangling"); // else the link leads to an existing file
+    QTest::addColumn<bool>("force");
+    QTest::newRow("dangling link, kept") << true << false;
+    QTest::newRow("dangling link, replaced by --force") << true << true;
+    QTest::newRow("link to a file, kept") << false << false;
+    QTest::newRow("link to a file, replaced by --force") << false << true;
+}
+
+void tst_KelvoExport::linksAtOutputPaths()
+{
+    QFETCH(bool, dangling);
+    QFETCH(bool, force);
+    const QString out = freshOutput();
+    const QString outside = freshOutput();
+    QVERIFY(QDir().mkpath(out) && QDir().mkpath(outside));
+    const QString target = outside + "/target.csv";
+    if (!dangling) {
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("not yours\n");
+    }
+    const QString link = out + "/IR_0002.csv";
+    QVERIFY(QFile::link(target, link));
+
+    QStringList arguments { "--csv", cardPath(shotNames[1]), "-o", out };
+    if (force)
+        arguments.prepend("--force");
+    const Run result = run(arguments);
+    QCOMPARE(result.exitCode, 0);
+    QVERIFY2(
+        result.out.contains(force ? "1 file written, 0 skipped" : "0 files written, 1 skipped"),
+        qPrintable(result.out));
+    // Nothing is ever written where the link leads.
+    if (dangling)
+        QVERIFY(!QFileInfo::exists(target));
+    else
+        QCOMPARE(readAll(target), QByteArray("not yours\n"));
+    const QFileInfo written(link);
+    QCOMPARE(written.isSymLink(), !force);
+    if (force) {
+        const ThermalImageData data = decode(cardPath(shotNames[1]));
+        QCOMPARE(readAll(link), referenceCsv(data.tempsF, 320, 240, 1));
+    }
+    QCOMPARE(QDir(outside).entryList(QDir::Files | QDir::Hidden).size(), dangling ? 0 : 1);
+}
+
+void tst_KelvoExport::linkedFolderBelowOutdirIsNotWrittenThrough()
+{
+    const QString out = freshOutput();
+    const QString outside = freshOutput();
+    QVERIFY(QDir().mkpath(out) && QDir().mkpath(outside + "/100"));
+    QVERIFY(QFile::link(outside, out + "/DCIM"));
+    const Run result = run({ "--csv", "--force", cardPath(""), "-o", out });
     QCOMPARE(result.exitCode, 1);
-    QVERIFY2(result.err.contains(
-                 "cannot load the shot store " + m_dir.filePath("lonely/Lib/shotstore.so")),
+    QVERIFY2(result.err.contains(out + "/DCIM is a link; nothing is written through it"),
         qPrintable(result.err));
+    QVERIFY2(result.out.contains("0 files written, 0 skipped, 3 failed"), qPrintable(result.out));
+    QCOMPARE(QDir(outside + "/100").entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+void tst_KelvoExport::specialEntriesAreReportedWithoutBlocking()
+{
+    // A pipe and a broken link named like shots, next to a real one. Opening the pipe for
+    // reading would wait for a writer that never comes: the short timeout is the watchdog.
+    const QString card = m_dir.filePath("special");
+    QVERIFY(ShotWriter::write(card + "/IR_0001.bmp", shotA()));
+    QCOMPARE(::mkfifo(QFile::encodeName(card + "/IR_0002.bmp").constData(), 0600), 0);
+    QVERIFY(QFile::link(card + "/gone.bmp", card + "/IR_0003.bmp"));
+    const QString out = freshOutput();
+
+    Run result = run({ "--csv", card, "-o", out }, QString(), QString(), 30000);
+    QCOMPARE(result.exitCode, 1);
+    QVERIFY2(
+        result.err.contains(card + "/IR_0002.bmp: not a regular file"), qPrintable(result.err));
+    QVERIFY2(
+        result.err.contains(card + "/IR_0003.bmp: not a regular file"), qPrintable(result.err));
+    QVERIFY2(
+        result.out.contains("1 shot: 1 file written, 0 skipped, 2 failed"), qPrintable(result.out));
+
+    // Given by name, the pipe is refused just the same.
+    result = run({ "--csv", card + "/IR_0002.bmp", "-o", out }, QString(), QString(), 30000);
+    QCOMPARE(result.exitCode, 1);
+    QVERIFY2(result.err.contains("IR_0002.bmp: not a regular file"), qPrintable(result.err));
+}
+
+void tst_KelvoExport::shotsThatChangeBetweenScanAndRead()
+{
+    // One worker goes through the shots in order; once the first shot's files appear, the
+    // listing is done, and the last two shots are swapped for a pipe and deleted.
+    const QString card = m_dir.filePath("changing");
+    const int count = 120;
+    for (int i = 0; i < count; ++i) {
+        QVERIFY(ShotWriter::write(
+            QString("%1/IR_%2.bmp").arg(card).arg(i, 4, 10, QChar('0')), shotA()));
+    }
+    const QString piped = QString("%1/IR_%2.bmp").arg(card).arg(count - 1, 4, 10, QChar('0'));
+    const QString deleted = QString("%1/IR_%2.bmp").arg(card).arg(count - 2, 4, 10, QChar('0'));
+    const QString out = freshOutput();
+
+    QProcess process;
+    process.start(m_program, { "--csv", "--png", "--json", "-j", "1", card, "-o", out });
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(out + "/IR_0000.json"), 60000);
+    QVERIFY(QFile::remove(piped));
+    QCOMPARE(::mkfifo(QFile::encodeName(piped).constData(), 0600), 0);
+    QVERIFY(QFile::remove(deleted));
+    // The watchdog: a reader that opened the pipe would wait here for ever.
+    if (!process.waitForFinished(60000)) {
+        process.kill();
+        process.waitForFinished();
+        QFAIL("kelvo-export waited on the pipe");
+    }
+    if (QFileInfo::exists(out + QString("/IR_%1.csv").arg(count - 2, 4, 10, QChar('0'))))
+        QSKIP("the machine was too busy: the shots were read before they were changed");
+    const QString err = process.readAllStandardError();
+    QCOMPARE(process.exitCode(), 1);
+    QVERIFY2(err.contains(piped + ": not a regular file"), qPrintable(err));
+    QVERIFY2(err.contains(deleted + ": the file no longer exists"), qPrintable(err));
+    QVERIFY2(QString(process.readAllStandardOutput())
+                 .contains(QString("%1 shots: %2 files written, 0 skipped, 2 failed")
+                               .arg(count)
+                               .arg(3 * (count - 2))),
+        qPrintable(err));
+    // Nothing half-written, nothing for the changed shots.
+    const QStringList names = QDir(out).entryList(QDir::Files | QDir::Hidden);
+    QCOMPARE(names.size(), 3 * (count - 2));
+    for (const QString& name : names)
+        QVERIFY2(!name.startsWith('.'), qPrintable(name));
+}
+
+void tst_KelvoExport::unreadableFolderIsReported()
+{
+    // Root reads every folder, so the program runs as the unprivileged user nobody.
+    if (::geteuid() != 0)
+        QSKIP("needs root to run the program as another user");
+    QTemporaryDir shared(QDir::tempPath() + "/kelvo-unreadable-XXXXXX");
+    QVERIFY(shared.isValid());
+    const QString card = shared.filePath("card");
+    QVERIFY(ShotWriter::write(card + "/open/IR_0001.bmp", shotA()));
+    QVERIFY(ShotWriter::write(card + "/locked/IR_0002.bmp", shotB()));
+    const QString out = shared.filePath("out");
+    QVERIFY(QDir().mkpath(out));
+    const QFileDevice::Permissions everyone = QFileDevice::ReadOwner | QFileDevice::WriteOwner
+        | QFileDevice::ExeOwner | QFileDevice::ReadOther | QFileDevice::ExeOther;
+    for (const QString& path : { shared.path(), card, card + "/open", card + "/open/IR_0001.bmp" })
+        QVERIFY(QFile::setPermissions(path, everyone));
+    QVERIFY(QFile::setPermissions(out, everyone | QFileDevice::WriteOther));
+    QVERIFY(QFile::setPermissions(card + "/locked",
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+
+    const QStringList asNobody { "--reuid=65534", "--regid=65534", "--clear-groups", m_program };
+    const Run probe = run(asNobody + QStringList { "--version" }, QString(), "setpriv");
+    if (probe.exitCode != 0)
+        QSKIP(qPrintable("the user nobody cannot run " + m_program + ": " + probe.err));
+    const Run result
+        = run(asNobody + QStringList { "--csv", card, "-o", out }, QString(), "setpriv");
+    QCOMPARE(result.exitCode, 1);
+    QVERIFY2(result.err.contains(card + "/locked: cannot be read: Permission denied"),
+        qPrintable(result.err));
+    QVERIFY2(
+        result.out.contains("1 shot: 1 file written, 0 skipped, 1 failed"), qPrintable(result.out));
+}
+
+void tst_KelvoExport::undecodableNameIsReported()
+{
+    const QString card = m_dir.filePath("latin1");
+    QVERIFY(ShotWriter::write(card + "/IR_0001.bmp", shotA()));
+    // "IR_Ä.bmp" in Latin-1: not valid UTF-8, so its name cannot be written back.
+    const QByteArray name = QFile::encodeName(card) + "/IR_\xc4.bmp";
+    QFile source(card + "/IR_0001.bmp");
+    QVERIFY(source.open(QIODevice::ReadOnly));
+    const QByteArray bytes = source.readAll();
+    FILE* file = std::fopen(name.constData(), "wb");
+    QVERIFY(file);
+    QCOMPARE(std::fwrite(bytes.constData(), 1, size_t(bytes.size()), file), size_t(bytes.size()));
+    std::fclose(file);
+
+    const Run result = run({ "--csv", card, "-o", freshOutput() });
+    ::unlink(name.constData()); // a name Qt cannot remove with the temporary folder
+    QCOMPARE(result.exitCode, 1);
+    QVERIFY2(result.err.contains(": its name is not valid UTF-8"), qPrintable(result.err));
+    QVERIFY2(!result.err.contains("no longer exists"), qPrintable(result.err));
+    QVERIFY2(result.out.contains("1 file written, 0 skipped, 1 failed"), qPrintable(result.out));
+}
+
+void tst_KelvoExport::fullDiskKeepsTheEarlierFile()
+{
+    SmallDisk disk(2048);
+    if (!disk.isMounted())
+        QSKIP(qPrintable(disk.skipReason()));
+    const QString out = disk.path() + "/out";
+    Run result = run({ "--csv", cardPath(shotNames[0]), "-o", out });
+    QCOMPARE(result.exitCode, 0);
+    const QByteArray earlier = readAll(out + "/IR_0001.csv");
+    QVERIFY(earlier.size() > 300000);
+
+    // Room for a small file, not for a temperature matrix: the new CSV cannot be written.
+    QVERIFY(disk.leaveFree(64 * 1024));
+    result = run({ "--csv", "--unit", "F", "--force", cardPath(shotNames[0]), "-o", out });
+    QCOMPARE(result.exitCode, 1);
+    QVERIFY2(result.err.contains("cannot write " + out + "/IR_0001.csv: No space left on device"),
+        qPrintable(result.err));
+    QVERIFY2(result.out.contains("0 files written, 0 skipped, 1 failed"), qPrintable(result.out));
+    QCOMPARE(readAll(out + "/IR_0001.csv"), earlier);
+    QCOMPARE(QDir(out).entryList(QDir::Files | QDir::Hidden), QStringList { "IR_0001.csv" });
 }
 
 QTEST_GUILESS_MAIN(tst_KelvoExport)

@@ -2,9 +2,9 @@
 
 #include "exportoptions.h"
 #include "exportplan.h"
-#include "shotexporter.h"
+#include "outputfolders.h"
 #include "progressline.h"
-#include "shotstoreplugin.h"
+#include "shotexporter.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -63,8 +63,7 @@ QString plural(int count, const char* one, const char* many)
 }
 
 namespace ExportCommand {
-int run(
-    const QStringList& arguments, const QString& storePath, FILE* out, FILE* err, bool showProgress)
+int run(const QStringList& arguments, FILE* out, FILE* err, bool showProgress)
 {
     const ExportCommandLine::Result command = ExportCommandLine::parse(arguments);
     switch (command.action) {
@@ -90,27 +89,21 @@ int run(
     };
 
     QString error;
-    IShotStore* store = ShotStorePlugin::load(storePath, &error);
-    if (!store) {
-        print(err, QString("%1: %2\n").arg(programName, error));
-        return exitSomeFailed;
-    }
-    if (!QDir().mkpath(options.outputDir)) {
+    if (!OutputFolders::makeOutputDir(options.outputDir, &error)) {
         print(err,
-            QString("%1: %2: cannot create the output folder\n")
-                .arg(programName, options.outputDir));
+            QString("%1: %2: cannot create the output folder: %3\n")
+                .arg(programName, options.outputDir, error));
         return exitSomeFailed;
     }
 
-    ExportPlanner planner(store);
-    const ExportPlan plan = planner.plan(options.inputs);
+    const ExportPlan plan = ExportPlanner::plan(options.inputs);
     for (const QString& note : plan.notes)
         print(err, QString("%1: %2\n").arg(programName, note));
     for (const ExportProblem& p : plan.problems)
         problem(p);
 
     Progress progress(err, showProgress && !options.quiet);
-    ShotExporter exporter(store, options);
+    ShotExporter exporter(options);
     exporter.setProgressHandler([&progress](int done, int total) { progress.show(done, total); });
     exporter.setProblemHandler([&progress, &problem](const ExportProblem& p) {
         progress.clear();

@@ -4,14 +4,13 @@
 
 #include <cstdio>
 
-// The whole of kelvo-export: reads the command line, loads the shot store, plans and runs the
-// export and reports. Returns the exit code: 0 all exported, 1 some failed, 2 usage error.
+// The whole of kelvo-export: reads the command line, plans and runs the export and reports. Returns
+// the exit code: 0 all exported, 1 some failed, 2 usage error.
 namespace ExportCommand {
 constexpr int exitSuccess = 0;
 constexpr int exitSomeFailed = 1;
 constexpr int exitUsage = 2;
 
 // out takes the summary, err the problems and (when showProgress) the progress bar.
-int run(const QStringList& arguments, const QString& storePath, FILE* out, FILE* err,
-    bool showProgress);
+int run(const QStringList& arguments, FILE* out, FILE* err, bool showProgress);
 }

@@ -32,7 +32,7 @@ struct Parser
         "N" };
     QCommandLineOption force { { "f", "force" }, "Replace output files that already exist." };
     QCommandLineOption jobs { { "j", "jobs" },
-        "Use N worker threads. Default: one per processor core.", "N" };
+        "Use N worker threads. Default: one per processor the program may use.", "N" };
     QCommandLineOption quiet { { "q", "quiet" }, "Show no progress bar." };
     QCommandLineOption help { { "h", "help" }, "Show this help and exit." };
     QCommandLineOption version { { "v", "version" }, "Show the version and exit." };
@@ -80,12 +80,15 @@ Naming:
   card/DCIM/100/IR_0001.bmp given as the folder "card" becomes OUTDIR/DCIM/100/IR_0001.csv.
   A shot file given by itself is written as OUTDIR/IR_0001.csv. Two shots that would get the
   same output name are both reported as failed and neither is written. An output file that
-  already exists is kept and counted as skipped unless --force is given. Files are written
-  completely or not at all.
+  already exists, or a link in its place, is kept and counted as skipped unless --force is
+  given, which replaces the file or the link itself. Links are never written through: nothing
+  is created outside OUTDIR. Files are written completely or not at all; a failed write leaves
+  the file that was there before.
 
 Summary:
   At the end one line counts the shots found, the files written, the files skipped and the
-  failures: shots that could not be exported and paths that are not shots or folders. A
+  failures: shots that could not be exported, paths that are not shots or folders, folders
+  that cannot be read and entries named like shots that are not regular files. A
   progress bar (done/total, shots per second) is shown while working when standard error is
   a terminal.
 
@@ -120,6 +123,17 @@ ExportCommandLine::Result ExportCommandLine::parse(const QStringList& arguments)
     if (p.parser.isSet(p.version)) {
         result.action = Action::ShowVersion;
         return result;
+    }
+
+    // A value given twice leaves the user's intent open: which folder, which unit?
+    for (const QCommandLineOption* option :
+        { &p.output, &p.unit, &p.decimals, &p.scale, &p.jobs }) {
+        if (p.parser.values(*option).size() > 1) {
+            QStringList names;
+            for (const QString& name : option->names())
+                names.append((name.size() == 1 ? "-" : "--") + name);
+            return fail(QString("%1 is given more than once").arg(names.join('/')));
+        }
     }
 
     ExportOptions& options = result.options;

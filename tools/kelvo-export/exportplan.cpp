@@ -1,149 +1,139 @@
 #include "exportplan.h"
 
-#include "ishotstore.h"
+#include "imagefile.h"
 #include "outputnaming.h"
+#include "shotcollector.h"
 
-#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
 
+#include <sys/stat.h>
+
 namespace {
-QString withoutSuffix(const QString& fileName)
+QString joined(const QString& folder, const QString& below)
 {
-    const int dot = fileName.lastIndexOf('.');
-    return dot > 0 ? fileName.left(dot) : fileName;
+    return folder.endsWith('/') ? folder + below : folder + '/' + below;
 }
 
-QStringList listedPaths(IShotStore* store)
+class Planner
 {
-    QStringList paths;
-    const QList<IImageFile*> files = store->files();
-    paths.reserve(files.size());
-    for (IImageFile* file : files)
-        paths.append(listedPath(file->fileInfo().absoluteFilePath()));
-    return paths;
-}
-}
+public:
+    ExportPlan plan(const QStringList& inputs)
+    {
+        for (const QString& input : inputs) {
+            struct stat st;
+            if (::stat(QFile::encodeName(input).constData(), &st) != 0)
+                m_plan.problems.append({ input, "no such file or folder" });
+            else if (S_ISDIR(st.st_mode))
+                addFolder(input);
+            else
+                addFile(input, st);
+        }
+        dropCollisions();
+        return m_plan;
+    }
 
-QString listedPath(const QString& path)
-{
-    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-}
+private:
+    void addFolder(const QString& input)
+    {
+        QVector<ShotCollector::Unlisted> unlisted;
+        ShotCollector::Walk how;
+        how.suffix = "bmp";
+        how.unlisted = &unlisted;
+        const QVector<ShotCollector::FoundFile> found = ShotCollector::walk(input, how);
+        // Names found by the walk are distinct below the folder; only the folder's own path
+        // and links need resolving to tell the same shot given twice.
+        const QString canonicalRoot = QFileInfo(input).canonicalFilePath();
+        for (const ShotCollector::Unlisted& entry : unlisted)
+            m_plan.problems.append({ entry.path, entry.reason });
+        if (found.isEmpty() && unlisted.isEmpty()) {
+            m_plan.notes.append(QString("%1: no shots found").arg(input));
+            return;
+        }
+        for (const ShotCollector::FoundFile& file : found) {
+            const QString path = joined(input, file.below);
+            const QString name = OutputNaming::nameOf(file.below);
+            if (name.isEmpty()) {
+                m_plan.problems.append({ path, "its name would lead outside the output folder" });
+                continue;
+            }
+            addTask({ path, file.below, name },
+                file.viaLink ? QFileInfo(path).canonicalFilePath()
+                             : joined(canonicalRoot, file.below));
+        }
+    }
 
-ExportPlanner::ExportPlanner(IShotStore* store)
-    : m_store(store)
-{
-}
-
-ExportPlan ExportPlanner::plan(const QStringList& inputs)
-{
-    ExportPlan plan;
-    for (const QString& input : inputs) {
+    void addFile(const QString& input, const struct stat& st)
+    {
         const QFileInfo info(input);
-        if (!info.exists())
-            plan.problems.append({ input, "no such file or folder" });
-        else if (info.isDir())
-            addFolder(input, plan);
-        else
-            addFile(input, plan);
-    }
-    dropCollisions(plan);
-    return plan;
-}
-
-void ExportPlanner::addFolder(const QString& input, ExportPlan& plan)
-{
-    const QString root = listedPath(input);
-    if (!m_store->setFolder(root, false)) {
-        plan.problems.append({ input, "the folder cannot be read" });
-        return;
-    }
-    const QStringList paths = listedPaths(m_store);
-    if (paths.isEmpty()) {
-        plan.notes.append(QString("%1: no shots found").arg(input));
-        return;
-    }
-    for (const QString& path : paths) {
-        const QString below = QDir(root).relativeFilePath(path);
-        const QString shown = QDir(input).filePath(below);
-        const QString name = OutputNaming::nameBelow(root, path);
-        if (name.isEmpty()) {
-            plan.problems.append({ shown, "its name would lead outside the output folder" });
-            continue;
-        }
-        addTask({ path, shown, below, name }, plan);
-    }
-}
-
-void ExportPlanner::addFile(const QString& input, ExportPlan& plan)
-{
-    const QFileInfo info(input);
-    const QString path = listedPath(input);
-    if (!listTopLevel(QDir::cleanPath(info.absolutePath())).contains(path)) {
-        QString reason = "the shot store does not list it";
-        if (info.suffix().toLower() != "bmp")
+        const QString name = info.fileName();
+        QString reason;
+        if (!ImageFile::hasShotSuffix(name))
             reason = "not a shot: the name does not end in .bmp";
-        else if (info.isHidden())
+        else if (name.startsWith('.'))
             reason = "hidden files are not read";
-        plan.problems.append({ input, reason });
-        return;
-    }
-    const QString name = withoutSuffix(info.fileName());
-    if (!OutputNaming::isSafe(name)) {
-        plan.problems.append({ input, "its name is not usable for an output file" });
-        return;
-    }
-    addTask({ path, input, info.fileName(), name }, plan);
-}
-
-void ExportPlanner::addTask(const ShotTask& task, ExportPlan& plan)
-{
-    const QString canonical = QFileInfo(task.sourcePath).canonicalFilePath();
-    const QString key = canonical.isEmpty() ? task.sourcePath : canonical;
-    if (m_seenFiles.contains(key))
-        return;
-    m_seenFiles.insert(key);
-    plan.tasks.append(task);
-}
-
-const QStringList& ExportPlanner::listTopLevel(const QString& folder)
-{
-    auto found = m_topLevelListings.find(folder);
-    if (found == m_topLevelListings.end()) {
-        QStringList paths;
-        if (m_store->setFolder(folder, true))
-            paths = listedPaths(m_store);
-        found = m_topLevelListings.insert(folder, paths);
-    }
-    return *found;
-}
-
-void ExportPlanner::dropCollisions(ExportPlan& plan)
-{
-    QHash<QString, QVector<int>> byName;
-    for (int i = 0; i < plan.tasks.size(); ++i)
-        byName[plan.tasks.at(i).outputName].append(i);
-
-    QVector<ShotTask> kept;
-    kept.reserve(plan.tasks.size());
-    for (int i = 0; i < plan.tasks.size(); ++i) {
-        const ShotTask& task = plan.tasks.at(i);
-        const QVector<int>& sharing = byName.value(task.outputName);
-        if (sharing.size() == 1) {
-            kept.append(task);
-            continue;
+        else if (!S_ISREG(st.st_mode))
+            reason = "not a regular file";
+        else if (!OutputNaming::isSafe(OutputNaming::nameOf(name)))
+            reason = "its name is not usable for an output file";
+        if (!reason.isEmpty()) {
+            m_plan.problems.append({ input, reason });
+            return;
         }
-        QStringList others;
-        for (int j : sharing) {
-            if (j != i)
-                others.append(plan.tasks.at(j).shownPath);
-        }
-        plan.problems.append({ task.shownPath,
-            QString("its output name %1 is also the name of %2; neither is "
-                    "written")
-                .arg(task.outputName, others.join(", ")) });
+        addTask({ input, name, OutputNaming::nameOf(name) }, info.canonicalFilePath());
     }
-    plan.collidingShots = plan.tasks.size() - kept.size();
-    plan.tasks = kept;
+
+    // canonical: the shot's path with every link resolved; a shot given twice (as a file and
+    // inside a folder, or through a link) is exported once.
+    void addTask(const ShotTask& task, const QString& canonical)
+    {
+        if (m_seen.contains(canonical))
+            return;
+        m_seen.insert(canonical);
+        m_plan.tasks.append(task);
+    }
+
+    void dropCollisions()
+    {
+        QHash<QString, QVector<int>> byName;
+        byName.reserve(m_plan.tasks.size());
+        for (int i = 0; i < m_plan.tasks.size(); ++i)
+            byName[m_plan.tasks.at(i).outputName].append(i);
+        if (byName.size() == m_plan.tasks.size())
+            return;
+
+        QVector<ShotTask> kept;
+        kept.reserve(m_plan.tasks.size());
+        for (int i = 0; i < m_plan.tasks.size(); ++i) {
+            const ShotTask& task = m_plan.tasks.at(i);
+            const QVector<int>& sharing = byName.value(task.outputName);
+            if (sharing.size() == 1) {
+                kept.append(task);
+                continue;
+            }
+            QStringList others;
+            for (int j : sharing) {
+                if (j != i)
+                    others.append(m_plan.tasks.at(j).sourcePath);
+            }
+            m_plan.problems.append({ task.sourcePath,
+                QString("its output name %1 is also the name of %2; neither is written")
+                    .arg(task.outputName, others.join(", ")) });
+        }
+        m_plan.collidingShots = m_plan.tasks.size() - kept.size();
+        m_plan.tasks = kept;
+    }
+
+    ExportPlan m_plan;
+    QSet<QString> m_seen;
+};
+}
+
+namespace ExportPlanner {
+ExportPlan plan(const QStringList& inputs)
+{
+    return Planner().plan(inputs);
+}
 }

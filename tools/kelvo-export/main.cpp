@@ -1,6 +1,4 @@
 #include "exportcommand.h"
-#include "memorytuning.h"
-#include "shotstoreplugin.h"
 
 #include <QCoreApplication>
 
@@ -9,10 +7,9 @@
 
 int main(int argc, char* argv[])
 {
-    MemoryTuning::keepFreedBlocksForReuse();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName("kelvo-export");
     QCoreApplication::setApplicationVersion(QStringLiteral(KELVO_VERSION));
-    return ExportCommand::run(QCoreApplication::arguments(), ShotStorePlugin::defaultPath(), stdout,
-        stderr, isatty(STDERR_FILENO) != 0);
+    return ExportCommand::run(
+        QCoreApplication::arguments(), stdout, stderr, isatty(STDERR_FILENO) != 0);
 }

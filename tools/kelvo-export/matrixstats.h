@@ -1,10 +1,13 @@
 #pragma once
 
-#include <QVector>
+#include <QtGlobal>
 
-// Minimum, maximum and mean of a temperature matrix. A shot with a broken calibration (equal
-// calibration levels) has infinite or undefined temperatures; they are counted apart so that
-// they neither poison the mean nor hide the finite values.
+#include <array>
+
+// Minimum, maximum and mean of a shot's temperature matrix, whose values come from 256
+// levels. A shot with a broken calibration (equal calibration levels) has temperatures that
+// are not finite; they are counted apart so that they neither poison the mean nor hide the
+// finite values.
 struct MatrixStats
 {
     double minimum = 0;
@@ -13,5 +16,9 @@ struct MatrixStats
     int finiteCount = 0;
     int nonFiniteCount = 0;
 
-    static MatrixStats of(const QVector<double>& values);
+    // histogram: how many pixels have each level. Minimum and maximum come from the levels
+    // present; the mean adds the values pixel by pixel in picture order (levels, count), so it
+    // is the very double that summing the matrix gives.
+    static MatrixStats of(const std::array<double, 256>& temperatures,
+        const std::array<int, 256>& histogram, const uchar* levels, int count);
 };

@@ -1,18 +1,12 @@
 #include "outputnaming.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QStringList>
 
 namespace OutputNaming {
-QString nameBelow(const QString& root, const QString& file)
+QString nameOf(const QString& below)
 {
-    const QString cleanRoot = QDir::cleanPath(root);
-    const QString cleanFile = QDir::cleanPath(file);
-    const QString prefix = cleanRoot.endsWith('/') ? cleanRoot : cleanRoot + '/';
-    if (!cleanFile.startsWith(prefix) || cleanFile.size() == prefix.size())
-        return QString();
-    QString name = cleanFile.mid(prefix.size());
+    QString name = below;
     // Drop the suffix of the last component only ("a.b/IR.bmp" -> "a.b/IR").
     const int slash = name.lastIndexOf('/');
     const int dot = name.lastIndexOf('.');

@@ -6,9 +6,9 @@
 // the command line without its suffix ("DCIM/100/IR_0001"); each kind of output appends its
 // own suffix. Names come from the card, so they are checked before anything is written.
 namespace OutputNaming {
-// The output name of file below root, both absolute; empty when file does not lie below root
-// or the name would not be safe.
-QString nameBelow(const QString& root, const QString& file);
+// The output name of a shot's path below its folder ("DCIM/100/IR_0001.bmp"): the path without
+// the suffix of its last component; empty when the name would not be safe.
+QString nameOf(const QString& below);
 
 // True for a relative path of plain components: not empty, not absolute, no "." or ".."
 // component and no empty component.

@@ -1,117 +1,39 @@
 #include "shotexporter.h"
 
-#include "ishotstore.h"
+#include "atomicfilewriter.h"
+#include "outputfolders.h"
 #include "outputnaming.h"
 #include "shotjson.h"
 #include "shotpicture.h"
+#include "shotview.h"
 #include "temperaturecsv.h"
+#include "temperatureunit.h"
 
 #include <QBuffer>
-#include <QDir>
-#include <QFileInfo>
-#include <QHash>
+#include <QFile>
 #include <QImageWriter>
-#include <QSaveFile>
+#include <QSet>
 #include <QThread>
 
-#include <algorithm>
 #include <atomic>
-#include <numeric>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include <sched.h>
+#include <sys/stat.h>
 
 namespace {
-// A shot file is one of the two lengths the camera writes.
-constexpr qint64 shortShotLength = 230995;
-constexpr qint64 longShotLength = 231013;
-
 enum class Kind {
     Csv,
     Png,
     Json,
 };
 
-struct Pending
-{
-    Kind kind;
-    QString path;
-};
-
-// The store's load() says only yes or no; look at the file to tell the user why.
-QString loadFailureReason(const QString& path)
-{
-    const QFileInfo info(path);
-    if (!info.exists())
-        return "the file no longer exists";
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QString("cannot be read: %1").arg(file.errorString());
-    const qint64 size = file.size();
-    if (size != shortShotLength && size != longShotLength)
-        return QString("not a shot: %1 bytes, a shot has %2 or %3")
-            .arg(size)
-            .arg(shortShotLength)
-            .arg(longShotLength);
-    return "not a shot: its picture size does not fit the file";
-}
-
-bool isComplete(const ThermalImageData& data)
-{
-    if (data.width <= 0 || data.height <= 0)
-        return false;
-    const qint64 pixels = qint64(data.width) * data.height;
-    return data.tempsC.size() == pixels && data.tempsF.size() == pixels
-        && data.pixels.size() == pixels;
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes, QString* error)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
-        *error = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        *error = file.errorString();
-        return false;
-    }
-    return true;
-}
-
-QByteArray pngBytes(const ThermalImageData& data, int scale, QString* error)
-{
-    const QImage image = ShotPicture::build(data.pixels, data.width, data.height, scale);
-    if (image.isNull()) {
-        *error = "the picture is too large";
-        return QByteArray();
-    }
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "png");
-    // zlib level 4 instead of the default 6 with its filter search: a third of the time for
-    // files about a tenth larger.
-    writer.setQuality(50);
-    if (!writer.write(image)) {
-        *error = writer.errorString();
-        return QByteArray();
-    }
-    return bytes;
-}
-
-const QVector<double>& csvValues(const ThermalImageData& data, ExportOptions::Unit unit)
-{
-    switch (unit) {
-    case ExportOptions::Unit::Celsius:
-        return data.tempsC;
-    case ExportOptions::Unit::Fahrenheit:
-        return data.tempsF;
-    case ExportOptions::Unit::ShotUnit:
-        break;
-    }
-    return data.unitFlag == 0 ? data.tempsC : data.tempsF;
-}
-
-QString suffixOf(Kind kind)
+const char* suffixOf(Kind kind)
 {
     switch (kind) {
     case Kind::Csv:
@@ -121,101 +43,178 @@ QString suffixOf(Kind kind)
     case Kind::Json:
         return "json";
     }
-    return QString();
-}
+    return "";
 }
 
-ShotOutcome exportShot(IImageFile* file, const ShotTask& task, const ExportOptions& options)
+struct Pending
 {
-    ShotOutcome outcome;
-    auto fail = [&outcome, &task](const QString& reason) {
-        outcome.problems.append({ task.shownPath, reason });
-        return outcome;
-    };
+    Kind kind;
+    QString path;
+};
 
-    QVector<Kind> kinds;
-    if (options.csv)
-        kinds.append(Kind::Csv);
-    if (options.png)
-        kinds.append(Kind::Png);
-    if (options.json)
-        kinds.append(Kind::Json);
+// Everything one worker keeps from shot to shot.
+class Worker
+{
+public:
+    explicit Worker(const ExportOptions& options)
+        : m_options(options)
+    {
+        if (options.csv)
+            m_kinds.append(Kind::Csv);
+        if (options.png)
+            m_kinds.append(Kind::Png);
+        if (options.json)
+            m_kinds.append(Kind::Json);
+    }
 
-    QVector<Pending> pending;
-    for (const Kind kind : kinds) {
-        const QString path
-            = OutputNaming::outputPath(options.outputDir, task.outputName, suffixOf(kind));
-        if (path.isEmpty())
-            return fail("its name would lead outside the output folder");
-        const QFileInfo existing(path);
-        if (existing.exists() || existing.isSymLink()) {
-            if (!options.force) {
-                ++outcome.skipped;
-                continue;
+    ShotOutcome exportShot(const ShotTask& task)
+    {
+        ShotOutcome outcome;
+        auto fail = [&outcome, &task](const QString& reason) {
+            outcome.problems.append({ task.sourcePath, reason });
+            return outcome;
+        };
+
+        // Outputs already there are kept without reading the shot: a second run over a card
+        // costs one look-up per output. A link in an output's place counts as there, even when
+        // it leads nowhere, so that nothing is written where it points.
+        QVector<Pending> pending;
+        for (const Kind kind : qAsConst(m_kinds)) {
+            const QString path
+                = OutputNaming::outputPath(m_options.outputDir, task.outputName, suffixOf(kind));
+            if (path.isEmpty())
+                return fail("its name would lead outside the output folder");
+            struct stat st;
+            if (::lstat(QFile::encodeName(path).constData(), &st) == 0) {
+                if (!m_options.force) {
+                    ++outcome.skipped;
+                    continue;
+                }
+                if (S_ISDIR(st.st_mode))
+                    return fail(QString("%1 is a folder and cannot be replaced").arg(path));
             }
-            if (existing.isDir())
-                return fail(QString("%1 is a folder and cannot be replaced").arg(path));
+            pending.append({ kind, path });
         }
-        pending.append({ kind, path });
-    }
-    if (pending.isEmpty())
+        if (pending.isEmpty())
+            return outcome;
+
+        QString reason;
+        if (!m_view.read(QFile::encodeName(task.sourcePath), &reason))
+            return fail(reason);
+
+        const int slash = task.outputName.lastIndexOf('/');
+        const QString folder = slash < 0 ? QString() : task.outputName.left(slash);
+        if (!m_readyFolders.contains(folder)) {
+            if (!OutputFolders::makeBelow(m_options.outputDir, folder, &reason))
+                return fail(reason);
+            m_readyFolders.insert(folder);
+        }
+
+        const ShotFacts& facts = m_view.facts();
+        ShotParts::levelTemperatures(facts, &m_celsius, &m_fahrenheit);
+        for (const Pending& out : qAsConst(pending)) {
+            const QByteArray* bytes = nullptr;
+            QString error;
+            switch (out.kind) {
+            case Kind::Csv:
+                TemperatureCsv::build(csvTemperatures(facts), m_view.levels(), facts.width,
+                    facts.height, m_options.decimals, &m_csv);
+                bytes = &m_csv;
+                break;
+            case Kind::Png:
+                bytes = png(&error);
+                break;
+            case Kind::Json: {
+                const ShotJson::FileFacts file { task.fileName, m_view.createdMSecs(),
+                    m_view.isDated() };
+                m_json = ShotJson::text(
+                    ShotJson::build(facts, m_view.levels(), m_celsius, m_fahrenheit, file));
+                bytes = &m_json;
+                break;
+            }
+            }
+            if (bytes && kelvo::writeFileAtomically(out.path, *bytes, &error))
+                ++outcome.written;
+            else
+                outcome.problems.append(
+                    { task.sourcePath, QString("cannot write %1: %2").arg(out.path, error) });
+        }
         return outcome;
-
-    if (!file->load())
-        return fail(loadFailureReason(task.sourcePath));
-    const ThermalImageData& data = *file->data();
-    if (!isComplete(data))
-        return fail("the decoded shot has no temperatures or colours for its picture size");
-
-    const QString folder = QFileInfo(pending.first().path).absolutePath();
-    if (!QDir().mkpath(folder))
-        return fail(QString("cannot create the folder %1").arg(folder));
-
-    // Each worker keeps its CSV buffer from shot to shot instead of allocating half a megabyte
-    // afresh every time.
-    thread_local QByteArray csvBuffer;
-    for (const Pending& out : pending) {
-        QByteArray bytes;
-        QString error;
-        switch (out.kind) {
-        case Kind::Csv: {
-            const QVector<double>& values = csvValues(data, options.unit);
-            TemperatureCsv::build(
-                values.constData(), data.width, data.height, options.decimals, &csvBuffer);
-            bytes = csvBuffer;
-            break;
-        }
-        case Kind::Png:
-            bytes = pngBytes(data, options.scale, &error);
-            break;
-        case Kind::Json:
-            bytes
-                = ShotJson::text(ShotJson::build(data, QFileInfo(task.sourcePath), task.fileName));
-            break;
-        }
-        if (error.isEmpty() && !bytes.isEmpty() && writeFile(out.path, bytes, &error))
-            ++outcome.written;
-        else
-            outcome.problems.append(
-                { task.shownPath, QString("cannot write %1: %2").arg(out.path, error) });
     }
-    return outcome;
+
+private:
+    const std::array<double, 256>& csvTemperatures(const ShotFacts& facts) const
+    {
+        switch (m_options.unit) {
+        case ExportOptions::Unit::Celsius:
+            return m_celsius;
+        case ExportOptions::Unit::Fahrenheit:
+            return m_fahrenheit;
+        case ExportOptions::Unit::ShotUnit:
+            break;
+        }
+        return kelvo::isFahrenheit(facts.unitFlag) ? m_fahrenheit : m_celsius;
+    }
+
+    const QByteArray* png(QString* error)
+    {
+        const ShotFacts& facts = m_view.facts();
+        std::array<quint32, 256> colours;
+        for (int k = 0; k < 256; ++k)
+            colours[size_t(k)] = ShotParts::rgbOf(m_view.paletteWord(k));
+        if (!ShotPicture::build(
+                colours, m_view.levels(), facts.width, facts.height, m_options.scale, &m_image)) {
+            *error = "the picture is too large";
+            return nullptr;
+        }
+        m_png.resize(0);
+        QBuffer buffer(&m_png);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "png");
+        // zlib level 4 instead of the default 6 with its filter search: a third of the time
+        // for files about a tenth larger.
+        writer.setQuality(50);
+        if (!writer.write(m_image)) {
+            *error = writer.errorString();
+            return nullptr;
+        }
+        return &m_png;
+    }
+
+    const ExportOptions& m_options;
+    QVector<Kind> m_kinds;
+    ShotView m_view;
+    std::array<double, 256> m_celsius {};
+    std::array<double, 256> m_fahrenheit {};
+    QByteArray m_csv;
+    QByteArray m_json;
+    QByteArray m_png;
+    QImage m_image;
+    QSet<QString> m_readyFolders; // below OUTDIR, made and checked by this worker
+};
 }
 
-ShotExporter::ShotExporter(IShotStore* store, const ExportOptions& options)
-    : m_store(store)
-    , m_options(options)
+int defaultThreadCount()
 {
-    m_pool.setMaxThreadCount(options.jobs > 0 ? options.jobs : QThread::idealThreadCount());
-    // Enough shots per batch that the workers rarely wait for the slowest of a batch, few
-    // enough that the decoded records the store keeps (two batches of about 2.8 MB a shot)
-    // stay well below a gigabyte on any number of cores.
-    m_batchSize = qBound(16, 8 * m_pool.maxThreadCount(), 128);
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) {
+        const int count = CPU_COUNT(&allowed);
+        if (count > 0)
+            return count;
+    }
+    return qMax(1, QThread::idealThreadCount());
 }
 
-int ShotExporter::threadCount() const
+ShotExporter::ShotExporter(const ExportOptions& options)
+    : m_options(options)
 {
-    return m_pool.maxThreadCount();
+}
+
+int ShotExporter::threadCount(int count) const
+{
+    const int wanted = m_options.jobs > 0 ? m_options.jobs : defaultThreadCount();
+    return qBound(1, qMin(wanted, count), 1024);
 }
 
 ExportCounts ShotExporter::run(const QVector<ShotTask>& tasks)
@@ -223,58 +222,40 @@ ExportCounts ShotExporter::run(const QVector<ShotTask>& tasks)
     ExportCounts counts;
     const int total = tasks.size();
     counts.shots = total;
+    if (total == 0)
+        return counts;
 
-    // Shots of one folder together, so that each batch needs one listing of one folder.
-    QVector<QString> folders(total);
+    // Workers take the next task in order; the outcomes are reported in the same order as soon
+    // as every earlier task is done.
+    std::vector<ShotOutcome> outcomes(static_cast<size_t>(total));
+    std::unique_ptr<std::atomic<bool>[]> finished(new std::atomic<bool>[size_t(total)]);
     for (int i = 0; i < total; ++i)
-        folders[i] = QFileInfo(tasks.at(i).sourcePath).path();
-    QVector<int> order(total);
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(),
-        [&folders](int a, int b) { return folders.at(a) < folders.at(b); });
-
+        finished[size_t(i)].store(false, std::memory_order_relaxed);
+    std::atomic<int> next { 0 };
     std::atomic<int> done { 0 };
-    auto report = [this, &done, total] {
-        if (m_progress)
-            m_progress(done.load(), total);
-    };
+    std::mutex mutex;
+    std::condition_variable allDone;
 
-    for (int start = 0; start < total;) {
-        const QString& folder = folders.at(order.at(start));
-        int end = start;
-        while (end < total && end - start < m_batchSize && folders.at(order.at(end)) == folder)
-            ++end;
-
-        // A fresh listing: only its objects are used until the next one.
-        QHash<QString, IImageFile*> byPath;
-        if (m_store->setFolder(folder, true)) {
-            const QList<IImageFile*> files = m_store->files();
-            for (IImageFile* file : files)
-                byPath.insert(listedPath(file->fileInfo().absoluteFilePath()), file);
-        }
-
-        QVector<ShotOutcome> outcomes(end - start);
-        for (int k = start; k < end; ++k) {
-            const ShotTask& task = tasks.at(order.at(k));
-            ShotOutcome* outcome = &outcomes[k - start];
-            IImageFile* file = byPath.value(task.sourcePath);
-            if (!file) {
-                outcome->problems.append(
-                    { task.shownPath, "the file disappeared before it could be read" });
-                ++done;
-                continue;
+    auto work = [&] {
+        Worker worker(m_options);
+        for (int i = next++; i < total; i = next++) {
+            outcomes[size_t(i)] = worker.exportShot(tasks.at(i));
+            finished[size_t(i)].store(true, std::memory_order_release);
+            if (++done == total) {
+                std::lock_guard<std::mutex> lock(mutex);
+                allDone.notify_all();
             }
-            const ExportOptions* options = &m_options;
-            m_pool.start([file, &task, outcome, options, &done] {
-                *outcome = exportShot(file, task, *options);
-                ++done;
-            });
         }
-        while (!m_pool.waitForDone(100))
-            report();
-        report();
+    };
+    std::vector<std::thread> threads;
+    const int workers = threadCount(total);
+    for (int t = 0; t < workers; ++t)
+        threads.emplace_back(work);
 
-        for (const ShotOutcome& outcome : qAsConst(outcomes)) {
+    int reported = 0;
+    auto reportFinished = [&] {
+        while (reported < total && finished[size_t(reported)].load(std::memory_order_acquire)) {
+            const ShotOutcome& outcome = outcomes[size_t(reported)];
             counts.written += outcome.written;
             counts.skipped += outcome.skipped;
             if (!outcome.problems.isEmpty())
@@ -283,8 +264,22 @@ ExportCounts ShotExporter::run(const QVector<ShotTask>& tasks)
                 for (const ExportProblem& problem : outcome.problems)
                     m_problem(problem);
             }
+            ++reported;
         }
-        start = end;
+        if (m_progress)
+            m_progress(done.load(), total);
+    };
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        while (done.load() < total) {
+            allDone.wait_for(lock, std::chrono::milliseconds(100));
+            lock.unlock();
+            reportFinished();
+            lock.lock();
+        }
     }
+    for (std::thread& thread : threads)
+        thread.join();
+    reportFinished();
     return counts;
 }

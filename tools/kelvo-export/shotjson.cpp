@@ -1,8 +1,8 @@
 #include "shotjson.h"
 
 #include "matrixstats.h"
-#include "shotdate.h"
-#include "thermalimagedata.h"
+#include "shotview.h"
+#include "temperatureunit.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -22,7 +22,7 @@ QJsonValue number(double value)
 // 77.53999999999999 that multiplying the rounded Celsius value gives.
 QJsonObject reading(qint16 tenths)
 {
-    return QJsonObject { { "celsius", tenths / 10.0 },
+    return QJsonObject { { "celsius", kelvo::celsiusFromTenths(tenths) },
         { "fahrenheit", (18 * tenths + 3200) / 100.0 } };
 }
 
@@ -40,11 +40,11 @@ QJsonObject point(int x, int y)
     return QJsonObject { { "x", x }, { "y", y } };
 }
 
-QString dateText(const QFileInfo& file)
+QString dateText(const ShotJson::FileFacts& file)
 {
-    const QDateTime time = kelvo::shotDate(file);
-    if (!time.isValid())
+    if (!file.dated)
         return QString();
+    const QDateTime time = QDateTime::fromMSecsSinceEpoch(file.createdMSecs);
     return time.toOffsetFromUtc(time.offsetFromUtc()).toString(Qt::ISODate);
 }
 }
@@ -68,32 +68,39 @@ QString modelName(int modelCode)
     }
 }
 
-QJsonObject build(const ThermalImageData& data, const QFileInfo& file, const QString& name)
+QJsonObject build(const ShotFacts& facts, const uchar* levels,
+    const std::array<double, 256>& celsius, const std::array<double, 256>& fahrenheit,
+    const FileFacts& file)
 {
-    const QString model = modelName(data.modelCode);
-    const MatrixStats celsius = MatrixStats::of(data.tempsC);
-    QJsonObject statistics {
-        { "celsius", summary(celsius) },
-        { "fahrenheit", summary(MatrixStats::of(data.tempsF)) },
-        { "pixels", data.tempsC.size() },
-        { "nonFinitePixels", celsius.nonFiniteCount },
+    const int count = facts.pixelCount();
+    std::array<int, 256> histogram {};
+    for (int i = 0; i < count; ++i)
+        ++histogram[levels[i]];
+    const MatrixStats inCelsius = MatrixStats::of(celsius, histogram, levels, count);
+    const MatrixStats inFahrenheit = MatrixStats::of(fahrenheit, histogram, levels, count);
+
+    const QString model = modelName(facts.modelCode);
+    const QJsonObject statistics {
+        { "celsius", summary(inCelsius) },
+        { "fahrenheit", summary(inFahrenheit) },
+        { "pixels", count },
+        { "nonFinitePixels", inCelsius.nonFiniteCount },
     };
+    const auto& m = facts.marks;
     return QJsonObject {
-        { "file", name },
-        { "fileSize", double(file.size()) },
+        { "file", file.name },
+        { "fileSize", double(facts.fileSize) },
         { "date", dateText(file) },
-        { "modelCode", data.modelCode },
+        { "modelCode", facts.modelCode },
         { "model", model.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(model) },
-        { "width", data.width },
-        { "height", data.height },
-        { "emissivity", data.emissivity / 100.0 },
-        { "unit", data.unitFlag == 0 ? "C" : "F" },
-        { "centerTemperature", reading(data.centerTemp) },
-        { "highTemperature", reading(data.highTemp) },
-        { "lowTemperature", reading(data.lowTemp) },
-        { "markedPoints",
-            QJsonArray { point(data.mark1X, data.mark1Y), point(data.mark2X, data.mark2Y),
-                point(data.mark3X, data.mark3Y) } },
+        { "width", facts.width },
+        { "height", facts.height },
+        { "emissivity", facts.emissivity / 100.0 },
+        { "unit", kelvo::isFahrenheit(facts.unitFlag) ? "F" : "C" },
+        { "centerTemperature", reading(facts.centerTemp) },
+        { "highTemperature", reading(facts.highTemp) },
+        { "lowTemperature", reading(facts.lowTemp) },
+        { "markedPoints", QJsonArray { point(m[0], m[1]), point(m[2], m[3]), point(m[4], m[5]) } },
         { "statistics", statistics },
     };
 }

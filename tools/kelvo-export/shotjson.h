@@ -1,20 +1,32 @@
 #pragma once
 
 #include <QByteArray>
-#include <QFileInfo>
 #include <QJsonObject>
 #include <QString>
 
-struct ThermalImageData;
+#include <array>
 
-// The JSON file of one decoded shot: its facts as the camera stored them, the temperatures in
-// both units and the statistics of the temperature matrix. Numbers that are not finite are
-// written as null, which JSON readers understand.
+struct ShotFacts;
+
+// The JSON file of one shot: its facts as the camera stored them, the readings in both units
+// and the statistics of the temperature matrix. Numbers that are not finite are written as
+// null, which JSON readers understand.
 namespace ShotJson {
 // The camera's model name for a model code; empty for a code the camera does not use.
 QString modelName(int modelCode);
 
-// name: the shot's path below the folder it was found in ("DCIM/100/IR_0001.bmp").
-QJsonObject build(const ThermalImageData& data, const QFileInfo& file, const QString& name);
+// The facts of one shot's file besides its content.
+struct FileFacts
+{
+    QString name; // the shot's path below the folder it was found in ("DCIM/100/IR_0001.bmp")
+    qint64 createdMSecs = 0; // birth time, else last modification; see ShotView
+    bool dated = false;
+};
+
+// levels: the shot's levels in picture order; celsius and fahrenheit: the temperature of
+// each level.
+QJsonObject build(const ShotFacts& facts, const uchar* levels,
+    const std::array<double, 256>& celsius, const std::array<double, 256>& fahrenheit,
+    const FileFacts& file);
 QByteArray text(const QJsonObject& object);
 }

@@ -1,12 +1,14 @@
 #pragma once
 
-#include <QColor>
 #include <QImage>
-#include <QVector>
+
+#include <array>
 
 namespace ShotPicture {
-// The picture of width x height colours in picture order, each pixel enlarged to a block of
-// scale x scale (nearest neighbour, so every value stays exact). A null image when the
-// colours do not fill the picture.
-QImage build(const QVector<QColor>& pixels, int width, int height, int scale = 1);
+// The picture of width x height levels in picture order, each level shown in its colour
+// (0xAARRGGBB) and each pixel enlarged to a block of scale x scale (nearest neighbour, so every
+// colour stays exact). image is reused when it already has the size. False when the picture
+// cannot be made (too large).
+bool build(const std::array<quint32, 256>& colours, const uchar* levels, int width, int height,
+    int scale, QImage* image);
 }

@@ -1,44 +1,53 @@
-// Measures kelvo-export on a card of 1,000 shots:
-// - shots per second exporting to CSV on every core, next to one thread that decodes the same
-//   shots through the same plug-in without writing anything;
-// - the CSV number formatting of one shot, next to printf;
-// - the peak memory of the real program exporting the card.
-#include "exportoptions.h"
-#include "exportplan.h"
-#include "ishotstore.h"
-#include "memorytuning.h"
-#include "shotexporter.h"
-#include "shotstoreplugin.h"
+// Measures the real kelvo-export program on a RAM disk, each figure next to the fastest plain
+// way to do the same work, in the same run:
+// - CSV of 1,000 shots on one thread, next to reading the same files from the page cache plus
+//   writing the same number of bytes into the same number of files;
+// - the same on 8 threads: CPU time next to one thread's, and the wall-clock speed-up;
+// - PNG of 1,000 shots next to ImageMagick's mogrify converting the same pictures with as many
+//   processes;
+// - peak memory at 1,000 and at 10,000 shots;
+// - a second pass over a 10,000-file card whose outputs all exist, next to find | sort.
+// Prints one line per figure: bench, name, value, baseline, unit, target.
 #include "shotwriter.h"
-#include "temperaturecsv.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QThread>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <vector>
+
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 constexpr int shotCount = 1000;
-// Two camera folders of 500 shots: more than one batch each, as on a well-used card.
-constexpr int folderCount = 2;
-// The decode-only baseline lists its folder afresh this often, as the export does, so that
-// the store keeps the records of two such groups at most.
-constexpr int baselineGroup = 64;
+constexpr int bigCardCopies = 10; // the 10,000-file card: ten folders of links to the shots
 constexpr int rounds = 3;
 
-void line(
-    const char* figure, double value, const QString& baseline, const char* unit, const char* target)
+void line(const QString& figure, double value, const QString& baseline, const char* unit,
+    const char* target)
 {
-    std::printf("bench\t%s\t%.2f\t%s\t%s\t%s\n", figure, value, qPrintable(baseline), unit, target);
+    std::printf("bench\t%s\t%.2f\t%s\t%s\t%s\n", qPrintable(figure), value, qPrintable(baseline),
+        unit, target);
     std::fflush(stdout);
 }
 
-bool writeCard(const QString& card)
+QString number(double value)
+{
+    return QString::number(value, 'f', 2);
+}
+
+// Ten camera folders of 100 shots, each shot different.
+bool writeCard(const QString& card, QStringList* files)
 {
     for (int i = 0; i < shotCount; ++i) {
         ShotSpec spec = ShotWriter::makeSpec(320, 240,
@@ -47,173 +56,250 @@ bool writeCard(const QString& card)
         spec.highTemp = qint16(300 + i % 200);
         spec.lowTemp = qint16(-50 - i % 70);
         spec.longVariant = i % 4 == 0;
-        const QString path = QString("%1/DCIM/%2/IR_%3.bmp")
-                                 .arg(card)
-                                 .arg(100 + i % folderCount)
-                                 .arg(i, 4, 10, QChar('0'));
+        const QString path
+            = QString("%1/DCIM/%2/IR_%3.bmp").arg(card).arg(100 + i % 10).arg(i, 4, 10, QChar('0'));
         if (!ShotWriter::write(path, spec))
             return false;
+        files->append(path);
     }
     return true;
 }
 
-// One thread decodes every shot, listing its folder afresh every baselineGroup shots so that
-// each round decodes fresh objects and memory stays bounded, like the export.
-double decodeOnlyShotsPerSecond(IShotStore* store, const QString& card)
+// The 10,000-file card: every shot under ten names (hard links), so it costs no more memory
+// than the 1,000-shot card while the program sees 10,000 distinct files.
+bool linkBigCard(const QStringList& shots, const QString& card, const QString& bigCard)
 {
-    QElapsedTimer clock;
-    clock.start();
-    int decoded = 0;
-    for (int f = 0; f < folderCount; ++f) {
-        const QString folder = QString("%1/DCIM/%2").arg(card).arg(100 + f);
-        store->setFolder(folder, true);
-        const int count = store->files().size();
-        for (int first = 0; first < count; first += baselineGroup) {
-            if (first > 0)
-                store->setFolder(folder, true);
-            const QList<IImageFile*> files = store->files();
-            for (int i = first; i < qMin(count, first + baselineGroup); ++i)
-                decoded += files.at(i)->load() ? 1 : 0;
+    for (int copy = 0; copy < bigCardCopies; ++copy) {
+        for (const QString& shot : shots) {
+            const QString name
+                = QString("%1/%2/%3").arg(bigCard).arg(copy).arg(QDir(card).relativeFilePath(shot));
+            QDir().mkpath(QFileInfo(name).path());
+            if (::link(QFile::encodeName(shot).constData(), QFile::encodeName(name).constData())
+                != 0)
+                return false;
         }
     }
-    const double seconds = clock.nsecsElapsed() / 1e9;
-    if (decoded != shotCount)
-        std::fprintf(stderr, "decoded %d of %d shots\n", decoded, shotCount);
-    return decoded / seconds;
+    return true;
 }
 
-double exportShotsPerSecond(IShotStore* store, const QString& card, const QString& out)
+struct Measured
 {
-    ExportOptions options;
-    options.inputs = QStringList { card };
-    options.outputDir = out;
-    options.csv = true;
-    options.force = true;
-    QElapsedTimer clock;
-    clock.start();
-    ExportPlanner planner(store);
-    const ExportPlan plan = planner.plan(options.inputs);
-    ShotExporter exporter(store, options);
-    const ExportCounts counts = exporter.run(plan.tasks);
-    const double seconds = clock.nsecsElapsed() / 1e9;
-    if (counts.written != shotCount || counts.failed != 0)
-        std::fprintf(
-            stderr, "wrote %d of %d files, %d failed\n", counts.written, shotCount, counts.failed);
-    return counts.shots / seconds;
-}
+    double seconds = 0;
+    double cpuSeconds = 0; // user + system of the child
+    double peakMiB = 0;
+    bool ok = false;
+};
 
-// Milliseconds to write the CSV text of one decoded shot: ours, and the plain way with printf
-// for every value.
-void csvFigures(IShotStore* store, const QString& card, double* ours, double* printfBaseline)
+double childCpuSeconds()
 {
-    store->setFolder(card + "/DCIM/100", true);
-    IImageFile* file = store->file(0);
-    if (!file || !file->load()) {
-        std::fprintf(stderr, "cannot decode a shot\n");
-        return;
-    }
-    const ThermalImageData* data = file->data();
-    const int repeats = 50;
-    size_t sink = 0;
-
-    QByteArray csv;
-    QElapsedTimer clock;
-    clock.start();
-    for (int r = 0; r < repeats; ++r) {
-        TemperatureCsv::build(data->tempsC.constData(), data->width, data->height, 1, &csv);
-        sink += size_t(csv.size());
-    }
-    *ours = clock.nsecsElapsed() / 1e6 / repeats;
-
-    clock.start();
-    for (int r = 0; r < repeats; ++r) {
-        QByteArray text;
-        char buffer[64];
-        for (int y = 0; y < data->height; ++y) {
-            for (int x = 0; x < data->width; ++x) {
-                const int n = std::snprintf(buffer, sizeof buffer, "%.1f%c",
-                    data->tempsC.at(y * data->width + x), x + 1 < data->width ? ',' : '\n');
-                text.append(buffer, n);
-            }
-        }
-        sink += size_t(text.size());
-    }
-    *printfBaseline = clock.nsecsElapsed() / 1e6 / repeats;
-    if (sink == 0)
-        std::fprintf(stderr, "nothing formatted\n");
-}
-
-// Peak resident memory of the real program exporting the card, in MiB.
-double programPeakMemory(const QString& card, const QString& out)
-{
-    QProcess process;
-    process.start(QCoreApplication::applicationDirPath() + "/kelvo-export",
-        { "--csv", "--force", "--quiet", card, "-o", out });
-    if (!process.waitForFinished(600000) || process.exitCode() != 0) {
-        std::fprintf(
-            stderr, "kelvo-export failed: %s\n", process.readAllStandardError().constData());
-        return -1;
-    }
     rusage usage {};
     getrusage(RUSAGE_CHILDREN, &usage);
-    return usage.ru_maxrss / 1024.0;
+    return usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec
+        + usage.ru_stime.tv_usec / 1e6;
+}
+
+Measured runProgram(const QString& program, const QStringList& arguments)
+{
+    Measured m;
+    const double cpuBefore = childCpuSeconds();
+    QProcess process;
+    QElapsedTimer clock;
+    clock.start();
+    process.start(program, arguments);
+    m.ok = process.waitForFinished(600000) && process.exitStatus() == QProcess::NormalExit
+        && process.exitCode() == 0;
+    m.seconds = clock.nsecsElapsed() / 1e9;
+    m.cpuSeconds = childCpuSeconds() - cpuBefore;
+    if (!m.ok)
+        std::fprintf(stderr, "%s failed: %s\n", qPrintable(program),
+            process.readAllStandardError().left(2000).constData());
+    return m;
+}
+
+Measured runExport(const QStringList& arguments)
+{
+    return runProgram(QCoreApplication::applicationDirPath() + "/kelvo-export",
+        QStringList { "--quiet" } + arguments);
+}
+
+// Peak resident memory of one run of the program, in MiB. A fresh copy of this benchmark runs
+// it, so that the peak its children's usage reports is that run's alone.
+double peakMiB(const QStringList& arguments)
+{
+    QProcess process;
+    process.start(QCoreApplication::applicationFilePath(),
+        QStringList {
+            "--peak-of", QCoreApplication::applicationDirPath() + "/kelvo-export", "--quiet" }
+            + arguments);
+    if (!process.waitForFinished(600000) || process.exitCode() != 0) {
+        std::fprintf(stderr, "kelvo-export failed: %s\n",
+            process.readAllStandardError().left(2000).constData());
+        return -1;
+    }
+    return process.readAllStandardOutput().trimmed().toDouble() / 1024.0;
+}
+
+int printPeakOf(const QStringList& command)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start(command.first(), command.mid(1));
+    if (!process.waitForFinished(600000) || process.exitCode() != 0)
+        return 1;
+    rusage usage {};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    std::printf("%ld\n", usage.ru_maxrss);
+    return 0;
+}
+
+// The page-cache read of the inputs: each file read whole, as plainly as possible.
+double readSeconds(const QStringList& files)
+{
+    static std::vector<char> buffer(1 << 20);
+    QElapsedTimer clock;
+    clock.start();
+    for (const QString& path : files) {
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+        while (fd >= 0 && ::read(fd, buffer.data(), buffer.size()) > 0) { }
+        if (fd >= 0)
+            ::close(fd);
+    }
+    return clock.nsecsElapsed() / 1e9;
+}
+
+// Writing the same number of bytes into the same number of files, in the same folders, with
+// nothing else: one open, one write and one close per file.
+double writeSeconds(const QString& outputs, const QString& plainOut)
+{
+    QVector<QPair<QByteArray, qint64>> files;
+    QDirIterator it(outputs, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString target = plainOut + "/" + QDir(outputs).relativeFilePath(path);
+        QDir().mkpath(QFileInfo(target).path());
+        files.append({ QFile::encodeName(target), QFileInfo(path).size() });
+    }
+    qint64 largest = 0;
+    for (const auto& file : files)
+        largest = qMax(largest, file.second);
+    const QByteArray content(int(largest), 'x');
+    QElapsedTimer clock;
+    clock.start();
+    for (const auto& file : files) {
+        const int fd
+            = ::open(file.first.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd < 0 || ::write(fd, content.constData(), size_t(file.second)) != file.second)
+            std::fprintf(stderr, "cannot write %s\n", file.first.constData());
+        if (fd >= 0)
+            ::close(fd);
+    }
+    return clock.nsecsElapsed() / 1e9;
+}
+
+double best(const std::function<double()>& measure, int times = rounds)
+{
+    double fastest = 1e300;
+    for (int i = 0; i < times; ++i)
+        fastest = std::min(fastest, measure());
+    return fastest;
 }
 }
 
 int main(int argc, char* argv[])
 {
-    // As the program does, so that the export in this process and the baseline see the same
-    // allocator.
-    MemoryTuning::keepFreedBlocksForReuse();
     QCoreApplication app(argc, argv);
-    QTemporaryDir dir;
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() > 2 && arguments.at(1) == "--peak-of")
+        return printPeakOf(arguments.mid(2));
+    // Inputs and outputs on a RAM disk, so the figures show the program's work, not a disk's.
+    QTemporaryDir dir(QDir("/dev/shm").exists() ? "/dev/shm/bench_export-XXXXXX"
+                                                : QDir::tempPath() + "/bench_export-XXXXXX");
     const QString card = dir.filePath("card");
-    std::fprintf(stderr, "writing %d shots ...\n", shotCount);
-    if (!dir.isValid() || !writeCard(card)) {
+    const QString bigCard = dir.filePath("bigcard");
+    QStringList shots;
+    std::fprintf(stderr, "writing %d shots to %s ...\n", shotCount, qPrintable(dir.path()));
+    if (!dir.isValid() || !writeCard(card, &shots) || !linkBigCard(shots, card, bigCard)) {
         std::fprintf(stderr, "cannot write the card\n");
         return 1;
     }
-    QString error;
-    IShotStore* store = ShotStorePlugin::load(ShotStorePlugin::defaultPath(), &error);
-    if (!store) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
+    const QString csvOut = dir.filePath("csv");
+    if (!runExport({ "--csv", "-j1", card, "-o", csvOut }).ok)
         return 1;
-    }
 
-    // Output on the temporary folder's disk, where every file is synced as it is committed,
-    // and, where there is one, on a RAM disk, which shows the work of the program alone.
-    QVector<QPair<QString, QString>> targets { { "temp disk", dir.filePath("out") } };
-    QTemporaryDir ramDir("/dev/shm/bench_export-XXXXXX");
-    if (ramDir.isValid())
-        targets.append({ "RAM disk", ramDir.path() });
-
-    // Best of a few rounds of each, alternating, so all see the same warm file cache.
-    double baseline = 0;
-    QVector<double> exported(targets.size(), 0.0);
+    // CSV on one thread next to reading the inputs and writing the same bytes.
+    double oneThread = 1e300;
+    double baseline = 1e300;
+    double cpuOne = 1e300;
     for (int round = 0; round < rounds; ++round) {
-        baseline = qMax(baseline, decodeOnlyShotsPerSecond(store, card));
-        for (int t = 0; t < targets.size(); ++t)
-            exported[t] = qMax(exported[t], exportShotsPerSecond(store, card, targets[t].second));
+        const Measured m = runExport({ "--csv", "--force", "-j1", card, "-o", csvOut });
+        oneThread = std::min(oneThread, m.seconds);
+        cpuOne = std::min(cpuOne, m.cpuSeconds);
+        baseline = std::min(baseline,
+            readSeconds(shots)
+                + writeSeconds(csvOut, dir.filePath("plain-" + QString::number(round))));
     }
-    for (int t = 0; t < targets.size(); ++t) {
-        const QString figure = QString("export %1 shots to CSV, %2 threads, %3")
-                                   .arg(shotCount)
-                                   .arg(QThread::idealThreadCount())
-                                   .arg(targets[t].first);
-        line(qPrintable(figure), exported[t], QString::number(baseline, 'f', 2), "shots/s",
-            ">= 3x baseline (1 thread decoding only)");
+    line("kelvo-export --csv -j1, 1000 shots (ms)", oneThread * 1000, number(baseline * 1000), "ms",
+        "<= 2x page-cache read + plain write of the same bytes");
+
+    // Eight threads: CPU time next to one thread's, and the wall-clock speed-up.
+    double eight = 1e300;
+    double cpuEight = 1e300;
+    for (int round = 0; round < rounds; ++round) {
+        const Measured m = runExport({ "--csv", "--force", "-j8", card, "-o", csvOut });
+        eight = std::min(eight, m.seconds);
+        cpuEight = std::min(cpuEight, m.cpuSeconds);
     }
+    line("kelvo-export --csv -j8 CPU time, 1000 shots", cpuEight * 1000, number(cpuOne * 1000),
+        "ms", "<= 1.25x the CPU time of -j1");
+    line("kelvo-export --csv speed-up -j1 -> -j8 (wall)", oneThread * 1000, number(eight * 1000),
+        "ms", ">= 5x (ratio is the speed-up)");
 
-    double ours = 0;
-    double printfBaseline = 0;
-    csvFigures(store, card, &ours, &printfBaseline);
-    line("CSV text of one shot (76800 values)", ours, QString::number(printfBaseline, 'f', 2), "ms",
-        "<= baseline (printf per value)");
-    store->setFolder(QString(), false);
-    store->setFolder(QString(), false);
+    // PNG on eight threads next to mogrify converting the same pictures with eight processes.
+    const QString pngOut = dir.filePath("png");
+    const QString mogrifyOut = dir.filePath("mogrify");
+    QDir().mkpath(mogrifyOut);
+    const double ours = best([&] {
+        return runExport({ "--png", "--force", "-j8", card, "-o", pngOut }).seconds;
+    });
+    QString theirs = "-";
+    if (!QStandardPaths::findExecutable("mogrify").isEmpty()) {
+        const double seconds = best([&] {
+            QStringList arguments { "-c",
+                "find \"$0\" -name '*.bmp' -print0 | xargs -0 -P8 -n125 mogrify -path \"$1\" "
+                "-format png",
+                card, mogrifyOut };
+            return runProgram("sh", arguments).seconds;
+        });
+        theirs = number(seconds * 1000);
+    }
+    line("kelvo-export --png -j8, 1000 shots", ours * 1000, theirs, "ms",
+        "< mogrify -format png, 8 processes");
 
-    const double peak = programPeakMemory(card, dir.filePath("out-memory"));
-    line("peak memory of kelvo-export, 1000 shots", peak, "-", "MiB",
-        "bounded: records of two batches, not of the whole card");
+    line("peak memory of kelvo-export --csv -j8, 1000 shots",
+        peakMiB({ "--csv", "--force", "-j8", card, "-o", csvOut }), "-", "MiB",
+        "bounded by the threads, not the card");
+    // The 10,000-shot card: PNG and JSON (CSV would need 4.5 GB of RAM disk).
+    const QString bigOut = dir.filePath("bigout");
+    line("peak memory of kelvo-export --png --json -j8, 10000 shots",
+        peakMiB({ "--png", "--json", "-j8", bigCard, "-o", bigOut }), "-", "MiB", "<= 120 MiB");
+    QDirIterator pngs(bigOut, { "*.png" }, QDir::Files, QDirIterator::Subdirectories);
+    while (pngs.hasNext())
+        QFile::remove(pngs.next()); // room on the RAM disk; the JSON files stay for the skip pass
+
+    // A second pass over the big card with every output present, next to listing the card.
+    const double skip = best(
+        [&] {
+            return runExport({ "--json", bigCard, "-o", bigOut }).seconds;
+        },
+        5);
+    const double find = best(
+        [&] {
+            return runProgram(
+                "sh", { "-c", "find \"$0\" -printf '%p\\n' | sort > /dev/null", bigCard })
+                .seconds;
+        },
+        5);
+    line("skip pass, 10000 files, every output present", skip * 1000, number(find * 1000), "ms",
+        "<= 2x find -printf | sort");
     return 0;
 }

@@ -1,0 +1,84 @@
+#include "outputfolders.h"
+
+#include <QFile>
+#include <QStringList>
+
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+QString systemText(int code)
+{
+    return QString::fromLocal8Bit(std::strerror(code));
+}
+}
+
+namespace OutputFolders {
+bool makeOutputDir(const QString& outputDir, QString* error)
+{
+    const QByteArray path = QFile::encodeName(outputDir);
+    // Each prefix that ends before a slash, then the whole path.
+    for (int i = 1; i <= path.size(); ++i) {
+        if (i < path.size() && path.at(i) != '/')
+            continue;
+        const QByteArray prefix = path.left(i);
+        if (::mkdir(prefix.constData(), 0777) != 0 && errno != EEXIST) {
+            *error = systemText(errno);
+            return false;
+        }
+    }
+    struct stat st;
+    if (::stat(path.constData(), &st) != 0) {
+        *error = systemText(errno);
+        return false;
+    }
+    if (!S_ISDIR(st.st_mode)) {
+        *error = systemText(ENOTDIR);
+        return false;
+    }
+    return true;
+}
+
+bool makeBelow(const QString& outputDir, const QString& below, QString* error)
+{
+    int folder = ::open(QFile::encodeName(outputDir).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) {
+        *error = systemText(errno);
+        return false;
+    }
+    QString shown = outputDir;
+    const QStringList parts = below.split('/', Qt::SkipEmptyParts);
+    for (const QString& part : parts) {
+        const QByteArray name = QFile::encodeName(part);
+        shown += '/' + part;
+        if (::mkdirat(folder, name.constData(), 0777) != 0 && errno != EEXIST) {
+            *error = QString("cannot create the folder %1: %2").arg(shown, systemText(errno));
+            ::close(folder);
+            return false;
+        }
+        const int next
+            = ::openat(folder, name.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        const int code = errno;
+        ::close(folder);
+        if (next < 0) {
+            struct stat st;
+            const bool isLink = ::fstatat(AT_FDCWD, QFile::encodeName(shown).constData(), &st,
+                                    AT_SYMLINK_NOFOLLOW)
+                    == 0
+                && S_ISLNK(st.st_mode);
+            if (isLink)
+                *error = QString("%1 is a link; nothing is written through it").arg(shown);
+            else
+                *error = QString("cannot create the folder %1: %2").arg(shown, systemText(code));
+            return false;
+        }
+        folder = next;
+    }
+    ::close(folder);
+    return true;
+}
+}
