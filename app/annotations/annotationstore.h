@@ -1,0 +1,46 @@
+#pragma once
+
+#include "shotannotations.h"
+
+#include <QByteArray>
+#include <QString>
+
+// The annotations of every shot a user worked on: one small JSON file per shot in a folder of
+// the user's data, named after the SHA-256 of the shot file's bytes. A card that is copied or
+// moved elsewhere keeps its annotations, and nothing is ever written onto the card itself.
+class AnnotationStore
+{
+public:
+    explicit AnnotationStore(const QString& folder = defaultFolder());
+
+    // $XDG_DATA_HOME/kelvo/annotations, by default ~/.local/share/kelvo/annotations.
+    static QString defaultFolder();
+    // The key of a shot: the SHA-256 of its bytes in lower-case hex.
+    static QString keyOf(const QByteArray& shotBytes);
+
+    QString folder() const { return m_folder; }
+    QString pathOf(const QString& key) const;
+
+    struct Loaded
+    {
+        enum Status {
+            None, // nothing stored for the shot
+            Ok,
+            Damaged, // unreadable, not ours or not valid: ignored
+            Newer, // a later format: ignored, and never overwritten
+        };
+        Status status = None;
+        ShotAnnotations annotations;
+        QString reason; // why a file was ignored
+    };
+    Loaded load(const QString& key) const;
+
+    // Keeps the annotations of a shot, written atomically. Empty annotations are written only
+    // when a file is stored already (so that removing everything is kept too). A file of a
+    // later format is never replaced. False with *error set when nothing could be written.
+    bool save(const QString& key, const ShotAnnotations& annotations, const QString& shotName,
+        QString* error) const;
+
+private:
+    QString m_folder;
+};

@@ -1,0 +1,189 @@
+#include "annotationstore.h"
+#include "smalldisk.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// The store's files: what goes in comes back, what is not ours is refused with a reason, a
+// later format is never overwritten, and a failed write leaves the stored file whole.
+class tst_AnnotationStore : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void keyAndFolder();
+    void roundTrip();
+    void refused_data();
+    void refused();
+    void newerFormatIsKept();
+    void emptyAnnotations();
+    void fullDisk();
+};
+
+namespace {
+
+ShotAnnotations sample()
+{
+    ShotAnnotations a;
+    a.shapes = { { 1, QPoint(5, 7), QPoint(), 0, "S1" },
+        { 2, QPoint(0, 0), QPoint(319, 239), 0, "S2" },
+        { 3, QPoint(10, 20), QPoint(60, 80), 0, "S4" },
+        { 4, QPoint(100, 90), QPoint(), 12, QString::fromUtf8("Dach \u00fcber Nordfl\u00fcgel") } };
+    a.nameCounter = 5;
+    a.remark = QString::fromUtf8("Feuchte Stelle\n\u05d2\u05d2 \u0627\u0644\u0633\u0642\u0641\n");
+    a.rangeMin = 12;
+    a.rangeMax = 200;
+    a.view = QJsonObject { { "palette", "rainbow" } };
+    return a;
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeAll(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+const QString key = AnnotationStore::keyOf("a shot");
+
+} // namespace
+
+void tst_AnnotationStore::keyAndFolder()
+{
+    // SHA-256 of "abc" from FIPS 180-2.
+    QCOMPARE(AnnotationStore::keyOf("abc"),
+        QStringLiteral("ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"));
+    QTemporaryDir home;
+    const QByteArray saved = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", home.path().toUtf8());
+    QCOMPARE(AnnotationStore::defaultFolder(), home.path() + "/kelvo/annotations");
+    qputenv("XDG_DATA_HOME", saved);
+}
+
+void tst_AnnotationStore::roundTrip()
+{
+    QTemporaryDir dir;
+    const AnnotationStore store(dir.filePath("kelvo/annotations")); // made when first needed
+    QCOMPARE(store.load(key).status, AnnotationStore::Loaded::None);
+    QString error;
+    QVERIFY2(store.save(key, sample(), "IR_0001.bmp", &error), qPrintable(error));
+    const AnnotationStore::Loaded loaded = store.load(key);
+    QCOMPARE(loaded.status, AnnotationStore::Loaded::Ok);
+    QVERIFY(loaded.annotations == sample());
+
+    // The file is plain JSON a person can read, with the shot's name in it.
+    const QJsonObject root = QJsonDocument::fromJson(readAll(store.pathOf(key))).object();
+    QCOMPARE(root.value("version").toInt(), 1);
+    QCOMPARE(root.value("shot").toString(), QStringLiteral("IR_0001.bmp"));
+    QCOMPARE(QFileInfo(store.pathOf(key)).fileName(), key + ".json");
+    QCOMPARE(QDir(store.folder()).entryList(QDir::Files), QStringList { key + ".json" });
+}
+
+void tst_AnnotationStore::refused_data()
+{
+    // Edited in its compact form, one value at a time.
+    const QByteArray good
+        = QJsonDocument::fromJson(sample().toJson("IR_0001.bmp")).toJson(QJsonDocument::Compact);
+    const auto edited = [&good](const char* from, const char* to) {
+        QByteArray bytes = good;
+        return bytes.replace(from, to);
+    };
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("not JSON") << QByteArray("\x89PNG\r\n\x1a\n");
+    QTest::newRow("cut short") << good.left(good.size() / 2);
+    QTest::newRow("a JSON list") << QByteArray("[1, 2]");
+    QTest::newRow("someone else's JSON") << QByteArray(R"({"name": "x", "version": 1})");
+    QTest::newRow("no version") << edited("\"version\":1", "\"version\":\"one\"");
+    QTest::newRow("unknown kind") << edited("\"Circle\"", "\"Star\"");
+    QTest::newRow("coordinate not whole") << edited("[5,7]", "[5.5,7]");
+    QTest::newRow("point of three") << edited("[5,7]", "[5,7,9]");
+    QTest::newRow("radius 0") << edited("\"radius\":12", "\"radius\":0");
+    QTest::newRow("range upside down") << edited("\"low\":12", "\"low\":220");
+    QTest::newRow("remark not a text") << edited("\"remark\":\"", "\"remark\":[\"");
+    QTest::newRow("larger than any annotation file") << QByteArray(5 * 1024 * 1024, ' ');
+}
+
+void tst_AnnotationStore::refused()
+{
+    QFETCH(QByteArray, content);
+    QTemporaryDir dir;
+    const AnnotationStore store(dir.path());
+    QVERIFY(writeAll(store.pathOf(key), content));
+    const AnnotationStore::Loaded loaded = store.load(key);
+    QCOMPARE(loaded.status, AnnotationStore::Loaded::Damaged);
+    QVERIFY(!loaded.reason.isEmpty());
+    QVERIFY(loaded.annotations == ShotAnnotations());
+
+    // A folder in the file's place is not read either.
+    QVERIFY(QFile::remove(store.pathOf(key)));
+    QVERIFY(QDir().mkdir(store.pathOf(key)));
+    QCOMPARE(store.load(key).status, AnnotationStore::Loaded::Damaged);
+}
+
+void tst_AnnotationStore::newerFormatIsKept()
+{
+    QTemporaryDir dir;
+    const AnnotationStore store(dir.path());
+    QByteArray newer = sample().toJson("IR_0001.bmp");
+    newer.replace("\"version\": 1", "\"version\": 2");
+    newer.replace("\"shapes\"", "\"layers\": [], \"shapes\"");
+    QVERIFY(writeAll(store.pathOf(key), newer));
+
+    const AnnotationStore::Loaded loaded = store.load(key);
+    QCOMPARE(loaded.status, AnnotationStore::Loaded::Newer);
+    QVERIFY(loaded.reason.contains("2"));
+    QString error;
+    QVERIFY(!store.save(key, sample(), "IR_0001.bmp", &error));
+    QVERIFY(error.contains("newer"));
+    QCOMPARE(readAll(store.pathOf(key)), newer);
+}
+
+void tst_AnnotationStore::emptyAnnotations()
+{
+    QTemporaryDir dir;
+    const AnnotationStore store(dir.filePath("store"));
+    QString error;
+    // Nothing added to a shot: nothing is written, not even the folder.
+    QVERIFY(store.save(key, ShotAnnotations(), "IR_0001.bmp", &error));
+    QVERIFY(!QFileInfo::exists(store.folder()));
+    // Everything removed from a shot that had annotations: that is kept too.
+    QVERIFY(store.save(key, sample(), "IR_0001.bmp", &error));
+    ShotAnnotations cleared;
+    cleared.nameCounter = 5;
+    QVERIFY(store.save(key, cleared, "IR_0001.bmp", &error));
+    const AnnotationStore::Loaded loaded = store.load(key);
+    QCOMPARE(loaded.status, AnnotationStore::Loaded::Ok);
+    QVERIFY(loaded.annotations.shapes.isEmpty());
+    QCOMPARE(loaded.annotations.nameCounter, 5);
+}
+
+void tst_AnnotationStore::fullDisk()
+{
+    SmallDisk disk(256);
+    if (!disk.isMounted())
+        QSKIP(qPrintable(disk.skipReason()));
+    const AnnotationStore store(disk.path());
+    QString error;
+    QVERIFY2(store.save(key, sample(), "IR_0001.bmp", &error), qPrintable(error));
+    const QByteArray before = readAll(store.pathOf(key));
+
+    ShotAnnotations large = sample();
+    large.remark = QString(64 * 1024, QLatin1Char('x'));
+    QVERIFY(disk.leaveFree(4 * 1024));
+    QVERIFY(!store.save(key, large, "IR_0001.bmp", &error));
+    QVERIFY2(error.contains("No space left on device"), qPrintable(error));
+    QCOMPARE(readAll(store.pathOf(key)), before);
+    QVERIFY(store.load(key).annotations == sample());
+}
+
+QTEST_GUILESS_MAIN(tst_AnnotationStore)
+#include "tst_annotationstore.moc"
