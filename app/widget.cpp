@@ -15,6 +15,7 @@
 #include <QHeaderView>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QStatusBar>
 #include <QStackedLayout>
 #include <QTableWidget>
 #include <QTreeView>
@@ -419,6 +420,9 @@ void Widget::closeEvent(QCloseEvent* event)
     if (m_bound) {
         stopThumbnailThread();
         m_dmm->closeDevice();
+        // The status bar goes with the window: a failure to keep the annotations is told here.
+        if (!saveShownAnnotations())
+            QMessageBox::warning(this, QString(), statusBar()->currentMessage(), QMessageBox::Ok);
     }
     writeOptions();
     QMainWindow::closeEvent(event);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "annotationstore.h"
 #include "pluginbinder.h"
 
 #include "idirviewer.h"
@@ -51,6 +52,7 @@ class Widget;
 //   widget_thumbnails.cpp  the thumbnail thread's start, stop and results
 //   widget_measure.cpp  measurement table and context menus
 //   widget_report.cpp   the PDF report
+//   widget_annotations.cpp  each shot's shapes, remark and range kept and brought back
 //   widget_view.cpp     the viewer's View menu: palette, zoom, analysis tools
 class Widget : public QMainWindow
 {
@@ -120,6 +122,9 @@ public:
     // temperature with one decimal in the locale's notation, the unit as given.
     static QString cursorReadout(
         const QPoint& cursor, double temper, const QString& unit, const QLocale& locale);
+
+    // Where each shot's annotations are kept ($XDG_DATA_HOME/kelvo/annotations).
+    QString annotationFolder() const { return m_annotationStore.folder(); }
 
     // Applies every value options.xml holds; runs at the first show, so that a later show (a
     // restore from minimised) keeps the choices made since start.
@@ -207,6 +212,13 @@ private:
     // Report (widget_report.cpp).
     void exportReport();
 
+    // Annotations (widget_annotations.cpp).
+    ShotAnnotations shownAnnotations();
+    // Keeps what the user added to the shown shot; a failure is told in the status bar.
+    bool saveShownAnnotations();
+    // Brings back what was kept for a shot that has just been opened, or starts it empty.
+    void restoreAnnotations(IImageFile* file);
+
     // View menu: palette, zoom and analysis tools of the viewer (widget_view.cpp).
     void setUpViewMenu();
     void applyPalette(const QString& name);
@@ -277,6 +289,13 @@ private:
     SelModel* m_selModel = nullptr;
 
     SaveFileDialog m_saveFileDialog;
+
+    // Annotations of the shown shot: its key in the store (empty while nothing is shown), and
+    // whether they may be written (not over a file of a later format).
+    AnnotationStore m_annotationStore;
+    QString m_shownKey;
+    QString m_shownName;
+    bool m_shownWritable = false;
 
     // View menu (widget_view.cpp).
     QMenu* m_viewMenu = nullptr;

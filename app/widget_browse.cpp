@@ -42,6 +42,7 @@ void Widget::loadFolder(const QString& folder, bool topLevelOnly)
     QCoreApplication::processEvents(); // lets the wait cursor show before the work
 
     stopThumbnailThread();
+    saveShownAnnotations();
     m_selModel->clear();
     m_viewer->setImageFile(nullptr);
     m_plate->setImageFile(nullptr);
@@ -170,12 +171,14 @@ void Widget::openInViewer(IImageFile* file)
     // A shot that does not decode is not opened; nothing is reported.
     if (!file || !file->load())
         return;
+    saveShownAnnotations();
     // The table lets go of the old shot's shapes before the viewer frees them.
     m_selModel->clear();
     m_rangeMin = 0; // a new shot starts with the whole range
     m_rangeMax = 255;
     m_viewer->setImageFile(file);
     m_plate->setImageFile(file);
+    restoreAnnotations(file);
     actDot->setChecked(true);
     ui->tabWidget->setCurrentIndex(1);
 }

@@ -110,6 +110,7 @@ void Widget::slotDisksFresh(int count)
 void Widget::dropOpenDriveContent()
 {
     stopThumbnailThread();
+    saveShownAnnotations(); // kept under the shot's content, so even with the card gone
     // As for every new folder, the measurement table is emptied before the viewer drops its
     // shapes with its file, so no row outlives its shape.
     m_selModel->clear();

@@ -34,6 +34,7 @@ void Widget::exportReport()
         this, QString(), dialogStartFolder(m_preExportDir), QStringLiteral("PDF file(*.pdf)"));
     if (fileName.isEmpty())
         return; // cancelled: nothing changes
+    saveShownAnnotations();
 
     ReportInput input = ReportInput::fromShot(
         m_currentFile, m_locale, *m_selModel, ui->editRemarks->toPlainText());

@@ -47,6 +47,10 @@ public:
     SelItem item(int row) const;
     // The first row that lists the shape, or -1.
     int rowOfShape(const QObject* shape) const;
+    // The number the last name was made from; the next shape is named after the one above.
+    // A shot's kept shapes bring their count back with them.
+    int nameCounter() const { return m_nameCounter; }
+    void setNameCounter(int counter) { m_nameCounter = counter; }
 
     // The kind shown in the Type column: the class name of the shape, translated for the
     // viewer's four kinds.

@@ -30,6 +30,18 @@ QString AnnotationStore::keyOf(const QByteArray& shotBytes)
         QCryptographicHash::hash(shotBytes, QCryptographicHash::Sha256).toHex());
 }
 
+QString AnnotationStore::keyOfFile(const QString& path, QString* error)
+{
+    QFile file(path);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file)) {
+        if (error)
+            *error = file.errorString();
+        return QString();
+    }
+    return QString::fromLatin1(hash.result().toHex());
+}
+
 QString AnnotationStore::pathOf(const QString& key) const
 {
     return m_folder + QLatin1Char('/') + key + QStringLiteral(".json");

@@ -17,6 +17,8 @@ public:
     static QString defaultFolder();
     // The key of a shot: the SHA-256 of its bytes in lower-case hex.
     static QString keyOf(const QByteArray& shotBytes);
+    // The key of the shot file at path; empty (and *error set) when it cannot be read.
+    static QString keyOfFile(const QString& path, QString* error = nullptr);
 
     QString folder() const { return m_folder; }
     QString pathOf(const QString& key) const;

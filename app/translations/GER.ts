@@ -384,6 +384,26 @@
         <translation>Fotobericht über %1 Aufnahmen</translation>
     </message>
     <message>
+        <source>The annotations of %1 could not be saved: %2</source>
+        <translation>Die Anmerkungen zu %1 konnten nicht gespeichert werden: %2</translation>
+    </message>
+    <message>
+        <source>The annotations of %1 cannot be kept: %2</source>
+        <translation>Die Anmerkungen zu %1 können nicht aufbewahrt werden: %2</translation>
+    </message>
+    <message>
+        <source>The annotations of %1 could not be read and are ignored: %2</source>
+        <translation>Die Anmerkungen zu %1 konnten nicht gelesen werden und bleiben unbeachtet: %2</translation>
+    </message>
+    <message>
+        <source>The annotations of %1 were saved by a newer version of Kelvo; they are left unchanged and not shown.</source>
+        <translation>Die Anmerkungen zu %1 wurden von einer neueren Kelvo-Version gespeichert; sie bleiben unverändert und werden nicht angezeigt.</translation>
+    </message>
+    <message>
+        <source>%1 of the kept shapes of %2 do not fit the picture and are left out.</source>
+        <translation>%1 der aufbewahrten Messformen von %2 passen nicht ins Bild und werden weggelassen.</translation>
+    </message>
+    <message>
         <location filename="../report/reportinput.cpp" line="+9" />
         <source>Name</source>
         <translation>Name</translation>

@@ -66,6 +66,13 @@ void ImagePlate::resetRange()
     applyRange(DisplayRange());
 }
 
+void ImagePlate::showRange(int minV, int maxV)
+{
+    const DisplayRange range = DisplayRange::normalized(minV, maxV);
+    if (m_file && range.minV < range.maxV)
+        applyRange(range);
+}
+
 void ImagePlate::applyRange(const DisplayRange& range)
 {
     if (range == m_range)

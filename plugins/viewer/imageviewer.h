@@ -8,6 +8,7 @@
 #include <QPixmap>
 #include <QPoint>
 #include <QString>
+#include <QVariant>
 
 #include <optional>
 
@@ -84,6 +85,17 @@ public:
     Q_INVOKABLE void zoomToFit();
     // One picture pixel per (logical) screen pixel.
     Q_INVOKABLE void zoomOneToOne();
+
+    // The shapes of the shown shot as plain records, in drawing order, so the program can keep
+    // them with the shot: maps of "kind" (the tool number), "a", "b" (picture pixels), "radius"
+    // and "name" (the shape's name property).
+    Q_INVOKABLE QVariantList shapeRecords() const;
+    // Adds a shape from such a record as if it had been drawn (reported with shapeParamUpdate)
+    // and leaves it unselected. False, and nothing added, for an unknown kind or a shape that
+    // does not lie wholly on the shown picture.
+    Q_INVOKABLE bool addShapeRecord(const QVariantMap& record);
+    // The shown palette's 256 colours (QRgb), the coldest first; empty without a shot.
+    Q_INVOKABLE QVariantList paletteTable() const;
 
     // Where the picture lies in the frame now.
     ViewTransform viewTransform() const;

@@ -2,6 +2,8 @@
 
 // Helpers shared by the window tests: fake plug-in folders and an answerer for modal dialogs.
 
+#include "privatedatahome.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>

@@ -4,6 +4,7 @@
 // plug-ins per window, shots written at run time, and the mouse on the viewer.
 
 #include "pluginbinder.h"
+#include "privatedatahome.h"
 #include "shotwriter.h"
 #include "widget.h"
 

@@ -31,6 +31,7 @@ class tst_Export : public QObject
 
 private slots:
     void initTestCase();
+    void init() { QVERIFY(TestSupport::forgetKeptData()); }
     void cleanupTestCase();
     void exportFromTheWindow();
     void failedExport();

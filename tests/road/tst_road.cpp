@@ -1,5 +1,6 @@
 #include "diplaythumbnailthread.h"
 #include "pluginbinder.h"
+#include "privatedatahome.h"
 #include "widget.h"
 
 #include "iimagelister.h"

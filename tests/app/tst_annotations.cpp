@@ -1,0 +1,280 @@
+#include "apptestsupport.h"
+#include "realpluginlib.h"
+
+#include <QCryptographicHash>
+#include <QDirIterator>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QStatusBar>
+#include <QTableView>
+#include <QtTest>
+
+using namespace AppTest;
+using namespace RealPlugins;
+
+// Each shot's annotations in the real window with the real plug-ins and real files: they
+// survive leaving the shot, restarting the program and copying the card elsewhere, and a kept
+// file that is damaged or newer is handled without losing anything.
+class tst_Annotations : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init() { QVERIFY(TestSupport::forgetKeptData()); }
+    void survivesLeavingTheShot();
+    void survivesRestartAndCopiedCard();
+    void damagedAndNewerFiles();
+    void failedSave();
+
+private:
+    struct Session
+    {
+        RealLib lib;
+        std::unique_ptr<Widget> window;
+        QFrame* viewer = nullptr;
+    };
+    bool start(Session* session, const QString& card);
+    bool open(Session& session, const QString& name);
+    static QStringList rows(const Session& session);
+    static QString remark(const Session& session);
+    static QString keyOf(const QString& path);
+    static QStringList filesUnder(const QString& folder);
+
+    QTemporaryDir m_dir;
+    QString m_card;
+};
+
+void tst_Annotations::initTestCase()
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    QVERIFY(m_dir.isValid());
+    m_card = m_dir.filePath("card");
+    const QDateTime time(QDate(2026, 4, 17), QTime(10, 0));
+    QVERIFY(writeShot(m_card, "IR_0001.bmp", halvesSpec(), time));
+    QVERIFY(writeShot(m_card, "IR_0002.bmp", uniformSpec(85), time.addSecs(60)));
+}
+
+bool tst_Annotations::start(Session* session, const QString& card)
+{
+    if (!session->lib.isValid())
+        return false;
+    session->window = session->lib.makeWindow();
+    Widget& w = *session->window;
+    if (!w.isBound())
+        return false;
+    w.show();
+    if (!QTest::qWaitForWindowExposed(&w))
+        return false;
+    w.loadFolder(card, true);
+    session->viewer = qobject_cast<QFrame*>(session->lib.viewer()->object());
+    return session->viewer != nullptr;
+}
+
+bool tst_Annotations::open(Session& session, const QString& name)
+{
+    auto* list = session.window->findChild<QListWidget*>("Lister");
+    for (int row = 0; row < list->count(); ++row) {
+        if (list->item(row)->text().contains(name)) {
+            list->setCurrentRow(row);
+            QMetaObject::invokeMethod(session.window.get(), "on_actView_triggered");
+            return session.window->currentFile()
+                && session.window->currentFile()->fileInfo().fileName() == name
+                && QTest::qWaitFor([&] { return session.viewer->width() > 200; });
+        }
+    }
+    return false;
+}
+
+// The measurement table as text: "name kind high low avg" per row.
+QStringList tst_Annotations::rows(const Session& session)
+{
+    const QAbstractItemModel* model
+        = session.window->findChild<QTableView*>("tblImageSels")->model();
+    QStringList rows;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        QStringList cells;
+        for (int column = 0; column < model->columnCount(); ++column)
+            cells.append(model->index(row, column).data().toString());
+        rows.append(cells.join(' '));
+    }
+    return rows;
+}
+
+QString tst_Annotations::remark(const Session& session)
+{
+    return session.window->findChild<QPlainTextEdit*>("editRemarks")->toPlainText();
+}
+
+QString tst_Annotations::keyOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(
+               QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex())
+                                          : QString();
+}
+
+QStringList tst_Annotations::filesUnder(const QString& folder)
+{
+    QStringList files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files.append(it.next());
+    files.sort();
+    return files;
+}
+
+void tst_Annotations::survivesLeavingTheShot()
+{
+    Session s;
+    QVERIFY(start(&s, m_card));
+    QVERIFY(open(s, "IR_0001.bmp"));
+    QTest::mouseClick(s.viewer, Qt::LeftButton, {}, viewerPoint(s.viewer, 40, 120));
+    s.window->findChild<QAction*>("actRectangle")->trigger();
+    dragOnViewer(s.viewer, QPoint(100, 100), QPoint(220, 180));
+    s.window->findChild<QPlainTextEdit*>("editRemarks")->setPlainText("Roof, north side");
+    QObject* plate = s.window->findChild<QFrame*>("ImagePlate");
+    if (!plate) {
+        for (QFrame* frame : s.window->findChildren<QFrame*>()) {
+            if (frame->metaObject()->indexOfMethod("showRange(int,int)") >= 0)
+                plate = frame;
+        }
+    }
+    QVERIFY(plate);
+    QVERIFY(QMetaObject::invokeMethod(plate, "showRange", Q_ARG(int, 10), Q_ARG(int, 200)));
+    const QStringList first = rows(s);
+    QCOMPARE(first.size(), 2);
+    QVERIFY2(first.at(0).startsWith("S1 Dot 20.0"), qPrintable(first.join('\n')));
+    QVERIFY2(first.at(1).startsWith("S2 Rectangle 35.0 20.0"), qPrintable(first.join('\n')));
+    const QPixmap shownBefore = s.lib.viewer()->viewPixmap();
+
+    // The next shot opens with nothing of the first: no rows, an empty remark.
+    QVERIFY(open(s, "IR_0002.bmp"));
+    QVERIFY(rows(s).isEmpty());
+    QCOMPARE(remark(s), QString());
+    s.window->findChild<QAction*>("actCircle")->trigger();
+    dragOnViewer(s.viewer, QPoint(160, 120), QPoint(170, 120));
+    QCOMPARE(rows(s).size(), 1);
+
+    // Back on the first shot: its shapes with their names and values, its remark, its range.
+    QVERIFY(open(s, "IR_0001.bmp"));
+    QCOMPARE(rows(s), first);
+    QCOMPARE(remark(s), QStringLiteral("Roof, north side"));
+    QCOMPARE(s.lib.viewer()->viewPixmap().toImage(), shownBefore.toImage());
+    // Numbering goes on from the kept names; a removed shape stays removed.
+    s.window->findChild<QAction*>("actDot")->trigger();
+    QTest::mouseClick(s.viewer, Qt::LeftButton, {}, viewerPoint(s.viewer, 300, 20));
+    QVERIFY(rows(s).last().startsWith("S3 Dot 35.0"));
+    s.lib.viewer()->selectShape(s.lib.viewer()->shapes().first());
+    s.lib.viewer()->removeSelectedShape();
+    QVERIFY(open(s, "IR_0002.bmp"));
+    QCOMPARE(rows(s).size(), 1);
+    QVERIFY(rows(s).first().startsWith("S1 Circle"));
+    QVERIFY(open(s, "IR_0001.bmp"));
+    QCOMPARE(rows(s), QStringList({ first.at(1), rows(s).last() }));
+    QVERIFY(rows(s).last().startsWith("S3 Dot"));
+}
+
+void tst_Annotations::survivesRestartAndCopiedCard()
+{
+    const QStringList cardBefore = filesUnder(m_card);
+    QStringList kept;
+    QString folder;
+    {
+        Session s;
+        QVERIFY(start(&s, m_card));
+        QVERIFY(open(s, "IR_0002.bmp"));
+        s.window->findChild<QAction*>("actLine")->trigger();
+        dragOnViewer(s.viewer, QPoint(10, 10), QPoint(300, 200));
+        s.window->findChild<QPlainTextEdit*>("editRemarks")->setPlainText("Wall\nsecond line");
+        kept = rows(s);
+        folder = s.window->annotationFolder();
+        QVERIFY(s.window->close()); // closing keeps the shown shot's annotations
+    }
+    // One small file named after the shot's content, in the user's data folder.
+    QCOMPARE(QDir(folder).entryList(QDir::Files),
+        QStringList { keyOf(QDir(m_card).filePath("IR_0002.bmp")) + ".json" });
+    QCOMPARE(folder, QString::fromLocal8Bit(qgetenv("XDG_DATA_HOME")) + "/kelvo/annotations");
+    // Nothing was written onto the card.
+    QCOMPARE(filesUnder(m_card), cardBefore);
+
+    // Restarted: the shot opens as it was left.
+    {
+        Session s;
+        QVERIFY(start(&s, m_card));
+        QVERIFY(open(s, "IR_0002.bmp"));
+        QCOMPARE(rows(s), kept);
+        QCOMPARE(remark(s), QStringLiteral("Wall\nsecond line"));
+    }
+    // The card copied to another folder, the shot under another name: still its annotations.
+    QTemporaryDir copy;
+    QVERIFY(QFile::copy(QDir(m_card).filePath("IR_0002.bmp"), copy.filePath("IR_9999.bmp")));
+    {
+        Session s;
+        QVERIFY(start(&s, copy.path()));
+        QVERIFY(open(s, "IR_9999.bmp"));
+        QCOMPARE(rows(s), kept);
+        QCOMPARE(remark(s), QStringLiteral("Wall\nsecond line"));
+    }
+}
+
+void tst_Annotations::damagedAndNewerFiles()
+{
+    Session s;
+    QVERIFY(start(&s, m_card));
+    const QString folder = s.window->annotationFolder();
+    QVERIFY(QDir().mkpath(folder));
+    const QString damaged = folder + '/' + keyOf(QDir(m_card).filePath("IR_0001.bmp")) + ".json";
+    const QString newer = folder + '/' + keyOf(QDir(m_card).filePath("IR_0002.bmp")) + ".json";
+    const QByteArray newerBytes = R"({"format": "kelvo-annotations", "version": 7, "shapes": []})";
+    for (const auto& [path, bytes] :
+        { std::pair<QString, QByteArray> { damaged, "{\"format\": \"kelvo-annot" },
+            std::pair<QString, QByteArray> { newer, newerBytes } }) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    // A damaged file: the shot opens empty and the status bar says why.
+    QVERIFY(open(s, "IR_0001.bmp"));
+    QVERIFY(rows(s).isEmpty());
+    const QString message = s.window->statusBar()->currentMessage();
+    QVERIFY2(message.contains("IR_0001.bmp") && message.contains("could not be read"),
+        qPrintable(message));
+    QTest::mouseClick(s.viewer, Qt::LeftButton, {}, viewerPoint(s.viewer, 40, 120));
+
+    // A newer format: shown as nothing, and left exactly as it is.
+    QVERIFY(open(s, "IR_0002.bmp"));
+    QVERIFY(s.window->statusBar()->currentMessage().contains("newer version"));
+    QTest::mouseClick(s.viewer, Qt::LeftButton, {}, viewerPoint(s.viewer, 40, 120));
+    QVERIFY(open(s, "IR_0001.bmp"));
+    QFile newerFile(newer);
+    QVERIFY(newerFile.open(QIODevice::ReadOnly));
+    QCOMPARE(newerFile.readAll(), newerBytes);
+    // The damaged file was replaced by the shot's new annotations.
+    QCOMPARE(rows(s).size(), 1);
+    QVERIFY(rows(s).first().startsWith("S1 Dot 20.0"));
+}
+
+void tst_Annotations::failedSave()
+{
+    // The store's folder cannot be made (a file stands in its way): leaving the shot says so
+    // in the status bar, and the program goes on.
+    Session s;
+    QVERIFY(start(&s, m_card));
+    const QString folder = s.window->annotationFolder();
+    QVERIFY(QDir().mkpath(QFileInfo(folder).path()));
+    QFile blocker(folder);
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    QVERIFY(open(s, "IR_0001.bmp"));
+    QTest::mouseClick(s.viewer, Qt::LeftButton, {}, viewerPoint(s.viewer, 40, 120));
+    QVERIFY(open(s, "IR_0002.bmp"));
+    const QString message = s.window->statusBar()->currentMessage();
+    QVERIFY2(message.contains("IR_0001.bmp") && message.contains("could not be saved"),
+        qPrintable(message));
+    QVERIFY(QFileInfo(folder).isFile());
+}
+
+QTEST_MAIN(tst_Annotations)
+#include "tst_annotations.moc"
