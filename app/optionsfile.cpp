@@ -1,11 +1,12 @@
 #include "optionsfile.h"
 
+#include "atomicfilewriter.h"
 #include "settingslocation.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -136,16 +137,22 @@ QString OptionsFile::readLanguage() const
     return read().language.value_or(QString());
 }
 
-bool OptionsFile::write(const OptionsData& data) const
+bool OptionsFile::write(const OptionsData& data, QString* error) const
 {
     // The per-user folder does not exist before the first close.
-    if (!QDir().mkpath(QFileInfo(m_path).absolutePath()))
+    const QString folder = QFileInfo(m_path).absolutePath();
+    if (!QDir().mkpath(folder)) {
+        if (error)
+            *error = QStringLiteral("Cannot create the folder %1").arg(folder);
         return false;
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
+    }
 
-    QXmlStreamWriter writer(&file);
+    // The document is made in memory and handed to the writer whole, which replaces the old
+    // file only once every byte of the new one is on the disk.
+    QByteArray content;
+    QBuffer buffer(&content);
+    buffer.open(QIODevice::WriteOnly);
+    QXmlStreamWriter writer(&buffer);
     writer.setAutoFormatting(true);
     writer.writeStartDocument();
     writer.writeStartElement(rootName);
@@ -164,10 +171,12 @@ bool OptionsFile::write(const OptionsData& data) const
         writeElement(paletteName, data.palette);
     writer.writeEndElement();
     writer.writeEndDocument();
+    buffer.close();
 
     if (writer.hasError()) {
-        file.cancelWriting();
+        if (error)
+            *error = QStringLiteral("The settings could not be encoded");
         return false;
     }
-    return file.commit();
+    return kelvo::writeFileAtomically(m_path, content, error);
 }

@@ -52,9 +52,9 @@ public:
     QString readLanguage() const;
 
     // Writes the whole file, creating its folder when missing, and replaces the old one only once
-    // the new content is complete: a write that fails leaves the old file as it was. False when
-    // it failed.
-    bool write(const OptionsData& data) const;
+    // the new content is on the disk: a write that fails leaves the old file as it was. False
+    // when it failed, with the system's reason in error.
+    bool write(const OptionsData& data, QString* error = nullptr) const;
 
 private:
     QString m_path;

@@ -400,8 +400,17 @@ void Widget::writeOptions()
     data.preExportDir = m_preExportDir;
     if (!m_paletteName.isEmpty() && m_paletteName != QLatin1String("camera"))
         data.palette = m_paletteName;
-    if (!OptionsFile(m_optionsPath).write(data))
-        QMessageBox::warning(this, QString(), tr("Can not open file."), QMessageBox::Ok);
+    QString error;
+    if (!OptionsFile(m_optionsPath).write(data, &error))
+        showFailure(tr("Can not open file."), error);
+}
+
+void Widget::showFailure(const QString& text, const QString& reason)
+{
+    // The system's reason under the failure, so the user knows what to mend.
+    QMessageBox box(QMessageBox::Warning, QString(), text, QMessageBox::Ok, this);
+    box.setInformativeText(reason);
+    box.exec();
 }
 
 void Widget::showEvent(QShowEvent* event)

@@ -183,6 +183,9 @@ private slots:
     void on_actionExport_triggered();
 
 private:
+    // A warning box: text, and under it the system's reason for the failure.
+    void showFailure(const QString& text, const QString& reason);
+
     // Construction (widget.cpp).
     void construct();
     bool loadPlugins();

@@ -47,12 +47,12 @@ void Widget::exportReport()
 
     PhotoReport report;
     const bool written = report.write(fileName, input);
-    // The next dialog starts in the folder of a file that could be opened for writing.
+    // The next dialog starts in the folder chosen, when it is one that can be written.
     if (report.fileOpened())
         m_preExportDir = QFileInfo(fileName).absolutePath();
     if (!written) {
         // A failure is never reported as success, and a file that was not written is not opened.
-        QMessageBox::warning(this, QString(), tr("Data export failed."), QMessageBox::Ok);
+        showFailure(tr("Data export failed."), report.errorString());
         return;
     }
     QMessageBox::information(this, QString(), tr("Data export successful."), QMessageBox::Ok);

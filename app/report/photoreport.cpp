@@ -1,14 +1,16 @@
 #include "photoreport.h"
 
+#include "atomicfilewriter.h"
 #include "reportfonts.h"
 #include "reportgeometry.h"
 #include "temperatureunit.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QTextLayout>
 #include <QTextOption>
 
@@ -420,24 +422,34 @@ QString PhotoReport::documentTitle(const QVector<ReportInput>& shots)
 
 bool PhotoReport::write(const QString& fileName, const QVector<ReportInput>& shots)
 {
-    m_fileOpened = false;
     m_errorString.clear();
+    const QFileInfo folder(QFileInfo(fileName).absolutePath());
+    m_fileOpened = folder.isDir() && folder.isWritable();
+
+    // The whole document is made in memory first: the PDF engine does not check its writes, so
+    // it never writes to the disk itself. The writer checks every byte and replaces the old file
+    // only once the new one is complete on the disk.
+    const QByteArray document = render(shots, &m_errorString);
+    if (document.isEmpty())
+        return false;
+    return kelvo::writeFileAtomically(fileName, document, &m_errorString);
+}
+
+QByteArray PhotoReport::render(const QVector<ReportInput>& shots, QString* error)
+{
     if (shots.isEmpty()) {
-        m_errorString = QStringLiteral("No shot to report");
-        return false;
+        if (error)
+            *error = QStringLiteral("No shot to report");
+        return QByteArray();
     }
 
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) {
-        m_errorString = file.errorString();
-        return false;
-    }
-    m_fileOpened = true;
-
+    QByteArray document;
+    QBuffer buffer(&document);
+    buffer.open(QIODevice::WriteOnly);
     ReportFonts::ensureSubstitutes();
     bool drawn = false;
     {
-        QPdfWriter writer(&file);
+        QPdfWriter writer(&buffer);
         writer.setPageSize(QPageSize(QPageSize::A4));
         writer.setTitle(documentTitle(shots));
         writer.setCreator(shots.first().creator);
@@ -460,14 +472,11 @@ bool PhotoReport::write(const QString& fileName, const QVector<ReportInput>& sho
             drawn = painter.end() && drawn;
         }
     }
-    if (!drawn) {
-        file.cancelWriting();
-        m_errorString = QStringLiteral("The report could not be drawn");
-        return false;
+    buffer.close();
+    if (!drawn || document.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("The report could not be drawn");
+        return QByteArray();
     }
-    if (!file.commit()) {
-        m_errorString = file.errorString();
-        return false;
-    }
-    return true;
+    return document;
 }

@@ -2,6 +2,7 @@
 
 #include "reportinput.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QVector>
 
@@ -22,11 +23,11 @@
 //     if (report.fileOpened())
 //         rememberedExportFolder = QFileInfo(fileName).absolutePath();
 //     written ? information "Data export successful." and open the file
-//             : warning "Data export failed." and leave the file alone
+//             : warning "Data export failed." with report.errorString(); nothing is opened
 //
-// The file is written through a temporary file and renamed into place only when every byte
-// reached the disk, so a failed export never leaves a half-written report or harms the file it
-// was to replace.
+// The report is drawn into memory and handed whole to the one file writer, which checks every
+// write and renames the file into place only when every byte reached the disk, so a failed
+// export never leaves a half-written report or harms the file it was to replace.
 class PhotoReport
 {
 public:
@@ -37,12 +38,17 @@ public:
     // table pages, the pages numbered through the whole document.
     bool write(const QString& fileName, const QVector<ReportInput>& shots);
 
+    // The whole PDF document of the shots, drawn in memory; empty (and error set) when it could
+    // not be drawn.
+    static QByteArray render(const QVector<ReportInput>& shots, QString* error = nullptr);
+
     // The document's title: the shot's file name, or the number of shots for several.
     static QString documentTitle(const QVector<ReportInput>& shots);
 
-    // Whether the last write() could open its target for writing (the folder is writable).
+    // Whether the last write()'s target lies in a folder this user may write to.
     bool fileOpened() const { return m_fileOpened; }
-    // Why the last write() failed, for diagnostics; empty after success.
+    // Why the last write() failed, the system's own reason ("No space left on device") where
+    // the disk refused it; empty after success.
     QString errorString() const { return m_errorString; }
 
 private:

@@ -79,6 +79,7 @@ struct SeenDialog
     QString className;
     QString title;
     QString text; // message boxes only
+    QString informativeText; // message boxes only: the reason under the text
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QMessageBox::StandardButtons buttons = QMessageBox::NoButton;
 };
@@ -153,6 +154,7 @@ private:
         seen.title = modal->windowTitle();
         if (auto* box = qobject_cast<QMessageBox*>(modal)) {
             seen.text = box->text();
+            seen.informativeText = box->informativeText();
             seen.icon = box->icon();
             seen.buttons = box->standardButtons();
         }

@@ -1,5 +1,6 @@
 #include "apptestsupport.h"
 #include "realpluginlib.h"
+#include "smalldisk.h"
 
 #include <QComboBox>
 #include <QDesktopServices>
@@ -35,6 +36,7 @@ private slots:
     void cleanupTestCase();
     void exportFromTheWindow();
     void failedExport();
+    void fullDiskKeepsTheOldReport();
     void cancelledDialog();
 
 private:
@@ -268,6 +270,51 @@ void tst_Export::failedExport()
     QCOMPARE(window->preExportDir(), remembered);
     QVERIFY(m_urls.urls.isEmpty());
     QVERIFY(!QFileInfo::exists(badFile));
+}
+
+void tst_Export::fullDiskKeepsTheOldReport()
+{
+    SmallDisk disk(2048);
+    if (!disk.isMounted())
+        QSKIP(qPrintable(disk.skipReason()));
+    RealLib lib;
+    std::unique_ptr<Widget> window;
+    QVERIFY(openShot(&lib, &window));
+    const QString target = disk.path() + QStringLiteral("/report.pdf");
+    QVector<DialogCall> calls;
+    answerDialog(*window, target, &calls);
+    {
+        DialogAnswerer answerer;
+        answerer.expect(DialogAnswerer::click(QMessageBox::Ok));
+        window->findChild<QAction*>("actionExport")->trigger();
+        QCOMPARE(answerer.seen().size(), 1);
+        QCOMPARE(answerer.seen().at(0).text, QStringLiteral("Data export successful."));
+    }
+    QFile old(target);
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    const QByteArray good = old.readAll();
+    old.close();
+    QVERIFY(good.size() > 8 * 1024);
+
+    // Room for half of the report: the disk fills while the new one is written over it.
+    QVERIFY(disk.leaveFree(good.size() / 2));
+    window->findChild<QPlainTextEdit*>("editRemarks")->setPlainText(QStringLiteral("Second try"));
+    m_urls.urls.clear();
+    {
+        DialogAnswerer answerer;
+        answerer.expect(DialogAnswerer::click(QMessageBox::Ok));
+        window->findChild<QAction*>("actionExport")->trigger();
+        QCOMPARE(answerer.seen().size(), 1);
+        const SeenDialog& box = answerer.seen().at(0);
+        QCOMPARE(box.icon, QMessageBox::Warning);
+        QCOMPARE(box.text, QStringLiteral("Data export failed."));
+        QCOMPARE(box.informativeText, QStringLiteral("No space left on device"));
+    }
+    QVERIFY(m_urls.urls.isEmpty());
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), good);
+    QCOMPARE(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden),
+        QStringList({ QStringLiteral(".filler"), QStringLiteral("report.pdf") }));
 }
 
 void tst_Export::cancelledDialog()

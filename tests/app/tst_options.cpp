@@ -1,12 +1,15 @@
 #include "optionsfile.h"
 #include "settingslocation.h"
+#include "smalldisk.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <sys/resource.h>
 
 using OptionalText = std::optional<QString>;
@@ -24,6 +27,7 @@ private slots:
     void readLanguage_data();
     void readLanguage();
     void failedWriteKeepsOldFile();
+    void fullDiskKeepsOldFile();
     void writeToImpossiblePath_data();
     void writeToImpossiblePath();
     void writeCreatesFolder();
@@ -270,6 +274,31 @@ void tst_Options::failedWriteKeepsOldFile()
     QCOMPARE(oldFile.readAll(), oldContent);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
         QStringList { QStringLiteral("options.xml") });
+}
+
+void tst_Options::fullDiskKeepsOldFile()
+{
+    SmallDisk disk(256);
+    if (!disk.isMounted())
+        QSKIP(qPrintable(disk.skipReason()));
+    const QString path = disk.path() + QStringLiteral("/options.xml");
+    QVERIFY(OptionsFile(path).write(sampleData()));
+    QFile oldFile(path);
+    QVERIFY(oldFile.open(QIODevice::ReadOnly));
+    const QByteArray oldContent = oldFile.readAll();
+    oldFile.close();
+
+    // Room for a part of the new file only: the disk fills while it is written.
+    QVERIFY(disk.leaveFree(16 * 1024));
+    OptionsData large = sampleData();
+    large.state = QByteArray(32 * 1024, 's');
+    QString error;
+    QVERIFY(!OptionsFile(path).write(large, &error));
+    QCOMPARE(error, QString::fromLocal8Bit(std::strerror(ENOSPC)));
+    QVERIFY(oldFile.open(QIODevice::ReadOnly));
+    QCOMPARE(oldFile.readAll(), oldContent);
+    QCOMPARE(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden),
+        QStringList({ QStringLiteral(".filler"), QStringLiteral("options.xml") }));
 }
 
 void tst_Options::writeToImpossiblePath_data()

@@ -120,4 +120,27 @@ check "and keeps the earlier PDF" grep -qx 'an earlier manual' "$work/kept.pdf"
 check "an unwritable target fails" \
     fails "$mkmanual" "$work/doc/manual.md" "$work/no/such/folder/x.pdf"
 
+# A real disk that fills while the manual is written: a small tmpfs in a mount namespace of its
+# own, with room for half of the manual.
+if [ "$(id -u)" -ne 0 ] || ! command -v unshare >/dev/null; then
+    echo "skip: a full disk needs root to mount a tmpfs in a private mount namespace"
+else
+    need=$(stat -c %s "$work/fixture.pdf")
+    mkdir -p "$work/full"
+    unshare -m sh -c '
+        mount --make-rprivate / && mount -t tmpfs -o size=$(( $3 / 1024 * 2 + 64 ))k tmpfs "$1" || exit 3
+        echo "an earlier manual" >"$1/manual.pdf"
+        free=$(( $(stat -f -c "%a * %S" "$1") ))
+        head -c $(( free - $3 / 2 )) /dev/zero >"$1/.filler"
+        "$2" "$4" "$1/manual.pdf" 2>"$5/full.log"
+        echo $? >"$5/full.status"
+        cp "$1/manual.pdf" "$5/full-kept.pdf"
+        ls -A "$1" >"$5/full.files"
+    ' full "$work/full" "$mkmanual" "$need" "$work/doc/manual.md" "$work"
+    check "a full disk fails" test "$(cat "$work/full.status" 2>/dev/null)" = 1
+    check "and says why" grep -q 'No space left on device' "$work/full.log"
+    check "and keeps the earlier PDF" grep -qx 'an earlier manual' "$work/full-kept.pdf"
+    check "and leaves nothing behind" test "$(tr '\n' ' ' <"$work/full.files")" = ".filler manual.pdf "
+fi
+
 finish_checks

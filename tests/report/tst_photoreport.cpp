@@ -2,6 +2,7 @@
 #include "reportfonts.h"
 #include "reportgeometry.h"
 #include "shotwriter.h"
+#include "smalldisk.h"
 
 #include <QBuffer>
 #include <QFontInfo>
@@ -16,7 +17,9 @@
 #include <QXmlStreamReader>
 #include <QtTest>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <cmath>
 #include <sys/resource.h>
 
@@ -49,6 +52,7 @@ private slots:
     void unwritableTarget_data();
     void unwritableTarget();
     void writeErrorKeepsTheOldFile();
+    void fullDiskKeepsTheOldFile();
 
 private:
     QString pdfPath(const QString& name) const { return m_dir.filePath(name + ".pdf"); }
@@ -907,6 +911,33 @@ void tst_PhotoReport::writeErrorKeepsTheOldFile()
     QVERIFY(old.open(QIODevice::ReadOnly));
     QCOMPARE(old.readAll(), oldBytes);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList { "report.pdf" });
+}
+
+void tst_PhotoReport::fullDiskKeepsTheOldFile()
+{
+    // A real disk that fills while the report is written: the report is larger than the room
+    // left, the writer says why, and the report it was to replace stays whole.
+    SmallDisk disk(1024);
+    if (!disk.isMounted())
+        QSKIP(qPrintable(disk.skipReason()));
+    const QString target = disk.path() + QStringLiteral("/report.pdf");
+    QVERIFY(PhotoReport().write(target, sampleInput(3)));
+    QFile old(target);
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    const QByteArray oldBytes = old.readAll();
+    old.close();
+
+    const QByteArray document = PhotoReport::render({ sampleInput(60, 1) });
+    QVERIFY(document.startsWith("%PDF"));
+    QVERIFY(disk.leaveFree(document.size() / 2));
+    PhotoReport report;
+    QVERIFY(!report.write(target, sampleInput(60, 1)));
+    QCOMPARE(report.errorString(), QString::fromLocal8Bit(std::strerror(ENOSPC)));
+    QVERIFY(report.fileOpened());
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), oldBytes);
+    QCOMPARE(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden),
+        QStringList({ QStringLiteral(".filler"), QStringLiteral("report.pdf") }));
 }
 
 QTEST_MAIN(tst_PhotoReport)

@@ -6,12 +6,14 @@
 #include "manualdocument.h"
 #include "manualprinter.h"
 
+#include "atomicfilewriter.h"
+
+#include <QBuffer>
 #include <QCommandLineParser>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QTextStream>
 
 #include <cstdio>
@@ -51,10 +53,11 @@ int main(int argc, char* argv[])
         return fail(QStringLiteral("cannot read %1: %2").arg(sourcePath, source.errorString()));
     const QString markdown = QString::fromUtf8(source.readAll());
 
-    QSaveFile pdf(pdfPath);
-    if (!pdf.open(QIODevice::WriteOnly))
-        return fail(QStringLiteral("cannot write %1: %2").arg(pdfPath, pdf.errorString()));
-
+    // Printed into memory, then handed whole to the file writer: the PDF engine does not check
+    // its own writes.
+    QByteArray document;
+    QBuffer pdf(&document);
+    pdf.open(QIODevice::WriteOnly);
     QPdfWriter writer(&pdf);
     writer.setPageSize(QPageSize(QPageSize::A4));
     writer.setPageMargins(QMarginsF(0, 0, 0, 0));
@@ -70,11 +73,11 @@ int main(int argc, char* argv[])
 
     const QString title = manual.title().isEmpty() ? QStringLiteral("User Manual") : manual.title();
     writer.setTitle(title);
-    if (!ManualPrinter::print(manual, &writer, title)) {
-        pdf.cancelWriting();
+    if (!ManualPrinter::print(manual, &writer, title))
         return fail(QStringLiteral("cannot print to %1").arg(pdfPath));
-    }
-    if (!pdf.commit())
-        return fail(QStringLiteral("cannot write %1: %2").arg(pdfPath, pdf.errorString()));
+    pdf.close();
+    QString error;
+    if (!kelvo::writeFileAtomically(pdfPath, document, &error))
+        return fail(QStringLiteral("cannot write %1: %2").arg(pdfPath, error));
     return 0;
 }
