@@ -168,11 +168,6 @@ void tst_ExportOptions::unsafeNamesAreRefused()
     QFETCH(QString, name);
     QFETCH(bool, safe);
     QCOMPARE(OutputNaming::isSafe(name), safe);
-    const QString path = OutputNaming::outputPath("/out", name, "csv");
-    if (safe)
-        QCOMPARE(path, "/out/" + name + ".csv");
-    else
-        QVERIFY(path.isEmpty());
 }
 
 void tst_ExportOptions::threadsFollowTheAllowedProcessors()

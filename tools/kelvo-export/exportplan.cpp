@@ -22,6 +22,8 @@ class Planner
 public:
     ExportPlan plan(const QStringList& inputs)
     {
+        // The same shot can come twice only through a link or from a second input.
+        m_mayRepeat = inputs.size() > 1;
         for (const QString& input : inputs) {
             struct stat st;
             if (::stat(QFile::encodeName(input).constData(), &st) != 0)
@@ -31,7 +33,8 @@ public:
             else
                 addFile(input, st);
         }
-        dropCollisions();
+        dropRepeats();
+        dropCollisions(inputs.size() == 1);
         return m_plan;
     }
 
@@ -52,13 +55,12 @@ private:
             m_plan.notes.append(QString("%1: no shots found").arg(input));
             return;
         }
+        m_plan.tasks.reserve(m_plan.tasks.size() + found.size());
         for (const ShotCollector::FoundFile& file : found) {
             const QString path = joined(input, file.below);
-            const QString name = OutputNaming::nameOf(file.below);
-            if (name.isEmpty()) {
-                m_plan.problems.append({ path, "its name would lead outside the output folder" });
-                continue;
-            }
+            // Plain names from the folder listing: no component is empty, "." or "..".
+            const QString name = OutputNaming::withoutSuffix(file.below);
+            m_mayRepeat = m_mayRepeat || file.viaLink;
             addTask({ path, file.below, name },
                 file.viaLink ? QFileInfo(path).canonicalFilePath()
                              : joined(canonicalRoot, file.below));
@@ -85,24 +87,52 @@ private:
         addTask({ input, name, OutputNaming::nameOf(name) }, info.canonicalFilePath());
     }
 
-    // canonical: the shot's path with every link resolved; a shot given twice (as a file and
-    // inside a folder, or through a link) is exported once.
+    // canonical: the shot's path with every link resolved.
     void addTask(const ShotTask& task, const QString& canonical)
     {
-        if (m_seen.contains(canonical))
-            return;
-        m_seen.insert(canonical);
         m_plan.tasks.append(task);
+        m_canonical.append(canonical);
     }
 
-    void dropCollisions()
+    // A shot given twice (as a file and inside a folder, or through a link) is exported once,
+    // under the first of its names.
+    void dropRepeats()
     {
+        if (!m_mayRepeat)
+            return;
+        QSet<QString> seen;
+        seen.reserve(m_canonical.size());
+        QVector<ShotTask> kept;
+        kept.reserve(m_plan.tasks.size());
+        for (int i = 0; i < m_plan.tasks.size(); ++i) {
+            if (seen.contains(m_canonical.at(i)))
+                continue;
+            seen.insert(m_canonical.at(i));
+            kept.append(m_plan.tasks.at(i));
+        }
+        m_plan.tasks = kept;
+    }
+
+    // oneFolder: the tasks come from one walk, whose names are sorted without regard to case
+    // within each folder, so two names that differ only in the suffix's case are neighbours.
+    void dropCollisions(bool oneFolder)
+    {
+        bool collide = false;
+        if (oneFolder) {
+            for (int i = 1; i < m_plan.tasks.size() && !collide; ++i)
+                collide = m_plan.tasks.at(i).outputName == m_plan.tasks.at(i - 1).outputName;
+        } else {
+            QSet<QString> names;
+            names.reserve(m_plan.tasks.size());
+            for (const ShotTask& task : qAsConst(m_plan.tasks))
+                names.insert(task.outputName);
+            collide = names.size() != m_plan.tasks.size();
+        }
+        if (!collide)
+            return;
         QHash<QString, QVector<int>> byName;
-        byName.reserve(m_plan.tasks.size());
         for (int i = 0; i < m_plan.tasks.size(); ++i)
             byName[m_plan.tasks.at(i).outputName].append(i);
-        if (byName.size() == m_plan.tasks.size())
-            return;
 
         QVector<ShotTask> kept;
         kept.reserve(m_plan.tasks.size());
@@ -127,7 +157,8 @@ private:
     }
 
     ExportPlan m_plan;
-    QSet<QString> m_seen;
+    QVector<QString> m_canonical; // of each task
+    bool m_mayRepeat = false;
 };
 }
 

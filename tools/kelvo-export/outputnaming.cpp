@@ -4,14 +4,17 @@
 #include <QStringList>
 
 namespace OutputNaming {
+QString withoutSuffix(const QString& below)
+{
+    // Drop the suffix of the last component only ("a.b/IR.bmp" -> "a.b/IR").
+    const int slash = below.lastIndexOf('/');
+    const int dot = below.lastIndexOf('.');
+    return dot > slash + 1 ? below.left(dot) : below;
+}
+
 QString nameOf(const QString& below)
 {
-    QString name = below;
-    // Drop the suffix of the last component only ("a.b/IR.bmp" -> "a.b/IR").
-    const int slash = name.lastIndexOf('/');
-    const int dot = name.lastIndexOf('.');
-    if (dot > slash + 1)
-        name.truncate(dot);
+    const QString name = withoutSuffix(below);
     return isSafe(name) ? name : QString();
 }
 
@@ -25,12 +28,5 @@ bool isSafe(const QString& name)
             return false;
     }
     return true;
-}
-
-QString outputPath(const QString& outputDir, const QString& name, const QString& suffix)
-{
-    if (!isSafe(name))
-        return QString();
-    return QDir::cleanPath(outputDir) + '/' + name + '.' + suffix;
 }
 }

@@ -9,11 +9,10 @@ namespace OutputNaming {
 // The output name of a shot's path below its folder ("DCIM/100/IR_0001.bmp"): the path without
 // the suffix of its last component; empty when the name would not be safe.
 QString nameOf(const QString& below);
+// The same without the check, for names known to be plain.
+QString withoutSuffix(const QString& below);
 
 // True for a relative path of plain components: not empty, not absolute, no "." or ".."
 // component and no empty component.
 bool isSafe(const QString& name);
-
-// OUTDIR/name.suffix; empty when name is not safe.
-QString outputPath(const QString& outputDir, const QString& name, const QString& suffix);
 }

@@ -2,7 +2,6 @@
 
 #include "atomicfilewriter.h"
 #include "outputfolders.h"
-#include "outputnaming.h"
 #include "shotjson.h"
 #include "shotpicture.h"
 #include "shotview.h"
@@ -10,7 +9,9 @@
 #include "temperatureunit.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QImageWriter>
 #include <QSet>
 #include <QThread>
@@ -23,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include <dirent.h>
 #include <sched.h>
 #include <sys/stat.h>
 
@@ -52,12 +54,16 @@ struct Pending
     QString path;
 };
 
-// Everything one worker keeps from shot to shot.
-class Worker
+// Which outputs of a shot are still to be written, decided before any shot is read: outputs
+// already there are kept (unless --force), so a second run over a card costs one pass over each
+// output folder. A link in an output's place counts as there, even when it leads nowhere, so
+// that nothing is written where it points.
+class OutputCheck
 {
 public:
-    explicit Worker(const ExportOptions& options)
+    explicit OutputCheck(const ExportOptions& options)
         : m_options(options)
+        , m_outputDir(QDir::cleanPath(options.outputDir))
     {
         if (options.csv)
             m_kinds.append(Kind::Csv);
@@ -67,43 +73,95 @@ public:
             m_kinds.append(Kind::Json);
     }
 
-    ShotOutcome exportShot(const ShotTask& task)
+    // The outcome so far (skipped files, or the problem that stops the shot) and the outputs
+    // still to write.
+    ShotOutcome check(const ShotTask& task, QVector<Pending>* pending)
     {
         ShotOutcome outcome;
+        const int slash = task.outputName.lastIndexOf('/');
+        const QHash<QByteArray, uchar>& existing
+            = outputsIn(task.outputName.leftRef(qMax(slash, 0)));
+        QByteArray leaf = QFile::encodeName(task.outputName.mid(slash + 1)) + '.';
+        const int leafLength = leaf.size();
+        for (const Kind kind : qAsConst(m_kinds)) {
+            leaf.truncate(leafLength);
+            leaf += suffixOf(kind);
+            const auto found = existing.constFind(leaf);
+            if (found != existing.constEnd() && !m_options.force) {
+                ++outcome.skipped;
+                continue;
+            }
+            const QString path
+                = m_outputDir + '/' + task.outputName + '.' + QLatin1String(suffixOf(kind));
+            if (found != existing.constEnd() && isFolder(path, found.value())) {
+                outcome.problems.append({ task.sourcePath,
+                    QString("%1 is a folder and cannot be replaced").arg(path) });
+                pending->clear();
+                return outcome;
+            }
+            pending->append({ kind, path });
+        }
+        return outcome;
+    }
+
+private:
+    // The names in OUTDIR/folder and their types, listed once while the shots of one folder go
+    // by, instead of a look-up per output.
+    const QHash<QByteArray, uchar>& outputsIn(const QStringRef& folder)
+    {
+        if (m_listed && folder == m_listedFolder)
+            return m_listing;
+        m_listed = true;
+        m_listedFolder = folder.toString();
+        m_listing.clear();
+        const QString path = folder.isEmpty() ? m_outputDir : m_outputDir + '/' + folder;
+        if (DIR* dir = ::opendir(QFile::encodeName(path).constData())) {
+            while (const dirent* entry = ::readdir(dir))
+                m_listing.insert(QByteArray(entry->d_name), entry->d_type);
+            ::closedir(dir);
+        }
+        return m_listing;
+    }
+
+    static bool isFolder(const QString& path, uchar type)
+    {
+        if (type != DT_UNKNOWN)
+            return type == DT_DIR;
+        struct stat st;
+        return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+    }
+
+    const ExportOptions& m_options;
+    const QString m_outputDir;
+    QVector<Kind> m_kinds;
+    bool m_listed = false;
+    QString m_listedFolder;
+    QHash<QByteArray, uchar> m_listing;
+};
+
+// Everything one worker keeps from shot to shot.
+class Worker
+{
+public:
+    explicit Worker(const ExportOptions& options)
+        : m_options(options)
+    {
+    }
+
+    // Reads the shot and writes its pending outputs.
+    void exportShot(const ShotTask& task, const QVector<Pending>& pending, ShotOutcome* result)
+    {
+        ShotOutcome& outcome = *result;
         auto fail = [&outcome, &task](const QString& reason) {
             outcome.problems.append({ task.sourcePath, reason });
-            return outcome;
         };
-
-        // Outputs already there are kept without reading the shot: a second run over a card
-        // costs one look-up per output. A link in an output's place counts as there, even when
-        // it leads nowhere, so that nothing is written where it points.
-        QVector<Pending> pending;
-        for (const Kind kind : qAsConst(m_kinds)) {
-            const QString path
-                = OutputNaming::outputPath(m_options.outputDir, task.outputName, suffixOf(kind));
-            if (path.isEmpty())
-                return fail("its name would lead outside the output folder");
-            struct stat st;
-            if (::lstat(QFile::encodeName(path).constData(), &st) == 0) {
-                if (!m_options.force) {
-                    ++outcome.skipped;
-                    continue;
-                }
-                if (S_ISDIR(st.st_mode))
-                    return fail(QString("%1 is a folder and cannot be replaced").arg(path));
-            }
-            pending.append({ kind, path });
-        }
-        if (pending.isEmpty())
-            return outcome;
+        const int slash = task.outputName.lastIndexOf('/');
+        const QString folder = task.outputName.left(qMax(slash, 0));
 
         QString reason;
         if (!m_view.read(QFile::encodeName(task.sourcePath), &reason))
             return fail(reason);
 
-        const int slash = task.outputName.lastIndexOf('/');
-        const QString folder = slash < 0 ? QString() : task.outputName.left(slash);
         if (!m_readyFolders.contains(folder)) {
             if (!OutputFolders::makeBelow(m_options.outputDir, folder, &reason))
                 return fail(reason);
@@ -139,7 +197,6 @@ public:
                 outcome.problems.append(
                     { task.sourcePath, QString("cannot write %1: %2").arg(out.path, error) });
         }
-        return outcome;
     }
 
 private:
@@ -182,7 +239,6 @@ private:
     }
 
     const ExportOptions& m_options;
-    QVector<Kind> m_kinds;
     ShotView m_view;
     std::array<double, 256> m_celsius {};
     std::array<double, 256> m_fahrenheit {};
@@ -225,32 +281,44 @@ ExportCounts ShotExporter::run(const QVector<ShotTask>& tasks)
     if (total == 0)
         return counts;
 
-    // Workers take the next task in order; the outcomes are reported in the same order as soon
-    // as every earlier task is done.
+    // What is already there is sorted out first, on this thread: a pass over a card whose
+    // outputs all exist starts no worker and reads no shot.
     std::vector<ShotOutcome> outcomes(static_cast<size_t>(total));
+    std::vector<QVector<Pending>> pending(static_cast<size_t>(total));
     std::unique_ptr<std::atomic<bool>[]> finished(new std::atomic<bool>[size_t(total)]);
-    for (int i = 0; i < total; ++i)
-        finished[size_t(i)].store(false, std::memory_order_relaxed);
+    QVector<int> work;
+    OutputCheck check(m_options);
+    for (int i = 0; i < total; ++i) {
+        outcomes[size_t(i)] = check.check(tasks.at(i), &pending[size_t(i)]);
+        const bool toDo = outcomes[size_t(i)].problems.isEmpty() && !pending[size_t(i)].isEmpty();
+        finished[size_t(i)].store(!toDo, std::memory_order_relaxed);
+        if (toDo)
+            work.append(i);
+    }
+
+    // Workers take the next shot in order; the outcomes are reported in the order of the tasks
+    // as soon as every earlier one is done.
+    const int workCount = work.size();
     std::atomic<int> next { 0 };
     std::atomic<int> done { 0 };
     std::mutex mutex;
     std::condition_variable allDone;
-
-    auto work = [&] {
+    auto runWorker = [&] {
         Worker worker(m_options);
-        for (int i = next++; i < total; i = next++) {
-            outcomes[size_t(i)] = worker.exportShot(tasks.at(i));
-            finished[size_t(i)].store(true, std::memory_order_release);
-            if (++done == total) {
+        for (int k = next++; k < workCount; k = next++) {
+            const size_t i = size_t(work.at(k));
+            worker.exportShot(tasks.at(int(i)), pending[i], &outcomes[i]);
+            finished[i].store(true, std::memory_order_release);
+            if (++done == workCount) {
                 std::lock_guard<std::mutex> lock(mutex);
                 allDone.notify_all();
             }
         }
     };
     std::vector<std::thread> threads;
-    const int workers = threadCount(total);
+    const int workers = workCount > 0 ? threadCount(workCount) : 0;
     for (int t = 0; t < workers; ++t)
-        threads.emplace_back(work);
+        threads.emplace_back(runWorker);
 
     int reported = 0;
     auto reportFinished = [&] {
@@ -267,11 +335,11 @@ ExportCounts ShotExporter::run(const QVector<ShotTask>& tasks)
             ++reported;
         }
         if (m_progress)
-            m_progress(done.load(), total);
+            m_progress(total - workCount + done.load(), total);
     };
     {
         std::unique_lock<std::mutex> lock(mutex);
-        while (done.load() < total) {
+        while (done.load() < workCount) {
             allDone.wait_for(lock, std::chrono::milliseconds(100));
             lock.unlock();
             reportFinished();
