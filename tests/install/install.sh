@@ -91,13 +91,20 @@ check "Kelvo runs in its application folder" \
     test "$(readlink -f "/proc/$kelvo_pid/cwd")" = "$(readlink -f "$app")"
 close_kelvo
 
-options="$app/options.xml"
+# A build for a system package (KELVO_SETTINGS_PER_USER) keeps them per user even here.
+per_user=$(sed -n 's/^KELVO_SETTINGS_PER_USER:BOOL=//p' "$build_dir/CMakeCache.txt" 2>/dev/null || true)
+if [ "$per_user" = ON ]; then
+    options="$work/home/.config/kelvo/options.xml"
+    check "nothing written next to the program" test ! -e "$app/options.xml"
+else
+    options="$app/options.xml"
+fi
 if [ -f "$options" ]; then
-    echo "ok: options.xml written next to the program"
+    echo "ok: options.xml written to $options"
     check_options_file "$options"
 else
     cat "$work/kelvo.log" >&2
-    fail "options.xml was not written in $app"
+    fail "options.xml was not written to $options"
 fi
 
 # ---- A user who cannot write to the program's folder ----------------------------------------

@@ -28,10 +28,17 @@ arch=$(dpkg --print-architecture)
 deb="$package_dir/kelvo_${version}_${arch}.deb"
 
 # ---- Build from a copy ----------------------------------------------------------------------
-source_status() {
-    git -C "$source_dir" status --porcelain --untracked-files=all 2>/dev/null || true
+# What a build in the source tree would leave there, and beside it.
+build_leftovers() {
+    local found=()
+    for path in "$source_dir"/obj-* "$source_dir/debian/kelvo" "$source_dir/debian/.debhelper" \
+        "$source_dir/debian/files" "$source_dir/debian/debhelper-build-stamp" \
+        "$source_dir/debian/kelvo.substvars" "$source_dir"/../kelvo_"${version}"_*; do
+        [ -e "$path" ] && found+=("$path")
+    done
+    printf '%s\n' "${found[@]}"
 }
-status_before=$(source_status)
+leftovers_before=$(build_leftovers)
 rm -rf "$package_dir"
 
 # The build folder's compiler launcher (ccache) serves the package build too.
@@ -51,8 +58,7 @@ fi
 echo "ok: dpkg-buildpackage built $(basename "$deb") in $((SECONDS - start)) s"
 check "the package file is there" test -s "$deb"
 check "the build's copy of the sources is gone" test ! -e "$package_dir/kelvo-${version%-*}"
-check "the build left the source tree alone" \
-    test "$(source_status)" = "$status_before"
+check "the build left the source tree alone" test "$(build_leftovers)" = "$leftovers_before"
 
 # ---- lintian: no error, and every warning overridden in debian/ with a reason --------------
 # Run as nobody where possible: lintian unpacks what it checks and advises against root.
