@@ -1,5 +1,6 @@
 #include "democard.h"
 
+#include "fuzzinput.h"
 #include "scene.h"
 #include "shotcollector.h"
 #include "shotwriter.h"
@@ -106,17 +107,24 @@ bool writeFuzzSeeds(const QString& folder, QString* error)
     const QVector<double> field = renderField(scenes.at(2), seedBase);
     int n = 0;
     auto put = [&](const QByteArray& bytes) {
-        return writeBytes(
-            dir.filePath(QStringLiteral("seed-%1").arg(++n, 3, 10, QLatin1Char('0'))), bytes);
+        // In the fuzz target's form: the shot without its picture and level bytes.
+        return writeBytes(dir.filePath(QStringLiteral("seed-%1").arg(++n, 3, 10, QLatin1Char('0'))),
+            FuzzInput::compact(bytes));
     };
     bool ok = true;
+    // Every model code in both lengths, on a small picture: the decoder takes the same paths
+    // for any size, and a small one decodes fast, so the fuzzer runs thousands of times a
+    // second. Two full-size shots keep the camera's own size among the seeds.
+    const QVector<double> little = renderField(scenes.at(2), seedBase, 40, 30);
     for (int code : { 1, 2, 3, 5, 9, 0, 255 }) {
-        ShotSpec spec = shotOf(field, 320, 240, quint8(code));
+        ShotSpec spec = shotOf(little, 40, 30, quint8(code));
         ok = ok && put(ShotWriter::build(spec));
         spec.longVariant = true;
         spec.unitFlag = 1;
         ok = ok && put(ShotWriter::build(spec));
     }
+    for (int code : { 1, 5 })
+        ok = ok && put(ShotWriter::build(shotOf(field, 320, 240, quint8(code))));
     // Other picture sizes: the trailer moves with W x H.
     const QVector<double> small = renderField(scenes.at(0), seedBase, 100, 90);
     ok = ok && put(ShotWriter::build(shotOf(small, 100, 90, 1)));
