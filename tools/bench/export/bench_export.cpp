@@ -254,10 +254,25 @@ int main(int argc, char* argv[])
     line("kelvo-export --csv speed-up -j1 -> -j8 (wall)", oneThread * 1000, number(eight * 1000),
         "ms", ">= 5x (ratio is the speed-up)");
 
-    // PNG on eight threads next to mogrify converting the same pictures with eight processes.
+    // PNG on eight threads next to mogrify converting the same pictures with eight processes:
+    // the bitmap of each shot as its own header gives its length, without the trailer and
+    // padding ImageMagick does not know.
     const QString pngOut = dir.filePath("png");
+    const QString pictures = dir.filePath("pictures");
     const QString mogrifyOut = dir.filePath("mogrify");
     QDir().mkpath(mogrifyOut);
+    for (const QString& shot : qAsConst(shots)) {
+        QFile in(shot);
+        QFile out(pictures + "/" + QDir(card).relativeFilePath(shot));
+        QDir().mkpath(QFileInfo(out).path());
+        if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly))
+            return 1;
+        const QByteArray bitmap = in.read(ShotFormat::trailerOffset);
+        const auto* header = reinterpret_cast<const uchar*>(bitmap.constData());
+        const int length = header[2] | header[3] << 8 | header[4] << 16 | header[5] << 24;
+        if (out.write(bitmap.left(length)) != length)
+            return 1;
+    }
     const double ours = best([&] {
         return runExport({ "--png", "--force", "-j8", card, "-o", pngOut }).seconds;
     });
@@ -267,7 +282,7 @@ int main(int argc, char* argv[])
             QStringList arguments { "-c",
                 "find \"$0\" -name '*.bmp' -print0 | xargs -0 -P8 -n125 mogrify -path \"$1\" "
                 "-format png",
-                card, mogrifyOut };
+                pictures, mogrifyOut };
             return runProgram("sh", arguments).seconds;
         });
         theirs = number(seconds * 1000);

@@ -1,6 +1,6 @@
 // Measures ShotStore's two costs next to what they cannot avoid, in the same run:
-// - decoding one shot (ImageFile::load) next to reading the file and filling arrays of the
-//   record's sizes;
+// - decoding one shot (ImageFile::load) next to the plainest way to build a record of the same
+//   arrays: one read of the file, each array filled once;
 // - scanning a 10,000-file tree (ShotStore::setFolder) next to a QDirIterator walk that stats
 //   every file.
 // Prints one line per figure: bench, name, value, baseline, unit, target.
@@ -80,22 +80,24 @@ void benchDecode(const QString& folder)
         QByteArray rawPalette = bytes.mid(153657 + n, 512);
         QByteArray levels(n, Qt::Uninitialized);
         QByteArray palette(512, Qt::Uninitialized);
-        QVector<QColor> pixels(n);
-        QVector<QColor> paletteColors(256);
-        QVector<double> tempsC(n);
-        QVector<double> tempsF(n);
-        QColor* colours = paletteColors.data();
+        // Filled by appending: no entry is first set to a default and then overwritten.
+        QVector<QColor> pixels;
+        QVector<QColor> paletteColors;
+        QVector<double> tempsC;
+        QVector<double> tempsF;
+        pixels.reserve(n);
+        paletteColors.reserve(256);
+        tempsC.reserve(n);
+        tempsF.reserve(n);
         for (int i = 0; i < 256; ++i)
-            colours[i] = QColor(i, i, i);
+            paletteColors.append(QColor(i, i, i));
+        const QColor* colours = paletteColors.constData();
         char* level = levels.data();
-        QColor* pixel = pixels.data();
-        double* celsius = tempsC.data();
-        double* fahrenheit = tempsF.data();
         for (int i = 0; i < n; ++i) {
             level[i] = char(raw[i]);
-            pixel[i] = colours[raw[i]];
-            celsius[i] = raw[i];
-            fahrenheit[i] = raw[i];
+            pixels.append(colours[raw[i]]);
+            tempsC.append(raw[i]);
+            tempsF.append(raw[i]);
         }
         std::copy(rawPalette.cbegin(), rawPalette.cend(), palette.begin());
         g_sink = g_sink + tempsC.at(1234) + tempsF.at(99) + levels.at(5) + palette.at(3)
