@@ -11,7 +11,11 @@
 #include <QActionGroup>
 #include <QComboBox>
 #include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QSplitter>
+#include <QToolButton>
 #include <QMenu>
 
 #include <algorithm>
@@ -71,6 +75,35 @@ void Widget::setUpViewMenu()
     connect(grid, &QAction::toggled, this,
         [this](bool on) { m_viewerFrame->setProperty("pixelGrid", on); });
 
+    QAction* spots = newMenuAction(m_viewMenu, tr("Hot and cold spots"));
+    spots->setObjectName(QStringLiteral("actSpots"));
+    spots->setCheckable(true);
+    connect(spots, &QAction::toggled, this,
+        [this](bool on) { m_viewerFrame->setProperty("showSpots", on); });
+
+    // The viewer's panel of profile, histogram and isotherm, under the picture when wanted.
+    QWidget* panel = nullptr;
+    QMetaObject::invokeMethod(m_viewerFrame, "analysisPanel", Q_RETURN_ARG(QWidget*, panel));
+    QAction* analysis = newMenuAction(m_viewMenu, tr("Analysis tools"));
+    analysis->setObjectName(QStringLiteral("actAnalysis"));
+    analysis->setCheckable(true);
+    analysis->setEnabled(panel != nullptr);
+    if (panel) {
+        // Under the picture on a splitter, so the user shares the height out; hidden, the
+        // splitter shows the picture alone, as before.
+        auto* splitter = new QSplitter(Qt::Vertical, this);
+        splitter->setObjectName(QStringLiteral("viewerSplitter"));
+        splitter->setChildrenCollapsible(false);
+        ui->layImageViewer->removeWidget(m_viewerFrame);
+        splitter->addWidget(m_viewerFrame);
+        splitter->addWidget(panel);
+        splitter->setStretchFactor(0, 3);
+        splitter->setStretchFactor(1, 2);
+        panel->hide();
+        ui->layImageViewer->addWidget(splitter, 1, 0);
+        connect(analysis, &QAction::toggled, panel, &QWidget::setVisible);
+    }
+
     m_viewMenu->addSeparator();
     const struct
     {
@@ -117,6 +150,20 @@ void Widget::setUpViewMenu()
     auto* paletteLabel = new QLabel(tr("Palette", "colour scale of the picture"), this);
     paletteLabel->setObjectName(QStringLiteral("paletteLabel"));
     ui->formLayout_3->addRow(paletteLabel, m_paletteBox);
+
+    // The two tools a user turns on and off most, in sight beside the palette.
+    auto* toolRow = new QHBoxLayout;
+    toolRow->setSpacing(4);
+    for (QAction* action : { spots, analysis }) {
+        auto* button = new QToolButton(this);
+        button->setDefaultAction(action);
+        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        button->setAutoRaise(false);
+        toolRow->addWidget(button);
+    }
+    toolRow->addStretch(1);
+    auto* toolsLabel = new QLabel(tr("Show"), this);
+    ui->formLayout_3->addRow(toolsLabel, toolRow);
 }
 
 void Widget::applyPalette(const QString& name)

@@ -564,5 +564,116 @@
         <source>Kelvo cannot start: parts of its installation are missing.</source>
         <translation>Kelvo kann nicht starten: Teile der Installation fehlen.</translation>
     </message>
+    <message>
+        <source>Hot and cold spots</source>
+        <translation>Heiß- und Kaltpunkte</translation>
+    </message>
+    <message>
+        <source>Analysis tools</source>
+        <translation>Analysewerkzeuge</translation>
+    </message>
+    <message>
+        <source>Show</source>
+        <translation>Anzeigen</translation>
+    </message>
+</context>
+<context>
+    <name>AnalysisPanel</name>
+    <message>
+        <source>Profile</source>
+        <translation>Profil</translation>
+    </message>
+    <message>
+        <source>Histogram</source>
+        <translation>Histogramm</translation>
+    </message>
+    <message>
+        <source>Isotherm</source>
+        <translation>Isotherme</translation>
+    </message>
+    <message>
+        <source>Distance along the line (pixels)</source>
+        <translation>Abstand entlang der Linie (Pixel)</translation>
+    </message>
+    <message>
+        <source>Copy data</source>
+        <translation>Daten kopieren</translation>
+    </message>
+    <message>
+        <source>Pixels</source>
+        <translation>Pixel</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>Aus</translation>
+    </message>
+    <message>
+        <source>Above</source>
+        <translation>Oberhalb</translation>
+    </message>
+    <message>
+        <source>Below</source>
+        <translation>Unterhalb</translation>
+    </message>
+    <message>
+        <source>Between</source>
+        <translation>Zwischen</translation>
+    </message>
+    <message>
+        <source>Temperature</source>
+        <translation>Temperatur</translation>
+    </message>
+    <message>
+        <source>Up to</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source>Choose...</source>
+        <translation>Auswählen …</translation>
+    </message>
+    <message>
+        <source>Colour</source>
+        <translation>Farbe</translation>
+    </message>
+    <message>
+        <source>No shot is shown.</source>
+        <translation>Es ist keine Aufnahme geöffnet.</translation>
+    </message>
+    <message>
+        <source>This shot holds no usable temperatures (its calibration is broken), so there is nothing to plot.</source>
+        <translation>Diese Aufnahme enthält keine verwertbaren Temperaturen (ihre Kalibrierung ist fehlerhaft), daher gibt es nichts darzustellen.</translation>
+    </message>
+    <message>
+        <source>Select a line to see its profile.</source>
+        <translation>Wählen Sie eine Linie aus, um ihr Profil zu sehen.</translation>
+    </message>
+    <message>
+        <source>Temperature (%1)</source>
+        <translation>Temperatur (%1)</translation>
+    </message>
+    <message>
+        <source>Whole picture</source>
+        <translation>Gesamtes Bild</translation>
+    </message>
+    <message>
+        <source>Measurement %1</source>
+        <translation>Messung %1</translation>
+    </message>
+    <message>
+        <source>At or above %1</source>
+        <translation>Ab %1</translation>
+    </message>
+    <message>
+        <source>At or below %1</source>
+        <translation>Bis %1</translation>
+    </message>
+    <message>
+        <source>From %1 to %2</source>
+        <translation>Von %1 bis %2</translation>
+    </message>
+    <message>
+        <source>%1: %2 pixels, %3 % of the picture</source>
+        <translation>%1: %2 Pixel, %3 % des Bildes</translation>
+    </message>
 </context>
 </TS>

@@ -1,11 +1,15 @@
 #include "imageviewer.h"
 
+#include "analysispanel.h"
+#include "markpainter.h"
 #include "measurementshape.h"
 #include "palettes.h"
+#include "temperatureunit.h"
 #include "shapepainter.h"
 #include "shapestats.h"
 
 #include <QKeyEvent>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -52,6 +56,8 @@ ImageViewer::ImageViewer(QWidget* parent)
 
 ImageViewer::~ImageViewer()
 {
+    // The panel lives in the program's window but reads this viewer: it goes with it.
+    delete m_analysisPanel.data();
     // The shapes go with the viewer; nobody can ask for their rows any more.
     disconnect(m_unitConnection);
     qDeleteAll(m_shapes);
@@ -115,6 +121,124 @@ void ImageViewer::setPaletteName(const QString& name)
     emit viewSettingsChanged();
 }
 
+void ImageViewer::setShowSpots(bool on)
+{
+    if (on == m_showSpots)
+        return;
+    m_showSpots = on;
+    m_viewPixmapValid = false;
+    update();
+    emit viewSettingsChanged();
+}
+
+QWidget* ImageViewer::analysisPanel()
+{
+    if (!m_analysisPanel)
+        m_analysisPanel = new AnalysisPanel(this);
+    return m_analysisPanel;
+}
+
+bool ImageViewer::temperaturesUsable() const
+{
+    const QVector<double>* temps = displayTemps();
+    return temps && PictureAnalysis::temperaturesUsable(*temps);
+}
+
+QString ImageViewer::unitText() const
+{
+    return m_file ? m_file->data()->unitText : QString();
+}
+
+QString ImageViewer::temperatureText(double temperature) const
+{
+    return QLocale().toString(temperature, 'f', 1) + unitText();
+}
+
+PictureAnalysis::Spots ImageViewer::spots() const
+{
+    if (!temperaturesUsable())
+        return {};
+    return PictureAnalysis::spots(m_census, *displayTemps(), pictureSize().width());
+}
+
+PictureAnalysis::Spot ImageViewer::selectedShapeHottest() const
+{
+    if (!m_selected || m_selected->geometry().kind == ShapeKind::Dot || !temperaturesUsable())
+        return {};
+    return PictureAnalysis::hottestOf(
+        ShapeMath::coveredPixels(m_selected->geometry(), pictureSize()), *displayTemps(),
+        pictureSize().width());
+}
+
+QVector<PictureAnalysis::ProfilePoint> ImageViewer::selectedProfile() const
+{
+    if (!m_selected || m_selected->geometry().kind != ShapeKind::Line || !temperaturesUsable())
+        return {};
+    return PictureAnalysis::profile(m_selected->geometry(), *displayTemps(), pictureSize());
+}
+
+QVector<PictureAnalysis::HistogramBin> ImageViewer::selectedHistogram() const
+{
+    if (!temperaturesUsable())
+        return {};
+    if (!m_selected)
+        return PictureAnalysis::histogram(m_census, *displayTemps());
+    const PictureAnalysis::LevelCensus census = PictureAnalysis::census(m_file->data()->levels,
+        pictureSize().width(), ShapeMath::coveredPixels(m_selected->geometry(), pictureSize()));
+    return PictureAnalysis::histogram(census, *displayTemps());
+}
+
+QString ImageViewer::selectedShapeName() const
+{
+    return m_selected ? m_selected->name() : QString();
+}
+
+double ImageViewer::levelTemperature(int level) const
+{
+    if (!m_file)
+        return 0.0;
+    return Isotherm::levelTemperatures(*m_file->data(), m_file->unit())[size_t(level & 255)];
+}
+
+void ImageViewer::setProfileMarker(int index)
+{
+    if (index == m_profileMarker)
+        return;
+    m_profileMarker = index;
+    update();
+}
+
+void ImageViewer::setIsotherm(Isotherm::Mode mode, double low, double high, const QColor& colour)
+{
+    const bool fahrenheit = m_file && kelvo::isFahrenheit(m_file->unit());
+    const auto toCelsius = [fahrenheit](double t) { return fahrenheit ? (t - 32.0) / 1.8 : t; };
+    m_isothermMode = mode;
+    m_isothermLowC = toCelsius(low);
+    m_isothermHighC = toCelsius(high);
+    if (colour.isValid())
+        m_isothermColour = colour;
+    rebuildIsotherm();
+    recolour();
+    emit analysisChanged();
+}
+
+void ImageViewer::rebuildIsotherm()
+{
+    if (!m_file || m_isothermMode == Isotherm::Mode::Off) {
+        m_isotherm = Isotherm();
+        return;
+    }
+    const int unit = m_file->unit();
+    m_isotherm = Isotherm(m_isothermMode, kelvo::inUnit(m_isothermLowC, unit),
+        kelvo::inUnit(m_isothermHighC, unit),
+        Isotherm::levelTemperatures(*m_file->data(), unit));
+}
+
+int ImageViewer::isothermCount() const
+{
+    return m_isotherm.isActive() ? m_isotherm.count(m_census.counts) : 0;
+}
+
 void ImageViewer::setPixelGrid(bool on)
 {
     if (on == m_pixelGrid)
@@ -129,7 +253,9 @@ void ImageViewer::recolour()
     if (m_file) {
         const ThermalImageData& data = *m_file->data();
         const QVector<QRgb> table = Palettes::table(m_paletteName, data.paletteColors);
-        m_picture = DisplayColours::picture(data, DisplayColours::levelColours(table, m_range));
+        QVector<QRgb> colours = DisplayColours::levelColours(table, m_range);
+        m_isotherm.paint(colours, m_isothermColour.rgb());
+        m_picture = DisplayColours::picture(data, colours);
     } else {
         m_picture = QImage();
     }
@@ -253,6 +379,9 @@ void ImageViewer::setImageFile(IImageFile* file)
     const QSize previousSize = pictureSize();
     m_file = file;
     m_range = DisplayRange();
+    m_census = file ? PictureAnalysis::census(file->data()->levels) : PictureAnalysis::LevelCensus();
+    m_profileMarker = -1;
+    rebuildIsotherm();
     recolour();
     if (file && file->object()) {
         m_unitConnection
@@ -263,6 +392,7 @@ void ImageViewer::setImageFile(IImageFile* file)
         m_zoom.fit();
     zoomed();
     emit fileUpdated(m_file);
+    emit analysisChanged();
 }
 
 void ImageViewer::setTool(int tool)
@@ -281,6 +411,7 @@ void ImageViewer::setRange(int minV, int maxV)
         return;
     m_range = range;
     recolour();
+    emit analysisChanged();
 }
 
 void ImageViewer::setShapeColor(const QColor& colour)
@@ -310,7 +441,9 @@ void ImageViewer::selectShape(const QObject* shape)
     if (found == m_selected)
         return;
     m_selected = found;
+    m_profileMarker = -1;
     update();
+    emit analysisChanged();
 }
 
 const QObject* ImageViewer::currentShape() const
@@ -371,9 +504,11 @@ void ImageViewer::addShape(const ShapeGeometry& geometry)
     connect(shape, &MeasurementShape::nameChanged, this, &ImageViewer::onShapeNameChanged);
     m_shapes.append(shape);
     m_selected = shape;
+    m_profileMarker = -1;
     m_viewPixmapValid = false;
     update();
     emit shapeParamUpdate(shape, shape->param());
+    emit analysisChanged();
 }
 
 void ImageViewer::removeShape(MeasurementShape* shape)
@@ -386,6 +521,7 @@ void ImageViewer::removeShape(MeasurementShape* shape)
     if (m_selected == shape)
         m_selected = nullptr;
     delete shape;
+    emit analysisChanged();
 }
 
 void ImageViewer::dropAllShapes()
@@ -421,11 +557,15 @@ void ImageViewer::onFileUnitChanged(int unit)
     const QList<MeasurementShape*> shapes = m_shapes;
     for (MeasurementShape* shape : shapes)
         measure(shape);
+    // The isotherm keeps its typed temperatures; its snapped values are shown in the new unit.
+    rebuildIsotherm();
+    recolour();
     for (MeasurementShape* shape : shapes) {
         if (m_shapes.contains(shape))
             emit shapeParamUpdate(shape, shape->param());
     }
     emit updateUnit(unit);
+    emit analysisChanged();
 }
 
 void ImageViewer::onShapeNameChanged()
@@ -441,6 +581,35 @@ std::optional<ShapeGeometry> ImageViewer::dragPreview() const
     return ShapeMath::fromDrag(ShapeKind(m_tool), m_dragStart, m_dragCurrent, pictureSize());
 }
 
+void ImageViewer::paintMarks(QPainter& painter, const ViewTransform& view, bool forReport) const
+{
+    if (m_showSpots) {
+        const PictureAnalysis::Spots found = spots();
+        if (found.coldest.found) {
+            MarkPainter::paint(painter, view, found.coldest.pixel, MarkPainter::Kind::Coldest,
+                temperatureText(found.coldest.temperature));
+        }
+        if (found.hottest.found) {
+            MarkPainter::paint(painter, view, found.hottest.pixel, MarkPainter::Kind::Hottest,
+                temperatureText(found.hottest.temperature));
+        }
+        if (!forReport) {
+            const PictureAnalysis::Spot shapeHot = selectedShapeHottest();
+            if (shapeHot.found) {
+                MarkPainter::paint(painter, view, shapeHot.pixel, MarkPainter::Kind::ShapeHottest,
+                    temperatureText(shapeHot.temperature), m_shapeColor);
+            }
+        }
+    }
+    if (!forReport && m_profileMarker >= 0) {
+        const QVector<PictureAnalysis::ProfilePoint> profile = selectedProfile();
+        if (m_profileMarker < profile.size()) {
+            MarkPainter::paint(painter, view, profile.at(m_profileMarker).pixel,
+                MarkPainter::Kind::ProfilePoint, QString());
+        }
+    }
+}
+
 void ImageViewer::paintOverlay(QPainter& painter, const ViewTransform& view, bool forReport) const
 {
     for (const MeasurementShape* shape : m_shapes) {
@@ -450,6 +619,7 @@ void ImageViewer::paintOverlay(QPainter& painter, const ViewTransform& view, boo
     // Names last, so no outline runs across a name.
     for (const MeasurementShape* shape : m_shapes)
         ShapePainter::paintLabel(painter, shape->geometry(), shape->name(), view, m_shapeColor);
+    paintMarks(painter, view, forReport);
     if (!forReport) {
         if (const auto preview = dragPreview()) {
             ShapePainter::paintShape(
@@ -623,6 +793,7 @@ void ImageViewer::mouseMoveEvent(QMouseEvent* event)
             m_selected->setGeometry(moved);
             m_viewPixmapValid = false;
             update();
+            emit analysisChanged();
         }
     } else {
         updateCursorShape(event->pos());

@@ -7,6 +7,7 @@
 #include <QMetaObject>
 #include <QPixmap>
 #include <QPoint>
+#include <QPointer>
 #include <QString>
 #include <QVariant>
 
@@ -14,6 +15,8 @@
 
 #include "displayrange.h"
 #include "iimagefile.h"
+#include "isotherm.h"
+#include "pictureanalysis.h"
 #include "iimageviewer.h"
 #include "shapegeometry.h"
 #include "viewtransform.h"
@@ -36,6 +39,8 @@ class ImageViewer : public QFrame
     // View pixels per picture pixel now, and whether the picture is fitted into the view.
     Q_PROPERTY(double zoom READ zoom NOTIFY zoomChanged)
     Q_PROPERTY(bool zoomFitted READ zoomFitted NOTIFY zoomChanged)
+    // Marks on the picture's hottest and coldest pixel, and on the selected shape's hottest.
+    Q_PROPERTY(bool showSpots READ showSpots WRITE setShowSpots NOTIFY viewSettingsChanged)
 public:
     enum Tool {
         SelectTool = 0,
@@ -96,6 +101,39 @@ public:
     Q_INVOKABLE bool addShapeRecord(const QVariantMap& record);
     // The shown palette's 256 colours (QRgb), the coldest first; empty without a shot.
     Q_INVOKABLE QVariantList paletteTable() const;
+    bool showSpots() const { return m_showSpots; }
+    void setShowSpots(bool on);
+
+    // The panel of profile, histogram and isotherm, made on the first call and handed out
+    // without a parent for the program to place; it follows this viewer.
+    Q_INVOKABLE QWidget* analysisPanel();
+
+    // What the analysis tools read, in the display unit. All empty without a shot, and
+    // without temperatures to read (temperaturesUsable() false).
+    bool temperaturesUsable() const;
+    QString unitText() const;
+    PictureAnalysis::Spots spots() const;
+    // The hottest pixel of the selected rectangle, circle or line.
+    PictureAnalysis::Spot selectedShapeHottest() const;
+    // The selected line's profile; empty unless a line is selected.
+    QVector<PictureAnalysis::ProfilePoint> selectedProfile() const;
+    // The histogram of the selected shape, else of the whole picture.
+    QVector<PictureAnalysis::HistogramBin> selectedHistogram() const;
+    // The selected shape's name, or empty when the histogram is the whole picture's.
+    QString selectedShapeName() const;
+    // The temperature a level stands for (the display range's ends).
+    double levelTemperature(int level) const;
+    // Marks the pixel of point index of the selected line's profile; -1 for none.
+    void setProfileMarker(int index);
+
+    // The isotherm from typed values in the display unit; they are kept (in Celsius) for the
+    // next shots and unit changes and snapped to each shot's levels.
+    void setIsotherm(Isotherm::Mode mode, double low, double high, const QColor& colour);
+    Isotherm isotherm() const { return m_isotherm; }
+    QColor isothermColour() const { return m_isothermColour; }
+    // Pixels inside the isotherm, and of the whole picture.
+    int isothermCount() const;
+    int pictureCount() const { return m_census.total; }
 
     // Where the picture lies in the frame now.
     ViewTransform viewTransform() const;
@@ -116,6 +154,8 @@ signals:
     void updateUnit(int unit);
     void zoomChanged();
     void viewSettingsChanged();
+    // What the analysis tools show may have changed: shot, unit, range, selection, a shape.
+    void analysisChanged();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -154,6 +194,9 @@ private:
     std::optional<ShapeGeometry> dragPreview() const;
     void paintOverlay(QPainter& painter, const ViewTransform& view, bool forReport) const;
     void paintPixelGrid(QPainter& painter, const ViewTransform& view) const;
+    void paintMarks(QPainter& painter, const ViewTransform& view, bool forReport) const;
+    QString temperatureText(double temperature) const;
+    void rebuildIsotherm();
     void recolour();
     void zoomStep(int steps, QPointF anchor);
     void zoomed();
@@ -175,6 +218,15 @@ private:
     bool m_spaceHeld = false;
     QPoint m_panLast;
     int m_wheelRemainder = 0;
+    bool m_showSpots = false;
+    PictureAnalysis::LevelCensus m_census; // of the shown shot's levels
+    int m_profileMarker = -1;
+    QPointer<QWidget> m_analysisPanel;
+    Isotherm::Mode m_isothermMode = Isotherm::Mode::Off;
+    double m_isothermLowC = 0.0; // typed, in Celsius
+    double m_isothermHighC = 0.0;
+    QColor m_isothermColour = QColor(0, 255, 0);
+    Isotherm m_isotherm; // snapped to the shown shot
     QPixmap m_viewPixmap;
     bool m_viewPixmapValid = false;
 

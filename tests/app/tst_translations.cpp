@@ -188,20 +188,23 @@ void tst_Translations::everyTextIsTranslated()
     QVERIFY2(catalogue.error.isEmpty(), qPrintable(catalogue.error));
     QVERIFY(catalogue.texts.size() > 80);
     QVERIFY2(catalogue.untranslated.isEmpty(), qPrintable(catalogue.untranslated.join("; ")));
-    const QStringList contexts = { "Widget", "SelModel", "DlgSettings", "DlgAbout" };
+    const QStringList contexts
+        = { "Widget", "SelModel", "DlgSettings", "DlgAbout", "AnalysisPanel", "ImagePlate" };
     for (const QString& text : catalogue.texts)
         QVERIFY2(contexts.contains(text.section(QStringLiteral(": "), 0, 0)), qPrintable(text));
 }
 
 void tst_Translations::everyTextOfTheProgramIsInTheCatalogue()
 {
-    // A text added to the program without running lupdate over app/ would stay English.
+    // A text added to the program (or to the viewer's and plate's panels, which the program's
+    // catalogue translates too) without running lupdate would stay English.
     QTemporaryDir dir;
     const QString fresh = dir.filePath(QStringLiteral("fresh.ts"));
     QProcess lupdate;
     lupdate.start(QStringLiteral(KELVO_LUPDATE),
         { "-silent", "-no-obsolete", "-locations", "none", QStringLiteral(KELVO_SOURCE_DIR "/app"),
-            "-ts", fresh });
+            QStringLiteral(KELVO_SOURCE_DIR "/plugins/viewer"),
+            QStringLiteral(KELVO_SOURCE_DIR "/plugins/plate"), "-ts", fresh });
     QVERIFY2(lupdate.waitForFinished(120000), qPrintable(lupdate.errorString()));
     QCOMPARE(lupdate.exitCode(), 0);
 
@@ -212,7 +215,7 @@ void tst_Translations::everyTextOfTheProgramIsInTheCatalogue()
     QStringList missing = (program.texts - shipped.texts).values();
     missing.sort();
     QVERIFY2(missing.isEmpty(),
-        qPrintable(QStringLiteral("run lupdate over app/ and translate: ")
+        qPrintable(QStringLiteral("run lupdate over app/ and the plug-ins and translate: ")
             + missing.join(QStringLiteral("; "))));
 }
 

@@ -4,7 +4,13 @@
 #include "iimagelister.h"
 #include "iimageplate.h"
 
+#include <QClipboard>
 #include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QtCharts/QChartView>
+#include <QtCharts/QXYSeries>
 #include <QListWidget>
 #include <QMenu>
 #include <QTabWidget>
@@ -25,6 +31,8 @@ private slots:
     void initTestCase();
     void paletteColoursViewerAndPlateAndIsRemembered();
     void zoomAndPanKeepReadoutAndShapesExact();
+    void spotsProfileHistogramAndIsotherm();
+    void brokenCalibrationShowsNothingAndSaysWhy();
 
 private:
     struct Session
@@ -68,6 +76,10 @@ void tst_ViewTools::initTestCase()
     QVERIFY(ShotWriter::write(QDir(m_card).filePath("halves.bmp"), halvesSpec()));
     QVERIFY(ShotWriter::write(
         QDir(m_card).filePath("ramp.bmp"), ShotWriter::makeSpec(320, 240, rampLevel)));
+    // Both calibration points on one level: no temperature can be computed.
+    ShotSpec broken = ShotWriter::makeSpec(320, 240, rampLevel);
+    broken.highLevel = broken.lowLevel = 40;
+    QVERIFY(ShotWriter::write(QDir(m_card).filePath("uncalibrated.bmp"), broken));
 }
 
 bool tst_ViewTools::open(Session* session, const QString& name, const QString& optionsSource)
@@ -248,6 +260,118 @@ void tst_ViewTools::zoomAndPanKeepReadoutAndShapesExact()
     const SelParam* param = shapes.last().at(1).value<SelParam*>();
     QVERIFY(qAbs(param->high - rampCelsius(dotPixel)) < 1e-9);
     QCOMPARE(param->pixelCount, 1);
+}
+
+void tst_ViewTools::spotsProfileHistogramAndIsotherm()
+{
+    Session s;
+    QVERIFY(open(&s, QStringLiteral("ramp.bmp")));
+    QFrame* viewer = s.viewer;
+    IImageViewer* viewerPart = s.lib->viewer();
+    s.window->findChild<QTabWidget*>("tabWidget")->setCurrentIndex(1);
+
+    // Spots: the hottest pixel is level 255 first met at (255, 0), the coldest level 0 at
+    // (0, 0); in the report's picture (twice the size) the marks change those places only.
+    const QImage plain = viewerPart->viewPixmap().toImage();
+    menuAction(s, "actSpots")->setChecked(true);
+    QVERIFY(viewer->property("showSpots").toBool());
+    const QImage marked = viewerPart->viewPixmap().toImage();
+    QVERIFY(marked.pixel(511, 2) != plain.pixel(511, 2));
+    QVERIFY(marked.pixel(1, 1) != plain.pixel(1, 1));
+    QCOMPARE(marked.pixel(300, 400), plain.pixel(300, 400));
+    menuAction(s, "actSpots")->setChecked(false);
+    QCOMPARE(viewerPart->viewPixmap().toImage(), plain);
+
+    // The panel: without a line, no profile and the reason why; the histogram of everything.
+    menuAction(s, "actAnalysis")->setChecked(true);
+    auto* panel = s.window->findChild<QTabWidget*>("analysisPanel");
+    QVERIFY(panel && panel->isVisible());
+    auto* copy = panel->findChild<QPushButton*>("copyProfile");
+    QVERIFY(!copy->isEnabled());
+    QCOMPARE(panel->findChild<QLabel*>("histogramTitle")->text(), QStringLiteral("Whole picture"));
+    auto* histogram = panel->findChild<QtCharts::QChartView*>("histogramChart");
+    const auto spikes
+        = static_cast<QtCharts::QXYSeries*>(histogram->chart()->series().first())->pointsVector();
+    QCOMPARE(spikes.size(), 256 * 3); // every level occurs in the ramp
+    double pixels = 0;
+    for (int i = 1; i < spikes.size(); i += 3)
+        pixels += spikes.at(i).y();
+    QCOMPARE(pixels, 320.0 * 240.0);
+
+    // A line across row 100: one profile point per pixel, each the temperature of its pixel.
+    QVERIFY(QTest::qWaitFor([&] { return viewer->height() > 150; }));
+    s.window->findChild<QAction*>("actLine")->trigger();
+    QSignalSpy shapes(viewer, SIGNAL(shapeParamUpdate(QObject*, SelParam*)));
+    dragOnViewer(viewer, QPoint(20, 100), QPoint(300, 100));
+    QCOMPARE(shapes.size(), 1);
+    const SelParam* line = shapes.last().at(1).value<SelParam*>();
+    QVERIFY(copy->isEnabled());
+    auto* profile = panel->findChild<QtCharts::QChartView*>("profileChart");
+    const auto points
+        = static_cast<QtCharts::QXYSeries*>(profile->chart()->series().first())->pointsVector();
+    QCOMPARE(points.size(), 281);
+    QCOMPARE(line->pixelCount, 281);
+    double low = points.first().y();
+    double high = low;
+    for (const QPointF& point : points) {
+        QVERIFY(qAbs(point.y() - rampCelsius(QPoint(20 + int(point.x()), 100))) < 1e-9);
+        low = std::min(low, point.y());
+        high = std::max(high, point.y());
+    }
+    QCOMPARE(high, line->high);
+    QCOMPARE(low, line->low);
+    copy->click();
+    const QStringList rows = QApplication::clipboard()->text().split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(rows.size(), 281);
+    QCOMPARE(rows.at(5), QStringLiteral("5.000,%1").arg(rampCelsius(QPoint(25, 100)), 0, 'f', 2));
+    // The histogram now is the line's.
+    QCOMPARE(panel->findChild<QLabel*>("histogramTitle")->text(), QStringLiteral("Measurement S1"));
+
+    // An isotherm above 30 C: level 170 and up, counted over the whole picture, painted green.
+    panel->setCurrentIndex(2);
+    auto* mode = panel->findChild<QComboBox*>("isothermMode");
+    auto* lowBox = panel->findChild<QDoubleSpinBox*>("isothermLow");
+    lowBox->setValue(30.0);
+    mode->setCurrentIndex(1);
+    int inside = 0;
+    for (int y = 0; y < 240; ++y)
+        for (int x = 0; x < 320; ++x)
+            inside += rampCelsius(QPoint(x, y)) >= 30.0 - 1e-9 ? 1 : 0;
+    const QString expected = QStringLiteral("At or above 30.0\u2103: %1 pixels, %2 % of the picture")
+                                 .arg(QLocale().toString(inside))
+                                 .arg(QLocale().toString(100.0 * inside / 76800, 'f', 1));
+    auto* result = panel->findChild<QLabel*>("isothermResult");
+    QCOMPARE(result->text(), expected);
+    const QImage isotherm = viewerPart->viewPixmap().toImage();
+    QCOMPARE(isotherm.pixel(2 * 170 + 1, 1), qRgb(0, 255, 0)); // level 170
+    QVERIFY(isotherm.pixel(2 * 169 + 1, 1) != qRgb(0, 255, 0));
+
+    // In Fahrenheit the typed value follows and the same pixels stay inside.
+    s.window->findChild<QComboBox*>("cbUnit")->setCurrentIndex(1);
+    QCOMPARE(lowBox->value(), 86.0);
+    QVERIFY(result->text().startsWith(QStringLiteral("At or above 86.0\u2109: %1 pixels")
+                                          .arg(QLocale().toString(inside))));
+}
+
+void tst_ViewTools::brokenCalibrationShowsNothingAndSaysWhy()
+{
+    Session s;
+    QVERIFY(open(&s, QStringLiteral("uncalibrated.bmp")));
+    menuAction(s, "actAnalysis")->setChecked(true);
+    menuAction(s, "actSpots")->setChecked(true);
+    auto* panel = s.window->findChild<QTabWidget*>("analysisPanel");
+    const QString why = QStringLiteral(
+        "This shot holds no usable temperatures (its calibration is broken), so there is "
+        "nothing to plot.");
+    QStringList notes;
+    for (QLabel* label : panel->findChildren<QLabel*>())
+        notes.append(label->text());
+    QCOMPARE(notes.count(why), 2); // the profile's and the histogram's
+    auto* mode = panel->findChild<QComboBox*>("isothermMode");
+    mode->setCurrentIndex(1);
+    QCOMPARE(panel->findChild<QLabel*>("isothermResult")->text(), why);
+    // No mark, no NaN: the picture is the plain one.
+    QVERIFY(!s.lib->viewer()->viewPixmap().isNull());
 }
 
 QTEST_MAIN(tst_ViewTools)

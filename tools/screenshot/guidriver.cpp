@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QTimer>
+#include <QWheelEvent>
 #include <QWidget>
 
 #include <cmath>
@@ -84,6 +85,14 @@ void typeText(QWidget* widget, const QString& text)
         else
             sendKey(widget, c.toUpper().unicode(), QString(c));
     }
+}
+
+void wheel(QWidget* widget, QPoint pos, int delta)
+{
+    QWheelEvent event(QPointF(pos), QPointF(widget->mapToGlobal(pos)), QPoint(), QPoint(0, delta),
+        Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(widget, &event);
+    QApplication::processEvents();
 }
 
 QPoint pictureToView(const QRect& area, QSize picture, QPoint pixel)

@@ -27,6 +27,8 @@ void click(QWidget* widget, QPoint pos);
 void doubleClick(QWidget* widget, QPoint pos);
 // A press at from, a move half-way and to to with the button held, a release at to.
 void drag(QWidget* widget, QPoint from, QPoint to);
+// A turn of the mouse wheel at pos by delta eighths of a degree (120 is one notch).
+void wheel(QWidget* widget, QPoint pos, int delta);
 // Key presses and releases for each character; a line feed is the Return key.
 void typeText(QWidget* widget, const QString& text);
 

@@ -1,6 +1,6 @@
 // kelvo-screenshot CARD OUTDIR [WIDTHxHEIGHT]
 // Builds the real window with the plug-ins of Lib next to this program, opens CARD as a drive
-// is opened and writes photos.png, table.png, viewer.png and report.png into OUTDIR. Run it on
+// is opened and writes photos.png, table.png, viewer.png, report.png and analysis.png into OUTDIR. Run it on
 // a real X server (scripts/screenshot runs it under xvfb-run).
 
 #include "screenshottour.h"
@@ -43,7 +43,7 @@ int main(int argc, char* argv[])
         return 1;
     }
     std::printf(
-        "kelvo-screenshot: wrote photos.png, table.png, viewer.png and report.png into %s\n",
+        "kelvo-screenshot: wrote photos.png, table.png, viewer.png, report.png and analysis.png into %s\n",
         qPrintable(args.at(1)));
     return 0;
 }

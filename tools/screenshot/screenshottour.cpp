@@ -9,6 +9,9 @@
 #include "iimageviewer.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QMenu>
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -88,7 +91,8 @@ bool ScreenshotTour::run()
         return fail(QStringLiteral("cannot create %1").arg(m_outputFolder));
     return makeWindow() && openCard() && save(QStringLiteral("photos.png")) && showTable()
         && save(QStringLiteral("table.png")) && openShot() && measure() && typeRemark()
-        && save(QStringLiteral("viewer.png")) && exportReport();
+        && save(QStringLiteral("viewer.png")) && exportReport() && showAnalysis()
+        && save(QStringLiteral("analysis.png"));
 }
 
 bool ScreenshotTour::makeWindow()
@@ -255,6 +259,40 @@ bool ScreenshotTour::exportReport()
                         .arg(pdftoppm.errorString()
                             + QString::fromLocal8Bit(pdftoppm.readAllStandardError())));
     }
+    return true;
+}
+
+bool ScreenshotTour::showAnalysis()
+{
+    // The line's profile under the picture, an isotherm over the hot bearing, the spots marked,
+    // and the picture zoomed onto the bearing.
+    auto* table = m_window->findChild<QTableView*>(QStringLiteral("tblImageSels"));
+    const QModelIndex lineRow = table->model()->index(1, 0);
+    click(table->viewport(), table->visualRect(lineRow).center());
+    for (const char* name : { "actAnalysis", "actSpots" }) {
+        QAction* action = m_window->viewMenu()->findChild<QAction*>(QLatin1String(name));
+        if (!action || !action->isEnabled())
+            return fail(QStringLiteral("no %1 in the View menu").arg(QLatin1String(name)));
+        action->setChecked(true);
+    }
+    auto* panel = m_window->findChild<QTabWidget*>(QStringLiteral("analysisPanel"));
+    auto* mode = m_window->findChild<QComboBox*>(QStringLiteral("isothermMode"));
+    auto* low = m_window->findChild<QDoubleSpinBox*>(QStringLiteral("isothermLow"));
+    if (!panel || !mode || !low)
+        return fail(QStringLiteral("no analysis panel"));
+    low->setValue(55.0);
+    mode->setCurrentIndex(1); // Above
+    if (!waitUntil([this] { return m_viewerFrame->height() > 200; }, shortWait))
+        return fail(QStringLiteral("the viewer has no room left"));
+    const QPoint bearing = viewPoint(QPoint(236, 125));
+    for (int notch = 0; notch < 2; ++notch)
+        wheel(m_viewerFrame, bearing, 120);
+    panel->setCurrentIndex(0);
+    auto* chart = panel->findChild<QWidget*>(QStringLiteral("profileChart"));
+    if (!chart || !waitUntil([chart] { return chart->isVisible(); }, shortWait))
+        return fail(QStringLiteral("the profile is not shown"));
+    moveTo(chart, QPoint(chart->width() * 62 / 100, chart->height() / 2));
+    moveTo(m_viewerFrame, bearing);
     return true;
 }
 

@@ -31,6 +31,7 @@ private:
     bool measure();
     bool typeRemark();
     bool exportReport();
+    bool showAnalysis();
 
     bool save(const QString& name);
     bool fail(const QString& message);

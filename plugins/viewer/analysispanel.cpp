@@ -1,0 +1,466 @@
+#include "analysispanel.h"
+
+#include "imageviewer.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QGraphicsLayout>
+#include <QtCharts/QChart>
+#include <QtCharts/QChartView>
+#include <QtCharts/QLineSeries>
+#include <QtCharts/QScatterSeries>
+#include <QtCharts/QValueAxis>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace QtCharts;
+
+// The profile's chart: tells which point of the line the mouse is over.
+class ProfileChartView : public QChartView
+{
+    Q_OBJECT
+public:
+    using QChartView::QChartView;
+    QVector<double> distances; // of the plotted points, rising
+
+signals:
+    void hovered(int index); // -1 when the mouse left the plot
+
+protected:
+    void mouseMoveEvent(QMouseEvent* event) override
+    {
+        QChartView::mouseMoveEvent(event);
+        if (distances.isEmpty() || !chart()->plotArea().contains(event->localPos())) {
+            emit hovered(-1);
+            return;
+        }
+        const double x = chart()->mapToValue(event->localPos()).x();
+        // The nearest plotted distance.
+        const auto it = std::lower_bound(distances.cbegin(), distances.cend(), x);
+        int index = int(it - distances.cbegin());
+        if (index >= distances.size()
+            || (index > 0 && x - distances.at(index - 1) < distances.at(index) - x))
+            --index;
+        emit hovered(std::clamp(index, 0, int(distances.size()) - 1));
+    }
+    void leaveEvent(QEvent* event) override
+    {
+        QChartView::leaveEvent(event);
+        emit hovered(-1);
+    }
+};
+
+namespace {
+QChart* newChart()
+{
+    auto* chart = new QChart;
+    chart->legend()->hide();
+    chart->setMargins(QMargins(2, 2, 2, 2));
+    chart->layout()->setContentsMargins(0, 0, 0, 0);
+    chart->setBackgroundRoundness(0);
+    return chart;
+}
+
+QLabel* newNote()
+{
+    auto* note = new QLabel;
+    note->setAlignment(Qt::AlignCenter);
+    note->setWordWrap(true);
+    note->setEnabled(false); // greyed: a remark, not a value
+    return note;
+}
+
+// Axis texts in the application's font: a style sheet on a window around the chart leaves the
+// chart's own fonts without a size, and every label would be cut to "...".
+void useApplicationFont(QValueAxis* axis)
+{
+    const QFont font = QApplication::font();
+    axis->setLabelsFont(font);
+    QFont title = font;
+    title.setBold(true);
+    axis->setTitleFont(title);
+}
+
+// Axis ends a little beyond the values, so the extremes do not sit on the frame.
+void setPaddedRange(QValueAxis* axis, double low, double high)
+{
+    const double span = high - low;
+    const double pad = span > 0 ? span * 0.05 : 0.5;
+    axis->setRange(low - pad, high + pad);
+}
+}
+
+AnalysisPanel::AnalysisPanel(ImageViewer* viewer, QWidget* parent)
+    : QTabWidget(parent)
+    , m_viewer(viewer)
+{
+    setObjectName(QStringLiteral("analysisPanel"));
+    // Tabs as wide as their texts, whatever the window asks of its own tab bars.
+    setStyleSheet(QStringLiteral(
+        "QTabBar::tab { min-width: 0px; padding: 3px 12px; font-weight: normal; }"));
+    // Below this the charts have no room for their axis labels.
+    setMinimumHeight(250);
+    addTab(makeProfilePage(), tr("Profile"));
+    addTab(makeHistogramPage(), tr("Histogram"));
+    addTab(makeIsothermPage(), tr("Isotherm"));
+    connect(viewer, &ImageViewer::analysisChanged, this, &AnalysisPanel::refresh);
+    connect(this, &QTabWidget::currentChanged, this, &AnalysisPanel::refresh);
+    refresh();
+}
+
+QSize AnalysisPanel::sizeHint() const
+{
+    return QSize(640, 280);
+}
+
+QWidget* AnalysisPanel::makeProfilePage()
+{
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(2, 2, 2, 2);
+    m_profileStack = new QStackedWidget;
+    m_profileNote = newNote();
+    m_profileStack->addWidget(m_profileNote);
+
+    QChart* chart = newChart();
+    m_profileSeries = new QLineSeries;
+    m_profileCursor = new QScatterSeries;
+    m_profileCursor->setMarkerSize(9);
+    chart->addSeries(m_profileSeries);
+    chart->addSeries(m_profileCursor);
+    m_profileX = new QValueAxis;
+    m_profileY = new QValueAxis;
+    m_profileX->setTitleText(tr("Distance along the line (pixels)"));
+    m_profileX->setLabelFormat(QStringLiteral("%.0f"));
+    m_profileY->setLabelFormat(QStringLiteral("%.1f"));
+    m_profileY->setTickCount(4);
+    useApplicationFont(m_profileX);
+    useApplicationFont(m_profileY);
+    chart->addAxis(m_profileX, Qt::AlignBottom);
+    chart->addAxis(m_profileY, Qt::AlignLeft);
+    for (QAbstractSeries* series : { static_cast<QAbstractSeries*>(m_profileSeries),
+             static_cast<QAbstractSeries*>(m_profileCursor) }) {
+        series->attachAxis(m_profileX);
+        series->attachAxis(m_profileY);
+    }
+    m_profileView = new ProfileChartView(chart);
+    m_profileView->setObjectName(QStringLiteral("profileChart"));
+    m_profileView->setRenderHint(QPainter::Antialiasing);
+    m_profileView->setMouseTracking(true);
+    connect(m_profileView, &ProfileChartView::hovered, this, &AnalysisPanel::onProfileHovered);
+    m_profileStack->addWidget(m_profileView);
+    layout->addWidget(m_profileStack, 1);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    m_copyButton = new QPushButton(tr("Copy data"));
+    m_copyButton->setObjectName(QStringLiteral("copyProfile"));
+    connect(m_copyButton, &QPushButton::clicked, this, &AnalysisPanel::copyProfile);
+    buttons->addWidget(m_copyButton);
+    layout->addLayout(buttons);
+    return page;
+}
+
+QWidget* AnalysisPanel::makeHistogramPage()
+{
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(2, 2, 2, 2);
+    m_histogramTitle = new QLabel;
+    m_histogramTitle->setObjectName(QStringLiteral("histogramTitle"));
+    layout->addWidget(m_histogramTitle);
+    m_histogramStack = new QStackedWidget;
+    m_histogramNote = newNote();
+    m_histogramStack->addWidget(m_histogramNote);
+
+    QChart* chart = newChart();
+    m_histogramSeries = new QLineSeries;
+    m_rangeLow = new QLineSeries;
+    m_rangeHigh = new QLineSeries;
+    for (QLineSeries* mark : { m_rangeLow, m_rangeHigh }) {
+        QPen pen(QColor(90, 90, 90));
+        pen.setStyle(Qt::DashLine);
+        pen.setWidthF(1.5);
+        mark->setPen(pen);
+    }
+    chart->addSeries(m_histogramSeries);
+    chart->addSeries(m_rangeLow);
+    chart->addSeries(m_rangeHigh);
+    m_histogramX = new QValueAxis;
+    m_histogramY = new QValueAxis;
+    m_histogramX->setLabelFormat(QStringLiteral("%.1f"));
+    m_histogramY->setLabelFormat(QStringLiteral("%.0f"));
+    m_histogramY->setTickCount(4);
+    m_histogramY->setTitleText(tr("Pixels"));
+    useApplicationFont(m_histogramX);
+    useApplicationFont(m_histogramY);
+    chart->addAxis(m_histogramX, Qt::AlignBottom);
+    chart->addAxis(m_histogramY, Qt::AlignLeft);
+    for (QLineSeries* series : { m_histogramSeries, m_rangeLow, m_rangeHigh }) {
+        series->attachAxis(m_histogramX);
+        series->attachAxis(m_histogramY);
+    }
+    m_histogramView = new QChartView(chart);
+    m_histogramView->setObjectName(QStringLiteral("histogramChart"));
+    m_histogramView->setRenderHint(QPainter::Antialiasing);
+    m_histogramStack->addWidget(m_histogramView);
+    layout->addWidget(m_histogramStack, 1);
+    return page;
+}
+
+QWidget* AnalysisPanel::makeIsothermPage()
+{
+    auto* page = new QWidget;
+    auto* form = new QFormLayout(page);
+    m_isothermMode = new QComboBox;
+    m_isothermMode->setObjectName(QStringLiteral("isothermMode"));
+    m_isothermMode->addItem(tr("Off"), int(Isotherm::Mode::Off));
+    m_isothermMode->addItem(tr("Above"), int(Isotherm::Mode::Above));
+    m_isothermMode->addItem(tr("Below"), int(Isotherm::Mode::Below));
+    m_isothermMode->addItem(tr("Between"), int(Isotherm::Mode::Between));
+    form->addRow(tr("Isotherm"), m_isothermMode);
+
+    const auto newValueBox = [](const char* name, double value) {
+        auto* box = new QDoubleSpinBox;
+        box->setObjectName(QLatin1String(name));
+        box->setDecimals(1);
+        box->setRange(-1000.0, 5000.0);
+        box->setValue(value);
+        box->setKeyboardTracking(false);
+        return box;
+    };
+    m_isothermLow = newValueBox("isothermLow", 30.0);
+    m_isothermHigh = newValueBox("isothermHigh", 40.0);
+    form->addRow(tr("Temperature"), m_isothermLow);
+    form->addRow(tr("Up to"), m_isothermHigh);
+
+    m_isothermColour = new QToolButton;
+    m_isothermColour->setObjectName(QStringLiteral("isothermColour"));
+    m_isothermColour->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_isothermColour->setText(tr("Choose..."));
+    connect(m_isothermColour, &QToolButton::clicked, this, &AnalysisPanel::chooseIsothermColour);
+    form->addRow(tr("Colour"), m_isothermColour);
+    updateIsothermColourButton();
+
+    m_isothermResult = new QLabel;
+    m_isothermResult->setObjectName(QStringLiteral("isothermResult"));
+    m_isothermResult->setWordWrap(true);
+    m_isothermResult->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    form->addRow(m_isothermResult);
+
+    connect(m_isothermMode, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+        &AnalysisPanel::applyIsotherm);
+    connect(m_isothermLow, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
+        &AnalysisPanel::applyIsotherm);
+    connect(m_isothermHigh, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
+        &AnalysisPanel::applyIsotherm);
+    return page;
+}
+
+QString AnalysisPanel::missingReason(bool needsLine) const
+{
+    if (!m_viewer->imageFile())
+        return tr("No shot is shown.");
+    if (!m_viewer->temperaturesUsable())
+        return tr("This shot holds no usable temperatures (its calibration is broken), so "
+                  "there is nothing to plot.");
+    if (needsLine && m_viewer->selectedProfile().isEmpty())
+        return tr("Select a line to see its profile.");
+    return QString();
+}
+
+void AnalysisPanel::refresh()
+{
+    // Typed values follow a change of unit, so the isotherm keeps its place.
+    const QString unit = m_viewer->unitText();
+    if (!unit.isEmpty() && unit != m_shownUnit) {
+        QSignalBlocker lowBlocker(m_isothermLow);
+        QSignalBlocker highBlocker(m_isothermHigh);
+        if (!m_shownUnit.isEmpty()) {
+            const bool toFahrenheit = unit == QStringLiteral("\u2109");
+            for (QDoubleSpinBox* box : { m_isothermLow, m_isothermHigh }) {
+                const double v = box->value();
+                box->setValue(toFahrenheit ? v * 1.8 + 32.0 : (v - 32.0) / 1.8);
+            }
+        }
+        for (QDoubleSpinBox* box : { m_isothermLow, m_isothermHigh })
+            box->setSuffix(QLatin1Char(' ') + unit);
+        m_profileY->setTitleText(tr("Temperature (%1)").arg(unit));
+        m_histogramX->setTitleText(tr("Temperature (%1)").arg(unit));
+        m_shownUnit = unit;
+    }
+    refreshProfile();
+    refreshHistogram();
+    refreshIsothermResult();
+}
+
+void AnalysisPanel::refreshProfile()
+{
+    const QString reason = missingReason(true);
+    m_copyButton->setEnabled(reason.isEmpty());
+    if (!reason.isEmpty()) {
+        m_profileNote->setText(reason);
+        m_profileStack->setCurrentWidget(m_profileNote);
+        m_profileView->distances.clear();
+        m_profileSeries->clear();
+        m_profileCursor->clear();
+        return;
+    }
+    const QVector<PictureAnalysis::ProfilePoint> profile = m_viewer->selectedProfile();
+    QVector<QPointF> points;
+    QVector<double> distances;
+    points.reserve(profile.size());
+    double low = profile.first().temperature;
+    double high = low;
+    for (const PictureAnalysis::ProfilePoint& p : profile) {
+        points.append(QPointF(p.distance, p.temperature));
+        distances.append(p.distance);
+        low = std::min(low, p.temperature);
+        high = std::max(high, p.temperature);
+    }
+    m_profileSeries->replace(points);
+    m_profileCursor->clear();
+    m_profileView->distances = distances;
+    m_profileX->setRange(0.0, std::max(1.0, distances.last()));
+    setPaddedRange(m_profileY, low, high);
+    m_profileStack->setCurrentWidget(m_profileView);
+}
+
+void AnalysisPanel::refreshHistogram()
+{
+    const QString reason = missingReason(false);
+    const QString name = m_viewer->selectedShapeName();
+    m_histogramTitle->setText(
+        name.isEmpty() ? tr("Whole picture") : tr("Measurement %1").arg(name));
+    if (!reason.isEmpty()) {
+        m_histogramNote->setText(reason);
+        m_histogramStack->setCurrentWidget(m_histogramNote);
+        m_histogramSeries->clear();
+        return;
+    }
+    const QVector<PictureAnalysis::HistogramBin> bins = m_viewer->selectedHistogram();
+    // One spike per level that occurs: up from the axis to its count and down again.
+    QVector<QPointF> spikes;
+    spikes.reserve(bins.size() * 3);
+    int most = 1;
+    for (const PictureAnalysis::HistogramBin& bin : bins) {
+        spikes << QPointF(bin.temperature, 0) << QPointF(bin.temperature, bin.count)
+               << QPointF(bin.temperature, 0);
+        most = std::max(most, bin.count);
+    }
+    m_histogramSeries->replace(spikes);
+    const DisplayRange range = m_viewer->range();
+    const double rangeLow = m_viewer->levelTemperature(range.minV);
+    const double rangeHigh = m_viewer->levelTemperature(range.maxV);
+    m_rangeLow->replace(QVector<QPointF> { QPointF(rangeLow, 0), QPointF(rangeLow, most) });
+    m_rangeHigh->replace(QVector<QPointF> { QPointF(rangeHigh, 0), QPointF(rangeHigh, most) });
+    const double low = std::min({ rangeLow, rangeHigh, bins.first().temperature });
+    const double high = std::max({ rangeLow, rangeHigh, bins.last().temperature });
+    setPaddedRange(m_histogramX, low, high);
+    m_histogramY->setRange(0, most * 1.05);
+    m_histogramStack->setCurrentWidget(m_histogramView);
+}
+
+void AnalysisPanel::refreshIsothermResult()
+{
+    const auto mode = Isotherm::Mode(m_isothermMode->currentData().toInt());
+    m_isothermLow->setEnabled(mode != Isotherm::Mode::Off);
+    m_isothermHigh->setEnabled(mode == Isotherm::Mode::Between);
+    if (mode == Isotherm::Mode::Off) {
+        m_isothermResult->clear();
+        return;
+    }
+    const QString reason = missingReason(false);
+    if (!reason.isEmpty()) {
+        m_isothermResult->setText(reason);
+        return;
+    }
+    const Isotherm isotherm = m_viewer->isotherm();
+    const QLocale locale;
+    const QString unit = m_viewer->unitText();
+    const auto text = [&](double t) { return locale.toString(t, 'f', 1) + unit; };
+    QString range;
+    switch (mode) {
+    case Isotherm::Mode::Above:
+        range = tr("At or above %1").arg(text(isotherm.snappedLow()));
+        break;
+    case Isotherm::Mode::Below:
+        range = tr("At or below %1").arg(text(isotherm.snappedHigh()));
+        break;
+    default:
+        range = tr("From %1 to %2").arg(text(isotherm.snappedLow()), text(isotherm.snappedHigh()));
+        break;
+    }
+    const int count = m_viewer->isothermCount();
+    const int total = std::max(1, m_viewer->pictureCount());
+    m_isothermResult->setText(tr("%1: %2 pixels, %3 % of the picture")
+                                  .arg(range, locale.toString(count),
+                                      locale.toString(100.0 * count / total, 'f', 1)));
+}
+
+void AnalysisPanel::applyIsotherm()
+{
+    m_viewer->setIsotherm(Isotherm::Mode(m_isothermMode->currentData().toInt()),
+        m_isothermLow->value(), m_isothermHigh->value(), m_viewer->isothermColour());
+}
+
+void AnalysisPanel::chooseIsothermColour()
+{
+    const QColor colour = QColorDialog::getColor(m_viewer->isothermColour(), this, QString());
+    if (!colour.isValid())
+        return;
+    m_viewer->setIsotherm(Isotherm::Mode(m_isothermMode->currentData().toInt()),
+        m_isothermLow->value(), m_isothermHigh->value(), colour);
+    updateIsothermColourButton();
+}
+
+void AnalysisPanel::updateIsothermColourButton()
+{
+    QPixmap swatch(16, 16);
+    swatch.fill(m_viewer->isothermColour());
+    m_isothermColour->setIcon(QIcon(swatch));
+}
+
+void AnalysisPanel::onProfileHovered(int index)
+{
+    m_viewer->setProfileMarker(index);
+    m_profileCursor->clear();
+    if (index >= 0) {
+        const QVector<QPointF> points = m_profileSeries->pointsVector();
+        if (index < points.size())
+            m_profileCursor->append(points.at(index));
+    }
+}
+
+QString AnalysisPanel::profileText() const
+{
+    QString text;
+    for (const PictureAnalysis::ProfilePoint& p : m_viewer->selectedProfile()) {
+        // Plain numbers with a point, whatever the locale: the rows go to other programs.
+        text += QString::number(p.distance, 'f', 3) + QLatin1Char(',')
+            + QString::number(p.temperature, 'f', 2) + QLatin1Char('\n');
+    }
+    return text;
+}
+
+void AnalysisPanel::copyProfile()
+{
+    const QString text = profileText();
+    if (!text.isEmpty())
+        QApplication::clipboard()->setText(text);
+}
+
+#include "analysispanel.moc"

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QColor>
+#include <QVector>
+
+#include <array>
+
+struct ThermalImageData;
+
+// An isotherm: the pixels above, below or between typed temperatures, painted in one colour
+// over the picture. The typed values snap to the temperatures the levels stand for (the
+// picture has no finer steps), so what is counted and painted is exactly a set of levels.
+class Isotherm
+{
+public:
+    enum class Mode {
+        Off = 0,
+        Above = 1,
+        Below = 2,
+        Between = 3,
+    };
+
+    // The temperature of every level in the display unit (0 Celsius, other Fahrenheit), by the
+    // shot's calibration line.
+    static std::array<double, 256> levelTemperatures(const ThermalImageData& data, int unit);
+
+    Isotherm() = default;
+    // typedLow alone counts for Above and Below; Between takes both, in either order.
+    // Inactive when the mode is Off or the level temperatures are not finite numbers.
+    Isotherm(Mode mode, double typedLow, double typedHigh,
+        const std::array<double, 256>& levelTemperatures);
+
+    bool isActive() const { return m_mode != Mode::Off; }
+    Mode mode() const { return m_mode; }
+    // The typed values snapped to level temperatures (for Above and Below both are the one).
+    double snappedLow() const { return m_low; }
+    double snappedHigh() const { return m_high; }
+    bool contains(int level) const { return m_inside[size_t(level & 255)]; }
+
+    // How many pixels the isotherm holds, given how often each level occurs.
+    int count(const std::array<int, 256>& levelCounts) const;
+    // Paints the isotherm into the colours of the levels.
+    void paint(QVector<QRgb>& levelColours, QRgb colour) const;
+
+    // The level whose temperature is nearest to value; -1 when none is a finite number.
+    static int nearestLevel(const std::array<double, 256>& levelTemperatures, double value);
+
+private:
+    Mode m_mode = Mode::Off;
+    double m_low = 0.0;
+    double m_high = 0.0;
+    std::array<bool, 256> m_inside {};
+};
