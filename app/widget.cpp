@@ -267,6 +267,7 @@ void Widget::completeLayout()
     m_listerWidget->installEventFilter(this);
     m_lister2Widget->installEventFilter(this);
     ui->mainToolBar->installEventFilter(this);
+    setUpReportOfSelection();
 
     ui->widgetHeader->hide();
 }

@@ -2,6 +2,7 @@
 
 #include "annotationstore.h"
 #include "pluginbinder.h"
+#include "reportinput.h"
 
 #include "idirviewer.h"
 #include "idmm.h"
@@ -181,6 +182,7 @@ private slots:
 
     // Report (widget_report.cpp).
     void on_actionExport_triggered();
+    void slotReportSelectionTriggered();
 
 private:
     // A warning box: text, and under it the system's reason for the failure.
@@ -214,6 +216,14 @@ private:
 
     // Report (widget_report.cpp).
     void exportReport();
+    // One report of the shots selected in the list in view, each with its kept annotations.
+    void setUpReportOfSelection();
+    void reportOfSelection();
+    QVector<IImageFile*> selectedFiles() const;
+    // The report input of the shot the viewer shows, as the window shows it.
+    ReportInput shownReportInput();
+    // Writes the report and tells the result; the file is opened when it was written.
+    bool writeReport(const QString& fileName, const QVector<ReportInput>& shots);
 
     // Annotations (widget_annotations.cpp).
     ShotAnnotations shownAnnotations();
@@ -278,6 +288,7 @@ private:
     QAction* actPalette = nullptr;
     QAction* actEraser = nullptr;
     QAction* actRemoveAll = nullptr;
+    QAction* actReportSelection = nullptr;
 
     // Browsing state.
     int m_dirMode = 0;

@@ -79,6 +79,7 @@ bool Widget::eventFilter(QObject* obj, QEvent* event)
 
     auto* menuEvent = static_cast<QContextMenuEvent*>(event);
     QAction* action = nullptr;
+    QAction* reportAction = nullptr;
     const QString name = obj->objectName();
     if (name == QLatin1String("tblImageSels")) {
         action = ui->actRemoveShape;
@@ -92,12 +93,16 @@ bool Widget::eventFilter(QObject* obj, QEvent* event)
     } else if (name == QLatin1String("Lister") || name == QLatin1String("Lister2")) {
         if (!m_shotStore->files().isEmpty())
             action = name == QLatin1String("Lister") ? ui->actView : ui->actView2;
+        if (action && !selectedFiles().isEmpty())
+            reportAction = actReportSelection;
     }
 
     if (action) {
         auto* menu = new QMenu(this);
         menu->setAttribute(Qt::WA_DeleteOnClose);
         menu->addAction(action);
+        if (reportAction)
+            menu->addAction(reportAction);
         menu->exec(menuEvent->globalPos());
     }
     return QMainWindow::eventFilter(obj, event);

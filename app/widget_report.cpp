@@ -9,10 +9,17 @@
 #include "reportscale.h"
 #include "selmodel.h"
 
+#include <QApplication>
 #include <QDesktopServices>
+#include <QListWidget>
+#include <QStackedLayout>
+#include <QStatusBar>
+#include <QTableWidget>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QUrl>
+
+#include <algorithm>
 
 void Widget::setSaveFileDialog(const SaveFileDialog& dialog)
 {
@@ -35,7 +42,11 @@ void Widget::exportReport()
     if (fileName.isEmpty())
         return; // cancelled: nothing changes
     saveShownAnnotations();
+    writeReport(fileName, { shownReportInput() });
+}
 
+ReportInput Widget::shownReportInput()
+{
     ReportInput input = ReportInput::fromShot(
         m_currentFile, m_locale, *m_selModel, ui->editRemarks->toPlainText());
     input.picture = m_viewer->viewPixmap().toImage();
@@ -44,17 +55,118 @@ void Widget::exportReport()
     input.creator = ProgramTexts::applicationName + QLatin1Char(' ') + ProgramTexts::version;
     input.scale
         = colourScaleOf(*m_currentFile->data(), m_rangeMin, m_rangeMax, input.unit, m_locale);
+    // The bar in the palette the picture is shown in, where the viewer tells it.
+    QVariantList table;
+    QMetaObject::invokeMethod(m_viewerFrame, "paletteTable", Q_RETURN_ARG(QVariantList, table));
+    if (table.size() == input.scale.colours.size()) {
+        for (int i = 0; i < table.size(); ++i)
+            input.scale.colours[i] = QRgb(table.at(i).toUInt());
+    }
+    return input;
+}
 
+bool Widget::writeReport(const QString& fileName, const QVector<ReportInput>& shots)
+{
     PhotoReport report;
-    const bool written = report.write(fileName, input);
+    const bool written = report.write(fileName, shots);
     // The next dialog starts in the folder chosen, when it is one that can be written.
     if (report.fileOpened())
         m_preExportDir = QFileInfo(fileName).absolutePath();
     if (!written) {
         // A failure is never reported as success, and a file that was not written is not opened.
         showFailure(tr("Data export failed."), report.errorString());
-        return;
+        return false;
     }
     QMessageBox::information(this, QString(), tr("Data export successful."), QMessageBox::Ok);
     QDesktopServices::openUrl(QUrl::fromLocalFile(fileName));
+    return true;
+}
+
+QVector<IImageFile*> Widget::selectedFiles() const
+{
+    // The shots selected in the list the user sees, in its order.
+    QVector<QPair<int, IImageFile*>> rows;
+    if (layListerStack->currentIndex() == 0) {
+        for (QListWidgetItem* item : m_listerWidget->selectedItems()) {
+            rows.append({ m_listerWidget->row(item),
+                reinterpret_cast<IImageFile*>(
+                    static_cast<quintptr>(item->data(ListerRole::ImageFile).toULongLong())) });
+        }
+    } else {
+        for (const QModelIndex& index : m_lister2Widget->selectionModel()->selectedRows(1)) {
+            rows.append({ index.row(),
+                reinterpret_cast<IImageFile*>(
+                    static_cast<quintptr>(index.data(ListerRole::ImageFile).toULongLong())) });
+        }
+    }
+    std::sort(
+        rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    QVector<IImageFile*> files;
+    for (const auto& row : qAsConst(rows)) {
+        if (row.second)
+            files.append(row.second);
+    }
+    return files;
+}
+
+void Widget::setUpReportOfSelection()
+{
+    // Several shots are chosen as in a file manager: Ctrl adds one, Shift a run.
+    m_listerWidget->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_lister2Widget->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    actReportSelection = new QAction(tr("Report of selection"), this);
+    actReportSelection->setObjectName(QStringLiteral("actReportSelection"));
+    connect(actReportSelection, &QAction::triggered, this, &Widget::slotReportSelectionTriggered);
+}
+
+void Widget::reportOfSelection()
+{
+    const QVector<IImageFile*> files = selectedFiles();
+    if (files.isEmpty())
+        return;
+    const QString fileName = m_saveFileDialog(
+        this, QString(), dialogStartFolder(m_preExportDir), QStringLiteral("PDF file(*.pdf)"));
+    if (fileName.isEmpty())
+        return;
+
+    // Each shot is shown in turn with its kept annotations and reported as its own export
+    // would report it; then the window shows what it showed before.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    IImageFile* shownBefore = m_currentFile;
+    const int tabBefore = ui->tabWidget->currentIndex();
+    saveShownAnnotations();
+    QVector<ReportInput> shots;
+    QStringList unreadable;
+    for (IImageFile* file : files) {
+        openInViewer(file);
+        if (m_currentFile == file)
+            shots.append(shownReportInput());
+        else
+            unreadable.append(file->fileInfo().fileName());
+    }
+    if (shownBefore) {
+        openInViewer(shownBefore);
+    } else {
+        saveShownAnnotations();
+        m_selModel->clear();
+        m_viewer->setImageFile(nullptr);
+        m_plate->setImageFile(nullptr);
+    }
+    ui->tabWidget->setCurrentIndex(tabBefore);
+    QApplication::restoreOverrideCursor();
+
+    if (!unreadable.isEmpty()) {
+        statusBar()->showMessage(
+            tr("Not in the report, as they cannot be read: %1").arg(unreadable.join(", ")));
+    }
+    if (shots.isEmpty()) {
+        QMessageBox::warning(this, QString(), tr("Data export failed."), QMessageBox::Ok);
+        return;
+    }
+    writeReport(fileName, shots);
+}
+
+void Widget::slotReportSelectionTriggered()
+{
+    reportOfSelection();
 }

@@ -384,6 +384,14 @@
         <translation>Fotobericht über %1 Aufnahmen</translation>
     </message>
     <message>
+        <source>Report of selection</source>
+        <translation>Bericht der Auswahl</translation>
+    </message>
+    <message>
+        <source>Not in the report, as they cannot be read: %1</source>
+        <translation>Nicht im Bericht, da nicht lesbar: %1</translation>
+    </message>
+    <message>
         <source>The annotations of %1 could not be saved: %2</source>
         <translation>Die Anmerkungen zu %1 konnten nicht gespeichert werden: %2</translation>
     </message>

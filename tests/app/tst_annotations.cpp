@@ -2,8 +2,13 @@
 #include "realpluginlib.h"
 
 #include <QCryptographicHash>
+#include <QDesktopServices>
 #include <QDirIterator>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStackedLayout>
 #include <QListWidget>
+#include <QTableWidget>
 #include <QPlainTextEdit>
 #include <QStatusBar>
 #include <QTableView>
@@ -11,6 +16,33 @@
 
 using namespace AppTest;
 using namespace RealPlugins;
+
+// Catches what the window hands to the system to open.
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void openUrl(const QUrl& url) { urls.append(url); }
+};
+
+namespace {
+QString runTool(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(30000) || process.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+QString pdfPage(const QString& pdf, int page)
+{
+    const QString number = QString::number(page);
+    return runTool("pdftotext", { "-layout", "-f", number, "-l", number, pdf, "-" });
+}
+}
 
 // Each shot's annotations in the real window with the real plug-ins and real files: they
 // survive leaving the shot, restarting the program and copying the card elsewhere, and a kept
@@ -26,6 +58,7 @@ private slots:
     void survivesRestartAndCopiedCard();
     void damagedAndNewerFiles();
     void failedSave();
+    void reportOfSelection();
 
 private:
     struct Session
@@ -274,6 +307,74 @@ void tst_Annotations::failedSave()
     QVERIFY2(message.contains("IR_0001.bmp") && message.contains("could not be saved"),
         qPrintable(message));
     QVERIFY(QFileInfo(folder).isFile());
+}
+
+void tst_Annotations::reportOfSelection()
+{
+    Session s;
+    QVERIFY(start(&s, m_card));
+    // IR_0001: two shapes and a remark; IR_0002: a remark only.
+    QVERIFY(open(s, "IR_0001.bmp"));
+    QTest::mouseClick(s.viewer, Qt::LeftButton, {}, viewerPoint(s.viewer, 40, 120));
+    s.window->findChild<QAction*>("actRectangle")->trigger();
+    dragOnViewer(s.viewer, QPoint(100, 100), QPoint(220, 180));
+    s.window->findChild<QPlainTextEdit*>("editRemarks")->setPlainText("First shot remark");
+    const QStringList firstRows = rows(s);
+    QVERIFY(open(s, "IR_0002.bmp"));
+    s.window->findChild<QPlainTextEdit*>("editRemarks")->setPlainText("Second shot remark");
+    s.window->findChild<QAction*>("actLine")->trigger();
+    dragOnViewer(s.viewer, QPoint(10, 10), QPoint(300, 200));
+    const QStringList secondRows = rows(s);
+
+    // Both rows of the detail table selected, as Ctrl+click does; the list shows the newest
+    // shot (IR_0002) first.
+    s.window->findChild<QAction*>("actImageShowList")->trigger();
+    auto* table = s.window->findChild<QTableWidget*>("Lister2");
+    QCOMPARE(table->selectionMode(), QAbstractItemView::ExtendedSelection);
+    table->selectAll();
+    QCOMPARE(table->selectionModel()->selectedRows().size(), 2);
+
+    QTemporaryDir target;
+    const QString pdf = target.filePath("selection.pdf");
+    s.window->setSaveFileDialog(
+        [&pdf](QWidget*, const QString&, const QString&, const QString&) { return pdf; });
+    UrlCatcher urls;
+    QDesktopServices::setUrlHandler("file", &urls, "openUrl");
+    {
+        DialogAnswerer answerer;
+        answerer.expect(DialogAnswerer::click(QMessageBox::Ok));
+        s.window->findChild<QAction*>("actReportSelection")->trigger();
+        QCOMPARE(answerer.seen().size(), 1);
+        QCOMPARE(answerer.seen().at(0).text, QStringLiteral("Data export successful."));
+    }
+    QDesktopServices::unsetUrlHandler("file");
+    QCOMPARE(urls.urls, QList<QUrl> { QUrl::fromLocalFile(pdf) });
+
+    // IR_0002 (page 1 and one table page), then IR_0001 (page 1 and one table page).
+    QVERIFY(runTool("pdfinfo", { pdf }).contains(QRegularExpression("Pages:\\s+4\\n")));
+    QVERIFY(runTool("pdfinfo", { pdf }).contains("Photo report of 2 shots"));
+    const QStringList names = { "IR_0002.bmp", "IR_0002.bmp", "IR_0001.bmp", "IR_0001.bmp" };
+    for (int page = 1; page <= 4; ++page) {
+        const QString text = pdfPage(pdf, page);
+        QVERIFY2(text.contains(names.at(page - 1)), qPrintable(text));
+        QVERIFY2(text.contains(QRegularExpression(QStringLiteral("\\s%1/4\\s").arg(page))),
+            qPrintable(text));
+    }
+    QVERIFY(pdfPage(pdf, 1).contains("Second shot remark"));
+    QVERIFY(!pdfPage(pdf, 1).contains("First shot remark"));
+    QVERIFY(pdfPage(pdf, 3).contains("First shot remark"));
+    const auto tableHas = [](const QString& page, const QString& row) {
+        return page.contains(QRegularExpression(
+            "^\\s*" + row.split(' ').join("\\s+") + "\\s*$", QRegularExpression::MultilineOption));
+    };
+    QVERIFY(tableHas(pdfPage(pdf, 2), secondRows.at(0)));
+    QVERIFY(tableHas(pdfPage(pdf, 4), firstRows.at(0)));
+    QVERIFY(tableHas(pdfPage(pdf, 4), firstRows.at(1)));
+
+    // The window shows what it showed before: IR_0002 with its line.
+    QCOMPARE(s.window->currentFile()->fileInfo().fileName(), QStringLiteral("IR_0002.bmp"));
+    QCOMPARE(rows(s), secondRows);
+    QCOMPARE(remark(s), QStringLiteral("Second shot remark"));
 }
 
 QTEST_MAIN(tst_Annotations)

@@ -529,8 +529,9 @@ void tst_Browse::contextMenus()
     window.loadFolder(m_card, true);
     QListWidgetItem* item = s.list->item(2);
     QTRY_VERIFY(!s.list->visualItemRect(item).isEmpty());
+    // With the shot under the mouse selected, the selection can be reported too.
     QCOMPARE(rightClick(s.list, s.list->visualItemRect(item).center(), QStringLiteral("View")),
-        QStringList({ "View" }));
+        QStringList({ "View", "Report of selection" }));
     QCOMPARE(window.currentFile(), fileOfItem(item));
     QCOMPARE(tabs->currentIndex(), 1);
 
@@ -538,7 +539,8 @@ void tst_Browse::contextMenus()
     action(s, "actImageShowList")->trigger();
     QTRY_VERIFY(s.table->isVisible());
     const QRect cell = s.table->visualRect(s.table->model()->index(1, 1));
-    QCOMPARE(rightClick(s.table, cell.center(), QStringLiteral("View")), QStringList({ "View" }));
+    QCOMPARE(rightClick(s.table, cell.center(), QStringLiteral("View")),
+        QStringList({ "View", "Report of selection" }));
     QCOMPARE(window.currentFile(), fileOfItem(s.list->item(1)));
 
     // The measurement table offers Remove, also with no rows.
