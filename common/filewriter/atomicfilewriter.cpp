@@ -45,11 +45,29 @@ bool writeAll(int fd, const char* data, qint64 size, int* code)
     return true;
 }
 
+// The process's file-creation mask. Asking umask() for it means setting it for a moment, which
+// changes what every other thread creates meanwhile (an export writes on many threads), so it is
+// read from /proc where the kernel tells it, and asked for only once otherwise.
 mode_t currentUmask()
 {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return mask;
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        while (!status.atEnd()) {
+            const QByteArray line = status.readLine();
+            if (line.startsWith("Umask:")) {
+                bool ok = false;
+                const uint mask = line.mid(6).trimmed().toUInt(&ok, 8);
+                if (ok)
+                    return mode_t(mask);
+            }
+        }
+    }
+    static const mode_t fallback = [] {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        return mask;
+    }();
+    return fallback;
 }
 
 // A new file gets what open(…, 0666) would give it; a replaced regular file keeps its bits.
@@ -93,7 +111,8 @@ bool writeFileAtomically(const QString& path, const QByteArray& content, QString
         code = errno;
         ok = false;
     }
-    ok = ok && (::rename(temporary.constData(), target.constData()) == 0 || ((code = errno), false));
+    ok = ok
+        && (::rename(temporary.constData(), target.constData()) == 0 || ((code = errno), false));
     if (!ok) {
         ::unlink(temporary.constData());
         return fail(error, code);

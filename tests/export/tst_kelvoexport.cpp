@@ -2,6 +2,7 @@
 #include "shotwriter.h"
 #include "smalldisk.h"
 
+#include <QDirIterator>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -41,6 +42,7 @@ private slots:
     void exitCodes_data();
     void exitCodes();
     void manyShotsAcrossBatchesAndThreads();
+    void filesGetTheCreationMaskOnEveryThread();
     void progressBarOnlyOnATerminal();
     void runsWithoutThePlugin();
     void aShotGivenTwiceIsExportedOnce();
@@ -584,6 +586,38 @@ void tst_KelvoExport::manyShotsAcrossBatchesAndThreads()
         const QString csvPath = out + '/' + QString(name).replace(".bmp", ".csv");
         QVERIFY2(readAll(csvPath) == referenceCsv(data.tempsC, 320, 240, 3), qPrintable(csvPath));
     }
+}
+
+void tst_KelvoExport::filesGetTheCreationMaskOnEveryThread()
+{
+    // Many small outputs written at once on eight threads: each file and folder gets what the
+    // file-creation mask allows, never more. Names are hard links to one shot, so the card
+    // costs nothing to make.
+    const QString card = m_dir.filePath("masked");
+    QVERIFY(ShotWriter::write(card + "/shot.bmp", shotA()));
+    for (int i = 0; i < 800; ++i) {
+        const QString name = QString("%1/%2/IR_%3.bmp").arg(card).arg(i % 8).arg(i);
+        QVERIFY(QDir().mkpath(QFileInfo(name).path()));
+        QCOMPARE(::link(QFile::encodeName(card + "/shot.bmp").constData(),
+                     QFile::encodeName(name).constData()),
+            0);
+    }
+    const QString out = freshOutput();
+    const mode_t mask = ::umask(022);
+    const Run result = run({ "--json", "-j", "8", card, "-o", out });
+    ::umask(mask);
+    QCOMPARE(result.exitCode, 0);
+    int checked = 0;
+    QDirIterator everything(
+        out, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (everything.hasNext()) {
+        const QString path = everything.next();
+        struct stat st;
+        QCOMPARE(::lstat(QFile::encodeName(path).constData(), &st), 0);
+        QVERIFY2((st.st_mode & 022) == 0, qPrintable(path + " can be written by others"));
+        ++checked;
+    }
+    QCOMPARE(checked, 801 + 8);
 }
 
 void tst_KelvoExport::progressBarOnlyOnATerminal()
