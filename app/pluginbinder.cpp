@@ -1,5 +1,7 @@
 #include "pluginbinder.h"
 
+#include "pluginlibrary.h"
+
 #include "idirviewer.h"
 #include "idmm.h"
 #include "iimagelister.h"
@@ -65,17 +67,6 @@ QString PluginBinder::defaultFolder(const QString& appDir)
     return dir.absolutePath();
 }
 
-QString PluginBinder::librarySuffix()
-{
-#if defined(Q_OS_WIN)
-    return QStringLiteral("dll");
-#elif defined(Q_OS_MACOS)
-    return QStringLiteral("dylib");
-#else
-    return QStringLiteral("so");
-#endif
-}
-
 QStringList PluginBinder::interfaceIds()
 {
     return { QStringLiteral(SerialDeviceInf_iid), QStringLiteral(SerialRS232VirInf_iid),
@@ -93,7 +84,7 @@ BoundPlugins PluginBinder::bind(const QString& folder)
     const QDir dir(folder);
     const QFileInfoList entries
         = dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
-    const QString suffix = librarySuffix();
+    const QString suffix = kelvo::pluginSuffix();
     for (const QFileInfo& entry : entries) {
         FileRecord record;
         record.fileName = entry.fileName();

@@ -77,9 +77,6 @@ public:
     static QString defaultFolder();
     static QString defaultFolder(const QString& appDir);
 
-    // "so", "dll" or "dylib": the suffix of a loadable library on this platform.
-    static QString librarySuffix();
-
     // The eleven identifiers in the order every plug-in is asked for them.
     static QStringList interfaceIds();
 

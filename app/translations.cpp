@@ -1,6 +1,7 @@
 #include "translations.h"
 
 #include "filelocator.h"
+#include "languagecode.h"
 #include "optionsfile.h"
 
 #include <QCoreApplication>
@@ -13,7 +14,7 @@ QString readLanguage()
 
 bool Translations::install(const QString& language)
 {
-    if (language != QLatin1String("GER"))
+    if (!LanguageCode::isGerman(language))
         return false;
 
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));

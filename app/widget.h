@@ -199,9 +199,11 @@ private:
 
     // Device side (widget_device.cpp).
     bool cameraPortPresent();
-    void dropOpenDriveContent();
 
     // Browsing (widget_browse.cpp).
+    // Drops the open content (thumbnail walk, measurement rows, viewer, plate) and hands the
+    // listers the folder's shots; an empty folder leaves the collection empty.
+    void resetCollection(const QString& folder, bool topLevelOnly);
     void openInViewer(IImageFile* file);
     void updateImageInfo();
     void applyShapeColor(const QColor& c);

@@ -8,6 +8,7 @@
 #include "diplaythumbnailthread.h"
 #include "imageinfo.h"
 #include "selmodel.h"
+#include "temperatureunit.h"
 
 #include <QApplication>
 #include <QBitmap>
@@ -41,18 +42,25 @@ void Widget::loadFolder(const QString& folder, bool topLevelOnly)
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QCoreApplication::processEvents(); // lets the wait cursor show before the work
 
+    resetCollection(folder, topLevelOnly);
+    ui->tabWidget->setCurrentWidget(ui->tabLister);
+
+    QApplication::restoreOverrideCursor();
+    startThumbnailThread();
+}
+
+void Widget::resetCollection(const QString& folder, bool topLevelOnly)
+{
     stopThumbnailThread();
-    saveShownAnnotations();
+    saveShownAnnotations(); // kept under the shot's content, so even with the card gone
+    // The measurement table is emptied before the viewer drops its shapes with its file, so no
+    // row outlives its shape.
     m_selModel->clear();
     m_viewer->setImageFile(nullptr);
     m_plate->setImageFile(nullptr);
     m_shotStore->setFolder(folder, topLevelOnly);
     m_lister->setCollection(m_shotStore);
     m_lister2->setCollection(m_shotStore);
-    ui->tabWidget->setCurrentWidget(ui->tabLister);
-
-    QApplication::restoreOverrideCursor();
-    startThumbnailThread();
 }
 
 QString Widget::dialogStartFolder(const QString& remembered)
@@ -246,8 +254,7 @@ void Widget::slotImageViewerFileUpdated(IImageFile* file)
     m_plateFrame->setVisible(shown);
     if (!file)
         return;
-    // Any unit but Celsius counts as Fahrenheit, the combo box's second entry.
-    ui->cbUnit->setCurrentIndex(file->unit() == 0 ? 0 : 1);
+    ui->cbUnit->setCurrentIndex(kelvo::unitBoxIndex(file->unit()));
     updateImageInfo();
     m_viewer->setShapeColor(m_shapeColor);
 }
@@ -283,7 +290,7 @@ void Widget::slotImageViewerCursorInfo(const QPoint& cursor, double temper, cons
 void Widget::on_cbUnit_currentIndexChanged(int index)
 {
     if (m_currentFile)
-        m_currentFile->setUnit(index);
+        m_currentFile->setUnit(kelvo::unitOfBoxIndex(index));
 }
 
 void Widget::slotUpdateUnit(int unit)

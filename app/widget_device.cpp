@@ -7,6 +7,7 @@
 #include "dlgabout.h"
 #include "dlgsettings.h"
 #include "filelocator.h"
+#include "languagecode.h"
 #include "programtexts.h"
 #include "selmodel.h"
 
@@ -15,11 +16,6 @@
 #include <QMessageBox>
 #include <QSerialPortInfo>
 #include <QUrl>
-
-namespace {
-const QString englishCode = QStringLiteral("EN");
-const QString germanCode = QStringLiteral("GER");
-}
 
 void Widget::slotAction()
 {
@@ -35,10 +31,10 @@ void Widget::slotAction()
         m_dmm->closeDevice();
     } else if (action == ui->actionOption) {
         DlgSettings dialog(this);
-        dialog.setLanguageIndex(m_language == germanCode ? 1 : 0);
+        dialog.setLanguageIndex(LanguageCode::dialogIndex(m_language));
         if (dialog.exec() == QDialog::Accepted) {
             // Takes effect at the next start, once written to options.xml at close.
-            const QString code = dialog.languageIndex() == 1 ? germanCode : englishCode;
+            const QString code = LanguageCode::ofDialogIndex(dialog.languageIndex());
             if (code != m_language)
                 m_language = code;
         }
@@ -104,21 +100,7 @@ void Widget::slotDisksFresh(int count)
 
     // An open drive may be the one that went away; a folder from the folder dialog stays open.
     if (m_dirMode == 0)
-        dropOpenDriveContent();
-}
-
-void Widget::dropOpenDriveContent()
-{
-    stopThumbnailThread();
-    saveShownAnnotations(); // kept under the shot's content, so even with the card gone
-    // As for every new folder, the measurement table is emptied before the viewer drops its
-    // shapes with its file, so no row outlives its shape.
-    m_selModel->clear();
-    m_viewer->setImageFile(nullptr);
-    m_plate->setImageFile(nullptr);
-    m_shotStore->setFolder(QString(), false);
-    m_lister->setCollection(m_shotStore);
-    m_lister2->setCollection(m_shotStore);
+        resetCollection(QString(), false);
 }
 
 void Widget::slotLstDriverItemClicked(QListWidgetItem* item)

@@ -1,14 +1,21 @@
 # Helpers shared by every part of the build.
 
-# Adds every direct sub-folder of DIR that has a CMakeLists.txt, in name order, so that
-# plug-ins, tools and test areas join the build by existing.
-function(kelvo_add_subdirectories dir)
-    file(GLOB children LIST_DIRECTORIES true ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*)
-    list(SORT children)
+# kelvo_add_parts(<part>...)
+# Adds the named sub-folders of the current folder, in this order. Every part is required: a
+# missing folder stops the configuration (add_subdirectory says which), and so does a folder
+# with a CMakeLists.txt that is not named, so no part drops out of the build unnoticed.
+function(kelvo_add_parts)
+    file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}
+        ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
     foreach(child IN LISTS children)
-        if(IS_DIRECTORY ${child} AND EXISTS ${child}/CMakeLists.txt)
-            add_subdirectory(${child})
+        get_filename_component(folder ${child} DIRECTORY)
+        if(NOT folder IN_LIST ARGN)
+            message(FATAL_ERROR "${CMAKE_CURRENT_SOURCE_DIR}/${folder} is not named in "
+                                "${CMAKE_CURRENT_LIST_FILE}: add it to the list of parts")
         endif()
+    endforeach()
+    foreach(part IN LISTS ARGN)
+        add_subdirectory(${part})
     endforeach()
 endfunction()
 

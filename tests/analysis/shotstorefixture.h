@@ -1,28 +1,18 @@
 #pragma once
 
 #include "ishotstore.h"
+#include "pluginlibrary.h"
 #include "shotwriter.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
-#include <QPluginLoader>
 #include <QString>
 
 // The real ShotStore plug-in, loaded from the Lib folder beside the test as Kelvo loads it.
 inline IShotStore* loadShotStore(QString* error)
 {
-    static QPluginLoader loader(
-        QCoreApplication::applicationDirPath() + QStringLiteral("/Lib/shotstore.so"));
-    QObject* instance = loader.instance();
-    if (!instance) {
-        *error = loader.errorString();
-        return nullptr;
-    }
-    IShotStore* store = qobject_cast<IShotStore*>(instance);
-    if (!store)
-        *error = QStringLiteral("the plug-in does not supply com.qv.IShotStore");
-    return store;
+    return kelvo::loadPluginInterface<IShotStore>(QStringLiteral("shotstore"), error);
 }
 
 // Writes count shots IR_0000.bmp ... into folder, each one minute newer than the one before,

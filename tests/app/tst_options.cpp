@@ -1,3 +1,4 @@
+#include "languagecode.h"
 #include "optionsfile.h"
 #include "settingslocation.h"
 #include "smalldisk.h"
@@ -34,6 +35,8 @@ private slots:
     void location_data();
     void location();
     void userFolderFollowsXdg();
+    void languageCodes_data();
+    void languageCodes();
 
 private:
     QString writeText(const QByteArray& content);
@@ -385,6 +388,29 @@ void tst_Options::userFolderFollowsXdg()
 
     QCOMPARE(byDefault, dir.filePath(QStringLiteral(".config/kelvo")));
     QCOMPARE(byXdg, dir.filePath(QStringLiteral("xdg/kelvo")));
+}
+
+void tst_Options::languageCodes_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("chosen"); // the code written back after choosing that index
+    QTest::newRow("German") << "GER" << 1 << "GER";
+    QTest::newRow("English") << "EN" << 0 << "EN";
+    // Only the exact code is German; anything else shows English and is saved as "EN".
+    QTest::newRow("lower case") << "ger" << 0 << "EN";
+    QTest::newRow("Chinese report fonts") << "CH" << 0 << "EN";
+    QTest::newRow("missing") << "" << 0 << "EN";
+}
+
+void tst_Options::languageCodes()
+{
+    QFETCH(QString, code);
+    QFETCH(int, index);
+    QFETCH(QString, chosen);
+    QCOMPARE(LanguageCode::dialogIndex(code), index);
+    QCOMPARE(LanguageCode::ofDialogIndex(index), chosen);
+    QCOMPARE(LanguageCode::isGerman(code), index == 1);
 }
 
 QTEST_GUILESS_MAIN(tst_Options)

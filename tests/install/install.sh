@@ -43,6 +43,8 @@ for plugin in "$build_dir"/bin/Lib/*.so; do
 done
 check "German program texts GER.qm" test -s "$app/GER.qm"
 check "Qt's German texts translations/qt_de.qm" test -s "$app/translations/qt_de.qm"
+check "no Qt catalogues the program does not use" \
+    test "$(ls "$app/translations")" = "qt_de.qm"
 is_pdf() { pdfinfo "$1" >/dev/null 2>&1; }
 check "manual next to the program" is_pdf "$app/Software User Manual.pdf"
 check "launcher on the path" test -x "$prefix/bin/kelvo"

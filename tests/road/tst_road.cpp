@@ -1,6 +1,7 @@
 #include "diplaythumbnailthread.h"
 #include "pluginbinder.h"
 #include "privatedatahome.h"
+#include "pluginlibrary.h"
 #include "widget.h"
 
 #include "iimagelister.h"
@@ -334,7 +335,7 @@ void tst_Road::makeWindow()
         PluginBinder::defaultFolder(), m_dir.filePath(QStringLiteral("options.xml")));
     QVERIFY(m_window->isBound());
     QObject* viewerRoot = QPluginLoader(
-        PluginBinder::defaultFolder() + QStringLiteral("/viewer.") + PluginBinder::librarySuffix())
+        PluginBinder::defaultFolder() + QStringLiteral("/viewer.") + kelvo::pluginSuffix())
                               .instance();
     QVERIFY(viewerRoot);
     m_viewer = static_cast<IImageViewer*>(viewerRoot->qt_metacast(IImageViewer_iid));

@@ -3,6 +3,7 @@
 #include "diplaythumbnailthread.h"
 #include "guidriver.h"
 #include "pluginbinder.h"
+#include "pluginlibrary.h"
 #include "widget.h"
 
 #include "iimagelister.h"
@@ -19,7 +20,6 @@
 #include <QImageWriter>
 #include <QListWidget>
 #include <QPlainTextEdit>
-#include <QPluginLoader>
 #include <QProcess>
 #include <QTabWidget>
 #include <QTableView>
@@ -50,10 +50,10 @@ QObject* boundPart(const QString& folder, const char* iid)
 {
     const QDir dir(folder);
     const QStringList files = dir.entryList(
-        { QStringLiteral("*.") + PluginBinder::librarySuffix() }, QDir::Files, QDir::Name);
+        { QStringLiteral("*.") + kelvo::pluginSuffix() }, QDir::Files, QDir::Name);
     for (const QString& file : files) {
-        QObject* root = QPluginLoader(dir.filePath(file)).instance();
-        if (root && root->qt_metacast(iid))
+        QString skipped;
+        if (QObject* root = kelvo::loadPlugin(dir.filePath(file), iid, &skipped))
             return root;
     }
     return nullptr;

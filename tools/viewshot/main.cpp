@@ -6,6 +6,7 @@
 #include "iimageplate.h"
 #include "iimageviewer.h"
 #include "ishotstore.h"
+#include "pluginlibrary.h"
 #include "shotwriter.h"
 
 #include <QApplication>
@@ -14,7 +15,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPluginLoader>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QVBoxLayout>
@@ -48,15 +48,14 @@ private:
 };
 
 namespace {
-QObject* loadPlugin(const QString& name, const char* iid)
+template <class Interface>
+Interface* loadPart(const QString& name)
 {
-    QPluginLoader loader(QCoreApplication::applicationDirPath() + "/Lib/" + name + ".so");
-    QObject* instance = loader.instance();
-    if (!instance || !instance->qt_metacast(iid)) {
-        QTextStream(stderr) << name << ": " << loader.errorString() << "\n";
-        return nullptr;
-    }
-    return instance;
+    QString error;
+    auto* part = kelvo::loadPluginInterface<Interface>(name, &error);
+    if (!part)
+        QTextStream(stderr) << error << "\n";
+    return part;
 }
 
 // A cool room with a warm mug, a hot spot on it and a radiator on the wall.
@@ -97,14 +96,11 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     const QString prefix = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("viewshot");
 
-    QObject* storeObject = loadPlugin("shotstore", IShotStore_iid);
-    QObject* viewerObject = loadPlugin("viewer", IImageViewer_iid);
-    QObject* plateObject = loadPlugin("plate", IImagePlate_iid);
-    if (!storeObject || !viewerObject || !plateObject)
+    auto* store = loadPart<IShotStore>("shotstore");
+    auto* viewer = loadPart<IImageViewer>("viewer");
+    auto* plate = loadPart<IImagePlate>("plate");
+    if (!store || !viewer || !plate)
         return 1;
-    auto* store = qobject_cast<IShotStore*>(storeObject);
-    auto* viewer = qobject_cast<IImageViewer*>(viewerObject);
-    auto* plate = qobject_cast<IImagePlate*>(plateObject);
 
     QTemporaryDir dir;
     ShotSpec spec = ShotWriter::makeSpec(320, 240, scene);

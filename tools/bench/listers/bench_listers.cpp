@@ -6,12 +6,12 @@
 #include "thumbnaillist.h"
 
 #include "ishotstore.h"
+#include "pluginlibrary.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QHBoxLayout>
-#include <QPluginLoader>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -73,10 +73,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot write the card\n");
         return 1;
     }
-    QPluginLoader loader(QCoreApplication::applicationDirPath() + "/Lib/shotstore.so");
-    auto* store = qobject_cast<IShotStore*>(loader.instance());
+    QString error;
+    auto* store = kelvo::loadPluginInterface<IShotStore>(QStringLiteral("shotstore"), &error);
     if (!store || !store->setFolder(dir.path(), true) || store->files().size() != fileCount) {
-        std::fprintf(stderr, "cannot open the card: %s\n", qPrintable(loader.errorString()));
+        std::fprintf(stderr, "cannot open the card: %s\n", qPrintable(error));
         return 1;
     }
 

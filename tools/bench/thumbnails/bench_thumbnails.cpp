@@ -5,6 +5,7 @@
 #include "diplaythumbnailthread.h"
 #include "iimagelister.h"
 #include "ishotstore.h"
+#include "pluginlibrary.h"
 #include "shotwriter.h"
 
 #include <QApplication>
@@ -12,7 +13,6 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
-#include <QPluginLoader>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -195,11 +195,10 @@ int main(int argc, char** argv)
             qFatal("cannot write %s", qPrintable(path));
     }
 
-    QPluginLoader loader(
-        QCoreApplication::applicationDirPath() + QStringLiteral("/Lib/shotstore.so"));
-    auto* store = qobject_cast<IShotStore*>(loader.instance());
+    QString error;
+    auto* store = kelvo::loadPluginInterface<IShotStore>(QStringLiteral("shotstore"), &error);
     if (!store)
-        qFatal("no ShotStore plug-in: %s", qPrintable(loader.errorString()));
+        qFatal("no ShotStore plug-in: %s", qPrintable(error));
     store->setFolder(dir.path(), true);
     const QList<IImageFile*> files = store->files();
     if (files.size() != shotCount)

@@ -9,11 +9,11 @@
 #include "shotwriter.h"
 
 #include "ishotstore.h"
+#include "pluginlibrary.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMouseEvent>
-#include <QPluginLoader>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -73,16 +73,14 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
 
     QTemporaryDir dir;
-    QPluginLoader loader(QCoreApplication::applicationDirPath() + "/Lib/shotstore.so");
-    auto* store = loader.instance()
-        ? static_cast<IShotStore*>(loader.instance()->qt_metacast(IShotStore_iid))
-        : nullptr;
+    QString error;
+    auto* store = kelvo::loadPluginInterface<IShotStore>(QStringLiteral("shotstore"), &error);
     const ShotSpec spec = ShotWriter::makeSpec(
         320, 240, [](int x, int y) { return quint8((x * 3 + y * 5) % 256); });
     if (!store || !ShotWriter::write(dir.filePath("IR_0001.bmp"), spec)
         || !store->setFolder(dir.path(), true) || !store->file(0) || !store->file(0)->load()) {
         std::fprintf(stderr, "bench_viewer: no shot through shotstore.so: %s\n",
-            qPrintable(loader.errorString()));
+            qPrintable(error));
         return 1;
     }
     IImageFile* file = store->file(0);
