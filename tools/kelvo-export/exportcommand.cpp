@@ -1,5 +1,8 @@
 #include "exportcommand.h"
 
+#include "annotationstore.h"
+#include "atomicfilewriter.h"
+#include "cardsummary.h"
 #include "exportoptions.h"
 #include "exportplan.h"
 #include "outputfolders.h"
@@ -9,6 +12,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
+
+#include <functional>
 
 namespace {
 const char* const programName = "kelvo-export";
@@ -60,6 +66,35 @@ QString plural(int count, const char* one, const char* many)
 {
     return QString("%1 %2").arg(count).arg(count == 1 ? one : many);
 }
+
+// The card summary: one row per shot, written whole or not at all. A shot that fails here
+// counts as failed unless the per-shot export has counted it already.
+void writeSummary(const ExportOptions& options, const QVector<ShotTask>& tasks,
+    ExportCounts* counts, bool perShot, const std::function<void(const ExportProblem&)>& problem)
+{
+    if (QFileInfo(options.summaryFile).exists() && !options.force) {
+        ++counts->skipped;
+        return;
+    }
+    const int threads = ShotExporter(options).threadCount(int(tasks.size()));
+    const QVector<CardSummary::Row> rows
+        = CardSummary::summarizeAll(tasks, options, AnnotationStore::defaultFolder(), threads);
+    for (int i = 0; i < rows.size(); ++i) {
+        if (rows.at(i).ok)
+            continue;
+        if (!perShot) {
+            problem({ tasks.at(i).sourcePath, rows.at(i).cells.last() });
+            ++counts->failed;
+        }
+    }
+    QString error;
+    if (!kelvo::writeFileAtomically(options.summaryFile, CardSummary::csv(rows), &error)) {
+        problem({ options.summaryFile, QString("cannot write the summary: %1").arg(error) });
+        ++counts->failed;
+        return;
+    }
+    ++counts->written;
+}
 }
 
 namespace ExportCommand {
@@ -89,7 +124,8 @@ int run(const QStringList& arguments, FILE* out, FILE* err, bool showProgress)
     };
 
     QString error;
-    if (!OutputFolders::makeOutputDir(options.outputDir, &error)) {
+    const bool perShot = options.csv || options.png || options.json;
+    if (perShot && !OutputFolders::makeOutputDir(options.outputDir, &error)) {
         print(err,
             QString("%1: %2: cannot create the output folder: %3\n")
                 .arg(programName, options.outputDir, error));
@@ -109,8 +145,15 @@ int run(const QStringList& arguments, FILE* out, FILE* err, bool showProgress)
         progress.clear();
         problem(p);
     });
-    ExportCounts counts = exporter.run(plan.tasks);
+    ExportCounts counts;
+    if (perShot) {
+        counts = exporter.run(plan.tasks);
+    } else {
+        counts.shots = plan.tasks.size();
+    }
     progress.clear();
+    if (!options.summaryFile.isEmpty())
+        writeSummary(options, plan.tasks, &counts, perShot, problem);
     // Shots left out for their names count as shots; paths that are no shots only as failures.
     counts.shots += plan.collidingShots;
     counts.failed += plan.problems.size();

@@ -16,6 +16,10 @@ struct Parser
         "Write the picture in the camera's palette as PNG (NAME.png)." };
     QCommandLineOption json { "json",
         "Write the shot's facts and statistics as JSON (NAME.json)." };
+    QCommandLineOption summary { "summary",
+        "Write one CSV row per shot into FILE: its facts, the matrix's extremes and mean, the "
+        "hottest and coldest pixel and the number of kept shapes.",
+        "FILE" };
     QCommandLineOption unit { "unit",
         "Unit of the CSV values: C (Celsius) or F (Fahrenheit). Default: the "
         "unit stored in each shot.",
@@ -42,8 +46,8 @@ struct Parser
         parser.setApplicationDescription(
             "Turns the thermal shots of a camera card into data files: the temperature matrix as "
             "CSV, the picture as PNG and the shot's facts as JSON.");
-        parser.addOptions(
-            { output, csv, png, json, unit, decimals, scale, force, jobs, quiet, help, version });
+        parser.addOptions({ output, csv, png, json, summary, unit, decimals, scale, force, jobs,
+            quiet, help, version });
         parser.addPositionalArgument("PATH",
             "A shot file (.bmp) or a folder; folders are searched with all their "
             "sub-folders.",
@@ -85,6 +89,14 @@ Naming:
   is created outside OUTDIR. Files are written completely or not at all; a failed write leaves
   the file that was there before.
 
+Card summary (--summary FILE):
+  One CSV file for all shots given, a header line and one row per shot: path, date, model,
+  emissivity, unit (C or F: --unit, else the shot's own), the shot's centre, high and low
+  reading, the minimum, maximum and mean of the temperature matrix, the hottest and the coldest
+  pixel (x, y; the first in row order on ties), the number of shapes kept for the shot by Kelvo,
+  and a status: "ok" or the reason the shot failed. Temperatures have --decimals digits.
+  --summary works with or without -o; an existing FILE is kept unless --force is given.
+
 Summary:
   At the end one line counts the shots found, the files written, the files skipped and the
   failures: shots that could not be exported, paths that are not shots or folders, folders
@@ -101,6 +113,7 @@ Examples:
   kelvo-export --csv --png --json /media/card -o ~/shots
   kelvo-export --csv --unit F --decimals 2 IR_0001.bmp IR_0002.bmp -o out
   kelvo-export --png --scale 3 --force /media/card/DCIM -o pictures
+  kelvo-export --summary card.csv --unit C /media/card
 )";
 }
 
@@ -127,7 +140,7 @@ ExportCommandLine::Result ExportCommandLine::parse(const QStringList& arguments)
 
     // A value given twice leaves the user's intent open: which folder, which unit?
     for (const QCommandLineOption* option :
-        { &p.output, &p.unit, &p.decimals, &p.scale, &p.jobs }) {
+        { &p.output, &p.summary, &p.unit, &p.decimals, &p.scale, &p.jobs }) {
         if (p.parser.values(*option).size() > 1) {
             QStringList names;
             for (const QString& name : option->names())
@@ -142,15 +155,19 @@ ExportCommandLine::Result ExportCommandLine::parse(const QStringList& arguments)
     options.csv = p.parser.isSet(p.csv);
     options.png = p.parser.isSet(p.png);
     options.json = p.parser.isSet(p.json);
+    options.summaryFile = p.parser.value(p.summary);
     options.force = p.parser.isSet(p.force);
     options.quiet = p.parser.isSet(p.quiet);
 
     if (options.inputs.isEmpty())
         return fail("no shot file or folder given");
-    if (options.outputDir.isEmpty())
+    const bool perShot = options.csv || options.png || options.json;
+    if (p.parser.isSet(p.summary) && options.summaryFile.isEmpty())
+        return fail("--summary needs a file name");
+    if (!perShot && options.summaryFile.isEmpty())
+        return fail("nothing to write: choose --csv, --png, --json, --summary or several of them");
+    if (perShot && options.outputDir.isEmpty())
         return fail("no output folder given (-o OUTDIR)");
-    if (!options.csv && !options.png && !options.json)
-        return fail("nothing to write: choose --csv, --png, --json or several of them");
     if (p.parser.isSet(p.unit)) {
         const QString unit = p.parser.value(p.unit).trimmed().toUpper();
         if (unit == "C")

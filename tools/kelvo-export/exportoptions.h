@@ -18,6 +18,7 @@ struct ExportOptions
     bool csv = false;
     bool png = false;
     bool json = false;
+    QString summaryFile; // one CSV row per shot (--summary); empty for none
     Unit unit = Unit::ShotUnit;
     int decimals = 1;
     int scale = 1;

@@ -1,0 +1,171 @@
+#include "cardsummary.h"
+
+#include "annotationstore.h"
+#include "fixedpoint.h"
+#include "shotjson.h"
+#include "shotview.h"
+#include "temperatureunit.h"
+
+#include <QDateTime>
+#include <QFile>
+
+#include <atomic>
+#include <cmath>
+#include <thread>
+#include <vector>
+
+namespace {
+
+QString number(double value, int decimals)
+{
+    char buffer[FixedPoint::bufferSize];
+    return QString::fromLatin1(buffer, FixedPoint::format(value, decimals, buffer));
+}
+
+// A field as CSV wants it: quoted when it holds a comma, a quote or a line break.
+QString csvField(const QString& text)
+{
+    const bool plain = !text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"'))
+        && !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r'));
+    if (plain)
+        return text;
+    QString quoted = text;
+    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+int unitOf(const ExportOptions& options, const ShotFacts& facts)
+{
+    switch (options.unit) {
+    case ExportOptions::Unit::Celsius:
+        return kelvo::Celsius;
+    case ExportOptions::Unit::Fahrenheit:
+        return kelvo::Fahrenheit;
+    case ExportOptions::Unit::ShotUnit:
+        break;
+    }
+    return kelvo::isFahrenheit(facts.unitFlag) ? kelvo::Fahrenheit : kelvo::Celsius;
+}
+
+} // namespace
+
+namespace CardSummary {
+
+QStringList columns()
+{
+    return { "path", "date", "model", "emissivity", "unit", "centre", "high", "low", "matrix_min",
+        "matrix_max", "matrix_mean", "hottest_x", "hottest_y", "coldest_x", "coldest_y", "shapes",
+        "status" };
+}
+
+Row summarize(const ShotTask& task, const ExportOptions& options, const QString& annotationFolder)
+{
+    Row row;
+    for (int column = 0; column < columns().size(); ++column)
+        row.cells.append(QString());
+    row.cells[0] = task.sourcePath;
+    ShotView view;
+    QString reason;
+    if (!view.read(QFile::encodeName(task.sourcePath), &reason)) {
+        row.cells.last() = reason;
+        return row;
+    }
+    // The annotations are found by the shot's bytes, read once more only for its checksum.
+    const QString key = AnnotationStore::keyOfFile(task.sourcePath, &reason);
+    if (key.isEmpty()) {
+        row.cells.last() = reason;
+        return row;
+    }
+
+    const ShotFacts& facts = view.facts();
+    const int unit = unitOf(options, facts);
+    std::array<double, 256> celsius {};
+    std::array<double, 256> fahrenheit {};
+    ShotParts::levelTemperatures(facts, &celsius, &fahrenheit);
+    const std::array<double, 256>& temps = unit == kelvo::Celsius ? celsius : fahrenheit;
+    const int d = options.decimals;
+
+    row.cells[1] = view.isDated()
+        ? QDateTime::fromMSecsSinceEpoch(view.createdMSecs()).toString(Qt::ISODate)
+        : QString();
+    row.cells[2] = ShotJson::modelName(facts.modelCode);
+    row.cells[3] = number(facts.emissivity / 100.0, 2);
+    row.cells[4] = unit == kelvo::Celsius ? QStringLiteral("C") : QStringLiteral("F");
+    const auto reading = [unit, d](qint16 tenths) {
+        return number(kelvo::inUnit(kelvo::celsiusFromTenths(tenths), unit), d);
+    };
+    row.cells[5] = reading(facts.centerTemp);
+    row.cells[6] = reading(facts.highTemp);
+    row.cells[7] = reading(facts.lowTemp);
+
+    // The matrix: extremes and the first pixel in row order that has each, and the mean over
+    // the finite temperatures, summed in picture order.
+    const uchar* levels = view.levels();
+    const int count = facts.pixelCount();
+    int hottest = -1;
+    int coldest = -1;
+    double sum = 0;
+    int finite = 0;
+    for (int i = 0; i < count; ++i) {
+        const double t = temps[levels[i]];
+        if (!std::isfinite(t))
+            continue;
+        sum += t;
+        ++finite;
+        if (hottest < 0 || t > temps[levels[hottest]])
+            hottest = i;
+        if (coldest < 0 || t < temps[levels[coldest]])
+            coldest = i;
+    }
+    if (finite > 0) {
+        row.cells[8] = number(temps[levels[coldest]], d);
+        row.cells[9] = number(temps[levels[hottest]], d);
+        row.cells[10] = number(sum / finite, d);
+        row.cells[11] = QString::number(hottest % facts.width);
+        row.cells[12] = QString::number(hottest / facts.width);
+        row.cells[13] = QString::number(coldest % facts.width);
+        row.cells[14] = QString::number(coldest / facts.width);
+    }
+
+    const AnnotationStore::Loaded kept = AnnotationStore(annotationFolder).load(key);
+    // Unknown for a kept file that cannot be read (damaged, or of a later format).
+    if (kept.status == AnnotationStore::Loaded::Ok)
+        row.cells[15] = QString::number(kept.annotations.shapes.size());
+    else if (kept.status == AnnotationStore::Loaded::None)
+        row.cells[15] = QStringLiteral("0");
+    row.cells.last() = QStringLiteral("ok");
+    row.ok = true;
+    return row;
+}
+
+QVector<Row> summarizeAll(const QVector<ShotTask>& tasks, const ExportOptions& options,
+    const QString& annotationFolder, int threads)
+{
+    QVector<Row> rows(tasks.size());
+    std::atomic<int> next { 0 };
+    const auto work = [&] {
+        for (int i = next++; i < tasks.size(); i = next++)
+            rows[i] = summarize(tasks.at(i), options, annotationFolder);
+    };
+    std::vector<std::thread> workers;
+    for (int t = 1; t < std::max(1, std::min(threads, int(tasks.size()))); ++t)
+        workers.emplace_back(work);
+    work();
+    for (std::thread& worker : workers)
+        worker.join();
+    return rows;
+}
+
+QByteArray csv(const QVector<Row>& rows)
+{
+    QString text = columns().join(QLatin1Char(',')) + QLatin1Char('\n');
+    for (const Row& row : rows) {
+        QStringList fields;
+        for (const QString& cell : row.cells)
+            fields.append(csvField(cell));
+        text += fields.join(QLatin1Char(',')) + QLatin1Char('\n');
+    }
+    return text.toUtf8();
+}
+
+}
