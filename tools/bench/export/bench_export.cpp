@@ -315,6 +315,6 @@ int main(int argc, char* argv[])
         },
         5);
     line("skip pass, 10000 files, every output present", skip * 1000, number(find * 1000), "ms",
-        "<= 2x find -printf | sort");
+        "<= 2x find -printf, sorted");
     return 0;
 }
