@@ -289,7 +289,9 @@ void Widget::slotImageViewerCursorInfo(const QPoint& cursor, double temper, cons
 
 void Widget::on_cbUnit_currentIndexChanged(int index)
 {
-    if (m_currentFile)
+    // When the box only follows a newly shown shot, the shot keeps its stored unit code: any
+    // code but 0 is already Fahrenheit.
+    if (m_currentFile && kelvo::unitBoxIndex(m_currentFile->unit()) != index)
         m_currentFile->setUnit(kelvo::unitOfBoxIndex(index));
 }
 

@@ -17,6 +17,9 @@ class ImagePlate : public QFrame
     Q_OBJECT
     // The palette the bar is shown in (a name of Palettes::names()); "camera" by default.
     Q_PROPERTY(QString paletteName READ paletteName WRITE setPaletteName)
+    // The labels of the range's ends, readable through the plate's object like its palette.
+    Q_PROPERTY(QString lowText READ lowText)
+    Q_PROPERTY(QString highText READ highText)
 public:
     explicit ImagePlate(QWidget* parent = nullptr);
     ~ImagePlate() override;

@@ -167,6 +167,7 @@ private slots:
     void stopDuringALongWalk();
     void stoppedWalkDropsItsResults();
     void newWalkWhileAnOldOneHangs();
+    void tableRefilledDuringAWalk();
     void disposingIdleThreads();
 
 private:
@@ -521,6 +522,35 @@ void tst_DiplayThumbnailThread::newWalkWhileAnOldOneHangs()
     for (int row = 0; row < darkFiles.size(); ++row) {
         QCOMPARE(centre(listers.list.item(row)->icon().pixmap(QSize(144, 108))), m_darkColour);
         QCOMPARE(centre(listers.label(row)->pixmap(Qt::ReturnByValue)), m_darkColour);
+    }
+}
+
+void tst_DiplayThumbnailThread::tableRefilledDuringAWalk()
+{
+    // The detail table is refilled with new items and labels for the same files in the same
+    // rows while the walk holds the first table picture: the label it was planned for is freed,
+    // and nothing of the walk may reach it (AddressSanitizer builds stop at such a use).
+    const QList<IImageFile*> files = scan(m_bright).mid(0, 3);
+    Listers listers;
+    listers.fill({}, files);
+    GatedThread thread(&listers.list, &listers.table);
+    Recorder recorder(&thread, &listers);
+    thread.start(QThread::InheritPriority);
+    QTRY_VERIFY_WITH_TIMEOUT(thread.entered.available() > 0, 10000);
+
+    const QPointer<QLabel> planned = listers.label(0);
+    listers.fill({}, files);
+    QVERIFY(planned.isNull());
+    QVERIFY(listers.label(0));
+    thread.gate.release(1000);
+    finishWalk(&thread);
+    QCoreApplication::processEvents();
+
+    // Every label the walk handed over is one the table holds now (the recorder compares), and
+    // a row is marked exactly when its new label shows a picture.
+    for (int row = 0; row < files.size(); ++row) {
+        const bool marked = listers.table.item(row, 1)->data(ListerRole::HasPicture).toBool();
+        QCOMPARE(!listers.label(row)->pixmap(Qt::ReturnByValue).isNull(), marked);
     }
 }
 

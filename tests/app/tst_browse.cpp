@@ -37,6 +37,8 @@ private slots:
     void openingShots();
     void informationTexts_data();
     void informationTexts();
+    void unitCodes_data();
+    void unitCodes();
     void shapesUnitAndMoves();
     void removingShapesAndNames();
     void contextMenus();
@@ -371,6 +373,49 @@ void tst_Browse::informationTexts()
         QVERIFY(s.info->isRowHidden(row));
         QCOMPARE(infoText(s, row), QString());
     }
+}
+
+void tst_Browse::unitCodes_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("boxIndex");
+    QTest::addColumn<QStringList>("shown"); // unit row, centre, high, low; plate's low and high
+    const QString c = QStringLiteral("\u2103");
+    const QString f = QStringLiteral("\u2109");
+    const QStringList celsius = { c, "25.3", "35.0", "20.0", "20.0" + c, "35.0" + c };
+    const QStringList fahrenheit = { f, "77.5", "95.0", "68.0", "68.0" + f, "95.0" + f };
+    QTest::newRow("0 Celsius") << 0 << 0 << celsius;
+    QTest::newRow("1 Fahrenheit") << 1 << 1 << fahrenheit;
+    // Stored files may hold any unit byte: every code but 0 is Fahrenheit everywhere.
+    QTest::newRow("2") << 2 << 1 << fahrenheit;
+    QTest::newRow("7") << 7 << 1 << fahrenheit;
+}
+
+void tst_Browse::unitCodes()
+{
+    QFETCH(int, code);
+    QFETCH(int, boxIndex);
+    QFETCH(QStringList, shown);
+
+    QTemporaryDir dir;
+    ShotSpec spec = halvesSpec();
+    spec.unitFlag = quint8(code);
+    spec.centerTemp = 253;
+    QVERIFY(writeShot(dir.path(), "IR_0007.bmp", spec, QDateTime::currentDateTime()));
+    Session s;
+    QVERIFY(open(&s));
+    s.window->loadFolder(dir.path(), true);
+    QVERIFY(doubleClickRow(s, 0));
+
+    QCOMPARE(s.window->findChild<QComboBox*>("cbUnit")->currentIndex(), boxIndex);
+    for (int row = ImageInfo::UnitRow; row <= ImageInfo::LowTempRow; ++row)
+        QCOMPARE(infoText(s, row), shown.at(row - ImageInfo::UnitRow));
+    auto* plate = s.lib->part<IImagePlate>(QStringLiteral("plate.so"), IImagePlate_iid);
+    QVERIFY(plate);
+    QCOMPARE(plate->object()->property("lowText").toString(), shown.at(4));
+    QCOMPARE(plate->object()->property("highText").toString(), shown.at(5));
+    // The box follows the shot without rewriting its stored code.
+    QCOMPARE(s.window->currentFile()->unit(), code);
 }
 
 void tst_Browse::shapesUnitAndMoves()
