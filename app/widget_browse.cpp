@@ -27,14 +27,6 @@ IImageFile* fileOf(const QVariant& value)
     return reinterpret_cast<IImageFile*>(static_cast<quintptr>(value.toULongLong()));
 }
 
-// The file's picture (the bitmap part of the shot) scaled to fit box, fast, as the thumbnail
-// walk makes it; null when the picture does not load.
-QPixmap scaledPicture(IImageFile* file, const QSize& box)
-{
-    const QImage picture = DiplayThumbnailThread::readPicture(file->fileInfo().absoluteFilePath());
-    return QPixmap::fromImage(DiplayThumbnailThread::scaledPicture(picture, box));
-}
-
 } // namespace
 
 void Widget::loadFolder(const QString& folder, bool topLevelOnly)
@@ -106,16 +98,9 @@ void Widget::slotImageListerCurrentRowChanged(int row)
     QListWidgetItem* item = m_listerWidget->item(row);
     if (!item)
         return;
-    if (!item->data(ListerRole::HasPicture).toBool()) {
-        IImageFile* file = fileOf(item->data(ListerRole::ImageFile));
-        if (file && file->fileInfo().exists()) {
-            item->setIcon(QIcon(scaledPicture(file, DiplayThumbnailThread::thumbnailSize)));
-            item->setData(ListerRole::HasPicture, true);
-        }
-        // Lays the row out anew, with or without its picture.
-        item->setHidden(true);
-        item->setHidden(false);
-    }
+    // A row without its picture gets it next, from the thumbnail walk, off this thread.
+    if (!item->data(ListerRole::HasPicture).toBool() && m_diplayThumbnailThread)
+        m_diplayThumbnailThread->showRowSoon(false, row);
     if (IImageFile* file = fileOf(item->data(ListerRole::ImageFile)))
         m_lister2->selectImageFile(file);
 }
@@ -129,16 +114,8 @@ void Widget::slotImageLister2CurrentRowChanged(QModelIndex current, QModelIndex 
     QTableWidgetItem* item = m_lister2Widget->item(row, 1);
     if (!item)
         return;
-    if (!item->data(ListerRole::HasPicture).toBool()) {
-        IImageFile* file = fileOf(item->data(ListerRole::ImageFile));
-        auto* label = reinterpret_cast<QLabel*>(
-            static_cast<quintptr>(item->data(ListerRole::Label).toULongLong()));
-        if (file && label && file->fileInfo().exists()) {
-            label->setPixmap(scaledPicture(file, DiplayThumbnailThread::labelSize));
-            item->setData(ListerRole::HasPicture, true);
-            m_lister2Widget->setCellWidget(row, 0, label);
-        }
-    }
+    if (!item->data(ListerRole::HasPicture).toBool() && m_diplayThumbnailThread)
+        m_diplayThumbnailThread->showRowSoon(true, row);
     if (IImageFile* file = fileOf(item->data(ListerRole::ImageFile)))
         m_lister->selectImageFile(file);
 }

@@ -3,14 +3,22 @@
 #include "iimagefile.h"
 #include "iimagelister.h"
 
+#include <QBuffer>
 #include <QDebug>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QIcon>
 #include <QImageReader>
 #include <QPixmap>
+#include <QScrollBar>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -20,14 +28,12 @@ constexpr int jobsQueued = 1024;
 // Rows handed out whose results are not applied yet; bounds the pictures held in between. A
 // stop drops them unseen.
 constexpr int jobsInFlight = 2048;
-// Passes planned in one go when rows need no work (already marked), so that a long list of
+// Rows looked at in one go when they need no work (already marked), so that a long list of
 // such rows does not hold up the event loop.
-constexpr int passesPerSlice = 512;
+constexpr int rowsPerSlice = 1024;
 // Finished rows are applied for at most this long in one go; then the event loop has its turn
 // (painting, layout, input) before the rest.
 constexpr int applySliceMs = 10;
-
-std::atomic<quint64> lastGeneration { 0 };
 
 quintptr pointerData(const QVariant& value)
 {
@@ -53,14 +59,32 @@ DiplayThumbnailThread::DiplayThumbnailThread(
     : QThread(parent)
     , m_list(list)
     , m_table(table)
-    , m_generation(++lastGeneration)
 {
+    m_listSide.target = Target::List;
+    m_tableSide.target = Target::Table;
     // Finished rows are applied from a timer: one slice per round of the event loop, after
     // the rest of its events, so that painting, layout and input come in between.
     m_applyTimer.setSingleShot(true);
     m_applyTimer.setInterval(0);
     connect(&m_applyTimer, &QTimer::timeout, this, [this]() { applyResults(); });
+    // A scroll or a new size shows other rows: they go first.
+    if (m_list) {
+        connect(
+            m_list->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { viewMoved(); });
+        connect(m_list->horizontalScrollBar(), &QScrollBar::valueChanged, this,
+            [this] { viewMoved(); });
+        connect(
+            m_list->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { viewMoved(); });
+    }
+    if (m_table) {
+        connect(
+            m_table->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { viewMoved(); });
+        connect(
+            m_table->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { viewMoved(); });
+    }
     // The first rows are handed out at once, so the worker need not wait for the event loop.
+    findVisibleRows(m_listSide);
+    findVisibleRows(m_tableSide);
     planPasses();
 }
 
@@ -92,9 +116,14 @@ bool DiplayThumbnailThread::isWalkOver() const
     return m_cancelled || (m_walkPlanned && m_planned.isEmpty());
 }
 
-quint64 DiplayThumbnailThread::generation() const
+bool DiplayThumbnailThread::isIdle() const
 {
-    return m_generation;
+    return isWalkOver() || (m_planned.isEmpty() && !m_replanPosted && !m_planPosted);
+}
+
+void DiplayThumbnailThread::setCapacity(int rows)
+{
+    m_capacity = qMax(1, rows);
 }
 
 bool DiplayThumbnailThread::stopAndDispose(DiplayThumbnailThread*& thread, int timeoutMs)
@@ -134,11 +163,73 @@ QImage DiplayThumbnailThread::readPicture(const QString& path)
 
 bool DiplayThumbnailThread::readPicture(const QString& path, QImage* picture)
 {
-    QImageReader reader(path);
-    if (reader.read(picture))
+    const QByteArray bitmap = readPicturePart(path);
+    QBuffer buffer;
+    buffer.setData(bitmap);
+    QImageReader reader(&buffer, "bmp");
+    if (!bitmap.isEmpty() && buffer.open(QIODevice::ReadOnly) && reader.read(picture))
         return true;
     *picture = QImage();
     return false;
+}
+
+QByteArray DiplayThumbnailThread::readPicturePart(const QString& path, QString* reason)
+{
+    const auto fail = [reason](const QString& why) {
+        if (reason)
+            *reason = why;
+        return QByteArray();
+    };
+    // Never blocks: a FIFO or a device put in a shot's place is opened without waiting for a
+    // writer, and refused.
+    const int fd
+        = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return fail(QString::fromLocal8Bit(std::strerror(errno)));
+    struct stat status;
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        return fail(QStringLiteral("not a regular file"));
+    }
+    const auto readAt = [fd](char* into, qint64 wanted) {
+        qint64 done = 0;
+        while (done < wanted) {
+            const ssize_t n = ::read(fd, into + done, size_t(wanted - done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            done += n;
+        }
+        return done;
+    };
+    // The bitmap's file header gives its own length: only the picture is read, not the
+    // temperature data after it.
+    const qint64 fileSize = status.st_size;
+    QByteArray bytes(int(qMin<qint64>(fileSize, bitmapHeaderLength)), Qt::Uninitialized);
+    if (readAt(bytes.data(), bytes.size()) != bytes.size()) {
+        ::close(fd);
+        return fail(QStringLiteral("the file could not be read"));
+    }
+    qint64 length = fileSize;
+    if (bytes.size() >= 6 && bytes.startsWith("BM")) {
+        const auto* b = reinterpret_cast<const uchar*>(bytes.constData()) + 2;
+        const qint64 declared
+            = qint64(b[0]) | (qint64(b[1]) << 8) | (qint64(b[2]) << 16) | (qint64(b[3]) << 24);
+        if (declared >= bitmapHeaderLength && declared <= fileSize)
+            length = declared;
+    }
+    if (length > maxPictureBytes) {
+        ::close(fd);
+        return fail(QStringLiteral("the picture is too large"));
+    }
+    const int head = bytes.size();
+    bytes.resize(int(length));
+    const qint64 got = readAt(bytes.data() + head, length - head);
+    ::close(fd);
+    if (got != length - head)
+        return fail(QStringLiteral("the file could not be read"));
+    return bytes;
 }
 
 QImage DiplayThumbnailThread::scaledPicture(const QImage& picture, const QSize& box)
@@ -197,10 +288,11 @@ void DiplayThumbnailThread::run()
         Job job;
         {
             std::unique_lock<std::mutex> lock(m_mutex);
-            m_wake.wait(lock, [this]() { return !m_jobs.isEmpty() || m_planningDone || m_stop; });
-            if (m_stop || m_jobs.isEmpty())
+            m_wake.wait(lock, [this]() { return !m_jobs.empty() || m_planningDone || m_stop; });
+            if (m_stop || m_jobs.empty())
                 break;
-            job = m_jobs.dequeue();
+            job = std::move(m_jobs.front());
+            m_jobs.pop_front();
         }
         Result result = work(job);
         bool notify = false;
@@ -232,15 +324,16 @@ DiplayThumbnailThread::Result DiplayThumbnailThread::work(const Job& job)
     Result result;
     result.target = job.target;
     result.row = job.row;
-    result.generation = job.generation;
+    result.id = job.id;
     if (job.path.isEmpty())
         return result;
     // The list and the table ask for the same file one after the other: one look at the disk
     // and one load serve both.
     if (job.path != m_lastPath) {
         m_lastPath = job.path;
-        // Asked afresh: the shot may have been deleted since the folder was read.
-        m_lastExists = QFileInfo::exists(job.path);
+        // Asked afresh: the shot may have been deleted since the folder was read, or replaced
+        // by something that is no file (a FIFO would block), which gets no picture either.
+        m_lastExists = QFileInfo(job.path).isFile();
         if (m_lastExists)
             loadPicture(job.path, &m_lastPicture);
         else
@@ -262,38 +355,240 @@ void DiplayThumbnailThread::planPasses()
     int wanted = 0;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        wanted = qMin(jobsQueued - m_jobs.size(), jobsInFlight - m_planned.size());
+        wanted = qMin(jobsQueued - int(m_jobs.size()), jobsInFlight - m_planned.size());
     }
     QVector<Job> jobs;
     bool sliceUsed = false;
-    for (int passes = 0; jobs.size() < wanted && !m_walkPlanned; ++passes) {
-        if (passes == passesPerSlice) {
+    int looked = 0;
+    // One row of each list in turn, so that both fill at the same pace.
+    while (jobs.size() < wanted) {
+        const int before = m_listSide.visited + m_tableSide.visited;
+        const bool listLeft = planNext(m_listSide, &jobs);
+        const bool tableLeft = planNext(m_tableSide, &jobs);
+        looked += m_listSide.visited + m_tableSide.visited - before;
+        if (!listLeft && !tableLeft) {
+            // Every row looked at: the walk is complete unless the capacity held it up.
+            if (!m_listSide.full && !m_tableSide.full && m_listSide.inFlight.isEmpty()
+                && m_tableSide.inFlight.isEmpty())
+                m_walkPlanned = true;
+            break;
+        }
+        if (looked >= rowsPerSlice) {
             sliceUsed = true;
             break;
         }
-        // The counts are read on every pass.
-        const int listCount = m_list ? m_list->count() : 0;
-        const int tableCount = m_table ? m_table->rowCount() : 0;
-        if (m_listRow < listCount)
-            planListRow(m_listRow++, &jobs);
-        if (m_tableRow < tableCount)
-            planTableRow(m_tableRow++, &jobs);
-        if (m_listRow >= listCount && m_tableRow >= tableCount)
-            m_walkPlanned = true;
     }
 
     if (!jobs.isEmpty() || m_walkPlanned) {
         std::lock_guard<std::mutex> lock(m_mutex);
         for (Job& job : jobs)
-            m_jobs.enqueue(std::move(job));
+            m_jobs.push_back(std::move(job));
         m_planningDone = m_walkPlanned;
         m_wake.notify_all();
     }
     // Rows that needed no work used up the slice: go on in the next round of the event loop.
-    if (sliceUsed && m_planned.isEmpty()) {
+    if (sliceUsed && m_planned.isEmpty() && !m_planPosted) {
+        m_planPosted = true;
         QMetaObject::invokeMethod(
-            this, [this]() { planPasses(); }, Qt::QueuedConnection);
+            this,
+            [this]() {
+                m_planPosted = false;
+                planPasses();
+            },
+            Qt::QueuedConnection);
     }
+}
+
+int DiplayThumbnailThread::rowCount(const Side& side) const
+{
+    if (side.target == Target::List)
+        return m_list ? m_list->count() : 0;
+    return m_table ? m_table->rowCount() : 0;
+}
+
+bool DiplayThumbnailThread::rowHasPicture(const Side& side, int row) const
+{
+    if (side.target == Target::List) {
+        const QListWidgetItem* item = m_list->item(row);
+        return !item || hasPicture(item);
+    }
+    const QTableWidgetItem* item = m_table->item(row, 1);
+    return !item || hasPicture(item);
+}
+
+bool DiplayThumbnailThread::isVisible(const Side& side, int row) const
+{
+    return row >= side.start && row <= side.visibleLast;
+}
+
+bool DiplayThumbnailThread::planNext(Side& side, QVector<Job>* jobs)
+{
+    // One row a pass, whether or not it needs work; the counts are read on every pass.
+    const int count = rowCount(side);
+    if (side.full || side.visited >= count)
+        return false;
+    const int row = (side.start + side.visited) % count;
+    if (!side.inFlight.contains(row) && !rowHasPicture(side, row)) {
+        // Past the capacity only a row on screen takes another's picture.
+        if (side.inFlight.size() + int(side.shown.size()) >= m_capacity
+            && !(isVisible(side, row) && makeRoom(side))) {
+            // Room again once the lists show other rows.
+            side.full = true;
+            return false;
+        }
+        planRow(side, row, jobs);
+    }
+    ++side.visited;
+    return true;
+}
+
+bool DiplayThumbnailThread::planRow(Side& side, int row, QVector<Job>* jobs)
+{
+    const int before = jobs->size();
+    if (side.target == Target::List)
+        planListRow(row, jobs);
+    else
+        planTableRow(row, jobs);
+    if (jobs->size() == before)
+        return false;
+    side.inFlight.insert(row);
+    return true;
+}
+
+void DiplayThumbnailThread::findVisibleRows(Side& side) const
+{
+    side.start = 0;
+    side.visibleLast = -1;
+    const int count = rowCount(side);
+    if (count == 0)
+        return;
+    if (side.target == Target::Table) {
+        if (!m_table->isVisible())
+            return;
+        const int first = m_table->rowAt(0);
+        const int last = m_table->rowAt(m_table->viewport()->height() - 1);
+        side.start = qMax(0, first);
+        side.visibleLast = last < 0 ? count - 1 : last;
+        return;
+    }
+    if (!m_list->isVisible())
+        return;
+    // The grid's rows: the first line from the top and the first from the bottom that meet an
+    // item (the edges may fall into the spacing between rows, or below the last).
+    const QRect area = m_list->viewport()->rect();
+    const auto rowsAcross = [this, &area](int y, int* first, int* last) {
+        for (int x = 2; x < area.width(); x += 16) {
+            const QModelIndex index = m_list->indexAt(QPoint(x, y));
+            if (!index.isValid())
+                continue;
+            *first = *first < 0 ? index.row() : qMin(*first, index.row());
+            *last = qMax(*last, index.row());
+        }
+    };
+    int first = -1;
+    int last = -1;
+    for (int y = 2; y < area.height() && first < 0; y += 8)
+        rowsAcross(y, &first, &last);
+    if (first < 0)
+        return;
+    int bottomFirst = -1;
+    for (int y = area.height() - 3; y >= 0 && bottomFirst < 0; y -= 8)
+        rowsAcross(y, &bottomFirst, &last);
+    side.start = first;
+    side.visibleLast = last;
+}
+
+void DiplayThumbnailThread::markShown(Side& side, int row)
+{
+    const auto found = side.shownAt.constFind(row);
+    if (found != side.shownAt.constEnd())
+        side.shown.erase(found.value());
+    side.shown.push_front(row);
+    side.shownAt.insert(row, side.shown.begin());
+}
+
+bool DiplayThumbnailThread::makeRoom(Side& side)
+{
+    // The row shown least recently, unless it is on screen now.
+    if (side.shown.empty() || isVisible(side, side.shown.back()))
+        return false;
+    evict(side, side.shown.back());
+    return true;
+}
+
+void DiplayThumbnailThread::evict(Side& side, int row)
+{
+    const auto found = side.shownAt.find(row);
+    if (found != side.shownAt.end()) {
+        side.shown.erase(found.value());
+        side.shownAt.erase(found);
+    }
+    if (side.target == Target::List) {
+        if (QListWidgetItem* item = m_list ? m_list->item(row) : nullptr) {
+            item->setIcon(m_placeholder);
+            item->setData(ListerRole::HasPicture, false);
+        }
+        return;
+    }
+    if (QTableWidgetItem* item = m_table ? m_table->item(row, 1) : nullptr) {
+        // The table deletes the label; the row gets a new one when it is shown again.
+        m_table->removeCellWidget(row, 0);
+        item->setData(ListerRole::HasPicture, false);
+    }
+}
+
+void DiplayThumbnailThread::viewMoved()
+{
+    if (m_cancelled || m_walkPlanned || m_replanPosted)
+        return;
+    // Once per round of the event loop, however many scroll steps came in it.
+    m_replanPosted = true;
+    QMetaObject::invokeMethod(
+        this, [this]() { replan(); }, Qt::QueuedConnection);
+}
+
+void DiplayThumbnailThread::replan()
+{
+    m_replanPosted = false;
+    if (m_cancelled || m_walkPlanned)
+        return;
+    // The rows still waiting for the worker are taken back: the newly shown ones go first.
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (const Job& job : m_jobs) {
+            m_planned.remove(job.id);
+            (job.target == Target::List ? m_listSide : m_tableSide).inFlight.remove(job.row);
+        }
+        m_jobs.clear();
+    }
+    for (Side* side : { &m_listSide, &m_tableSide }) {
+        findVisibleRows(*side);
+        side->visited = 0;
+        side->full = false;
+        for (int row = side->visibleLast; row >= side->start; --row) {
+            if (side->shownAt.contains(row))
+                markShown(*side, row);
+        }
+    }
+    planPasses();
+}
+
+void DiplayThumbnailThread::showRowSoon(bool table, int row)
+{
+    if (m_cancelled || m_walkPlanned)
+        return;
+    Side& side = table ? m_tableSide : m_listSide;
+    if (row < 0 || row >= rowCount(side) || side.inFlight.contains(row) || rowHasPicture(side, row))
+        return;
+    if (side.inFlight.size() + int(side.shown.size()) >= m_capacity && !side.shown.empty()
+        && side.shown.back() != row)
+        evict(side, side.shown.back());
+    QVector<Job> jobs;
+    if (!planRow(side, row, &jobs))
+        return;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_jobs.push_front(std::move(jobs.first()));
+    m_wake.notify_all();
 }
 
 void DiplayThumbnailThread::planListRow(int row, QVector<Job>* jobs)
@@ -301,6 +596,8 @@ void DiplayThumbnailThread::planListRow(int row, QVector<Job>* jobs)
     const QListWidgetItem* item = m_list->item(row);
     if (!item || hasPicture(item))
         return;
+    if (m_placeholder.isNull())
+        m_placeholder = item->icon();
     Planned planned;
     planned.target = Target::List;
     planned.row = row;
@@ -328,14 +625,15 @@ void DiplayThumbnailThread::planTableRow(int row, QVector<Job>* jobs)
         planned, reinterpret_cast<IImageFile*>(planned.file)->fileInfo().absoluteFilePath(), jobs);
 }
 
-void DiplayThumbnailThread::addJob(const Planned& planned, const QString& path, QVector<Job>* jobs)
+void DiplayThumbnailThread::addJob(Planned planned, const QString& path, QVector<Job>* jobs)
 {
-    m_planned.enqueue(planned);
+    planned.id = ++m_lastId;
+    m_planned.insert(planned.id, planned);
     Job job;
     job.target = planned.target;
     job.row = planned.row;
     job.path = path;
-    job.generation = m_generation;
+    job.id = planned.id;
     jobs->append(job);
 }
 
@@ -369,41 +667,50 @@ void DiplayThumbnailThread::applyResults()
 void DiplayThumbnailThread::applyResult(Result& result)
 {
     // A stopped walk's results are dropped: the lists may hold other items and labels by now.
-    if (m_cancelled || result.generation != m_generation || m_planned.isEmpty())
+    // So are those of rows taken back from the worker.
+    if (m_cancelled)
         return;
-    const Planned planned = m_planned.dequeue();
-    if (planned.target != result.target || planned.row != result.row)
+    const auto found = m_planned.constFind(result.id);
+    if (found == m_planned.constEnd())
         return;
-    if (planned.target == Target::List)
-        applyListResult(planned, result);
-    else
-        applyTableResult(planned, result);
+    const Planned planned = found.value();
+    m_planned.erase(found);
+    Side& side = planned.target == Target::List ? m_listSide : m_tableSide;
+    side.inFlight.remove(planned.row);
+    const bool applied = planned.target == Target::List ? applyListResult(planned, result)
+                                                        : applyTableResult(planned, result);
+    if (applied)
+        markShown(side, planned.row);
 }
 
-void DiplayThumbnailThread::applyListResult(const Planned& planned, Result& result)
+bool DiplayThumbnailThread::applyListResult(const Planned& planned, Result& result)
 {
     QListWidgetItem* item = m_list ? m_list->item(planned.row) : nullptr;
     // The row must still be the one that was planned, and not have got its picture meanwhile.
     if (!item || hasPicture(item) || pointerData(item->data(ListerRole::ImageFile)) != planned.file)
-        return;
+        return false;
+    bool applied = false;
     if (result.fileExists) {
         item->setIcon(QIcon(QPixmap::fromImage(std::move(result.picture))));
         item->setData(ListerRole::HasPicture, true);
+        applied = true;
     }
     emit refreshLister1(planned.row);
+    return applied;
 }
 
-void DiplayThumbnailThread::applyTableResult(const Planned& planned, Result& result)
+bool DiplayThumbnailThread::applyTableResult(const Planned& planned, Result& result)
 {
     QTableWidgetItem* item = m_table ? m_table->item(planned.row, 1) : nullptr;
     if (!item || hasPicture(item) || !result.fileExists
         || pointerData(item->data(ListerRole::ImageFile)) != planned.file
         || pointerData(item->data(ListerRole::Label)) != planned.label)
-        return;
+        return false;
     QLabel* label = reinterpret_cast<QLabel*>(planned.label);
     label->setPixmap(QPixmap::fromImage(std::move(result.picture)));
     item->setData(ListerRole::HasPicture, true);
     emit addLabel(planned.row, label);
+    return true;
 }
 
 namespace ThumbnailRows {

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <QHash>
+#include <QIcon>
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QPointer>
 #include <QQueue>
+#include <QSet>
 #include <QSize>
 #include <QString>
 #include <QTableWidget>
@@ -14,6 +17,8 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <deque>
+#include <list>
 #include <mutex>
 
 // Gives the rows of the thumbnail list and of the detail table their pictures in the background,
@@ -24,14 +29,26 @@
 // only while that event loop runs: the GUI thread never blocks waiting for a walk to end, only
 // for a stopped one (stopAndDispose()). The first rows are read when the object is made, the
 // rest as results come back. One object walks once: a new folder gets a new object.
+//
+// Memory follows what is shown: each list's walk starts at its first visible row, and at most
+// capacity() rows of each list hold a picture. Past that, a row scrolled into view takes the
+// picture of the row shown least recently, which goes back to its placeholder (the list) or
+// loses its label (the table), to be made again when it is shown again. A folder of no more
+// rows than that gets every picture, in list order from the top.
 class DiplayThumbnailThread : public QThread
 {
     Q_OBJECT
 
 public:
     static constexpr int defaultStopTimeoutMs = 5000;
+    // Rows of each list that hold a picture at most (about 130 MB of pictures).
+    static constexpr int defaultCapacity = 2048;
     static const QSize thumbnailSize; // thumbnail list icons: fit into 144 x 192
     static const QSize labelSize; // detail table pictures: fit into 34 x 34
+    // The bitmap's file and information headers; a picture larger than maxPictureBytes is not
+    // read (a camera's is 153,657 bytes).
+    static constexpr int bitmapHeaderLength = 54;
+    static constexpr qint64 maxPictureBytes = 64 * 1024 * 1024;
 
     // Both widgets belong to the GUI thread; either may be null (nothing to walk there).
     DiplayThumbnailThread(QListWidget* list, QTableWidget* table, QObject* parent = nullptr);
@@ -44,8 +61,14 @@ public:
     bool isStopRequested() const;
     // GUI thread: true when no more rows will be served (stopped, or every result applied).
     bool isWalkOver() const;
-    // The number of this walk; every result carries it.
-    quint64 generation() const;
+    // GUI thread: true when nothing is on its way until the lists are scrolled (or over).
+    bool isIdle() const;
+
+    // GUI thread: how many rows of each list may hold a picture; set before the start.
+    void setCapacity(int rows);
+    int capacity() const { return m_capacity; }
+    // GUI thread: the row of the list (or of the table) gets its picture before any other.
+    void showRowSoon(bool table, int row);
 
     // Stops the thread, waits for it at most timeoutMs and disposes of it; thread is null
     // afterwards. A thread that has not finished by then is deleted once it finishes. Returns
@@ -58,6 +81,10 @@ public:
     // The same into picture, reusing its memory when the size and format match; false (and a
     // null picture) when the file does not load.
     static bool readPicture(const QString& path, QImage* picture);
+    // The bytes of the picture part of a shot file (the bitmap, as long as its header says),
+    // read without ever blocking; empty, with the reason, for anything but a regular file or
+    // when it cannot be read.
+    static QByteArray readPicturePart(const QString& path, QString* reason = nullptr);
     // The picture scaled to fit into box, keeping its aspect ratio, fast (nearest pixel, not
     // smoothed), in the format of a pixmap (RGB32, or premultiplied ARGB32 with alpha), so
     // that the GUI thread takes it over without converting it.
@@ -87,34 +114,60 @@ private:
         Target target = Target::List;
         int row = 0;
         QString path;
-        quint64 generation = 0;
+        quint64 id = 0;
     };
     struct Result
     {
         Target target = Target::List;
         int row = 0;
-        quint64 generation = 0;
+        quint64 id = 0;
         bool fileExists = false;
         QImage picture;
     };
     // GUI side: what a planned row held, checked again before its result is applied.
     struct Planned
     {
+        quint64 id = 0;
         Target target = Target::List;
         int row = 0;
         quintptr file = 0;
         quintptr label = 0;
     };
 
+    // One list's side of the walk, GUI thread only.
+    struct Side
+    {
+        Target target = Target::List;
+        int start = 0; // the first visible row when the walk last looked
+        int visibleLast = -1;
+        int visited = 0; // rows looked at from start on, wrapping round
+        bool full = false; // stopped at the capacity, waiting for a scroll
+        QSet<int> inFlight;
+        std::list<int> shown; // rows holding a picture of this walk, most recently shown first
+        QHash<int, std::list<int>::iterator> shownAt;
+    };
+
     // GUI thread.
     void planPasses();
+    bool planNext(Side& side, QVector<Job>* jobs);
+    bool planRow(Side& side, int row, QVector<Job>* jobs);
     void planListRow(int row, QVector<Job>* jobs);
     void planTableRow(int row, QVector<Job>* jobs);
-    void addJob(const Planned& planned, const QString& path, QVector<Job>* jobs);
+    void addJob(Planned planned, const QString& path, QVector<Job>* jobs);
+    int rowCount(const Side& side) const;
+    bool rowHasPicture(const Side& side, int row) const;
+    bool isVisible(const Side& side, int row) const;
+    void findVisibleRows(Side& side) const;
+    bool makeRoom(Side& side);
+    void evict(Side& side, int row);
+    void markShown(Side& side, int row);
+    void viewMoved();
+    void replan();
     void applyResults();
     void applyResult(Result& result);
-    void applyListResult(const Planned& planned, Result& result);
-    void applyTableResult(const Planned& planned, Result& result);
+    // True when the row got its picture.
+    bool applyListResult(const Planned& planned, Result& result);
+    bool applyTableResult(const Planned& planned, Result& result);
 
     // Worker thread.
     Result work(const Job& job);
@@ -125,7 +178,7 @@ private:
     std::atomic<bool> m_stop { false };
     std::mutex m_mutex;
     std::condition_variable m_wake;
-    QQueue<Job> m_jobs;
+    std::deque<Job> m_jobs;
     bool m_planningDone = false;
     QQueue<Result> m_results;
     bool m_applyPosted = false;
@@ -133,12 +186,16 @@ private:
     // GUI thread only.
     QPointer<QListWidget> m_list;
     QPointer<QTableWidget> m_table;
-    const quint64 m_generation;
     bool m_cancelled = false;
-    int m_listRow = 0;
-    int m_tableRow = 0;
+    int m_capacity = defaultCapacity;
+    Side m_listSide;
+    Side m_tableSide;
     bool m_walkPlanned = false;
-    QQueue<Planned> m_planned; // handed to the worker, result not applied yet
+    bool m_replanPosted = false;
+    bool m_planPosted = false;
+    QIcon m_placeholder; // what a list row showed before its picture
+    quint64 m_lastId = 0;
+    QHash<quint64, Planned> m_planned; // handed to the worker, result not applied yet
     QQueue<Result> m_ready; // taken from the worker, not applied yet
     QTimer m_applyTimer;
 

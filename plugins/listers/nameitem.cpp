@@ -26,10 +26,8 @@ QVariant NameItem::data(int role) const
 
 QLabel* NameItem::label() const
 {
-    // Made once: a label the table has taken and later deleted is not made again. Widgets are
-    // made only on the GUI thread.
-    if (!m_labelMade && QThread::currentThread() == QCoreApplication::instance()->thread()) {
-        m_labelMade = true;
+    // Widgets are made only on the GUI thread; a table being torn down asks for none.
+    if (!m_label && tableWidget() && QThread::currentThread() == QCoreApplication::instance()->thread()) {
         m_label = new QLabel;
         m_label->setAlignment(Qt::AlignCenter);
     }

@@ -238,19 +238,19 @@ void tst_Browse::listersFollowEachOther()
     s.window->loadFolder(m_card, true);
 
     // Right after the folder opened the walk has applied nothing yet: the row made current gets
-    // its thumbnail at once, and the detail table follows with its small picture.
+    // its thumbnail first, from the walk, and the detail table follows with its small picture.
     QVERIFY(!s.list->item(2)->data(ListerRole::HasPicture).toBool());
     s.list->setCurrentRow(2);
-    QVERIFY(s.list->item(2)->data(ListerRole::HasPicture).toBool());
-    QCOMPARE(s.list->item(2)->icon().pixmap(144, 192).size(), QSize(144, 108));
     QCOMPARE(s.table->currentRow(), 2);
-    QVERIFY(s.table->item(2, 1)->data(ListerRole::HasPicture).toBool());
+    QTRY_VERIFY(s.list->item(2)->data(ListerRole::HasPicture).toBool());
+    QCOMPARE(s.list->item(2)->icon().pixmap(144, 192).size(), QSize(144, 108));
+    QTRY_VERIFY(s.table->item(2, 1)->data(ListerRole::HasPicture).toBool());
     QVERIFY(qobject_cast<QLabel*>(s.table->cellWidget(2, 0)));
 
     // And the other way round.
     s.table->setCurrentCell(1, 1);
     QCOMPARE(s.list->currentRow(), 1);
-    QVERIFY(s.list->item(1)->data(ListerRole::HasPicture).toBool());
+    QTRY_VERIFY(s.list->item(1)->data(ListerRole::HasPicture).toBool());
     QTRY_VERIFY(s.window->thumbnailThread()->isWalkOver());
 }
 

@@ -3,12 +3,20 @@
 #include "diplaythumbnailthread.h"
 
 #include "iimagelister.h"
+#include "iimagefile.h"
 #include "iudisk.h"
 
 #include <QLabel>
 #include <QListWidget>
 #include <QTableWidget>
 #include <QtTest>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace RealPlugins;
 
@@ -26,6 +34,8 @@ private slots:
     void stopDuringALongWalk();
     void anotherFolderDuringAWalk();
     void closeAndDriveChangeStopTheWalk();
+    void picturesFollowWhatIsShown();
+    void fifoInAShotsPlaceIsRefused();
 
 private:
     // A window on fresh copies of the plug-ins with the long folder open and its walk under way.
@@ -193,6 +203,112 @@ void tst_Thumbnails::closeAndDriveChangeStopTheWalk()
         QCOMPARE(window->findChild<QListWidget*>("Lister")->count(), 0);
     }
     QVERIFY(!s_messages.contains(QStringLiteral("Failed to close m_diplayThumbnailThread")));
+}
+
+void tst_Thumbnails::picturesFollowWhatIsShown()
+{
+    RealLib lib;
+    std::unique_ptr<Widget> window;
+    QVERIFY(openLongFolder(&lib, &window));
+    auto* list = window->findChild<QListWidget*>("Lister");
+    auto* table = window->findChild<QTableWidget*>("Lister2");
+    const DiplayThumbnailThread* walk = window->thumbnailThread();
+    const int capacity = walk->capacity();
+    QVERIFY(capacity < list->count());
+    const auto pictured = [](auto count, auto has) {
+        int n = 0;
+        for (int row = 0; row < count; ++row)
+            n += has(row) ? 1 : 0;
+        return n;
+    };
+    const auto listPictures = [&] { return pictured(list->count(), [&](int r) { return hasPicture(list, r); }); };
+    const auto tableLabels = [&] {
+        return pictured(table->rowCount(), [&](int r) { return table->cellWidget(r, 0) != nullptr; });
+    };
+
+    // The walk stops at its capacity: the rows from the top, no further.
+    QTRY_VERIFY_WITH_TIMEOUT(walk->isIdle(), 60000);
+    QVERIFY(!walk->isWalkOver());
+    QCOMPARE(listPictures(), capacity);
+    QCOMPARE(tableLabels(), capacity);
+    QVERIFY(hasPicture(list, 0));
+    QVERIFY(!hasPicture(list, list->count() - 1));
+
+    // The last rows, scrolled into view, take the pictures of the rows shown least recently:
+    // those made ahead and never on screen go first; the first rows, on screen until the
+    // scroll, keep theirs.
+    const QIcon placeholder = list->item(list->count() - 1)->icon();
+    int firstUnseen = 0;
+    while (firstUnseen < list->count()
+        && list->visualItemRect(list->item(firstUnseen)).intersects(list->viewport()->rect()))
+        ++firstUnseen;
+    QVERIFY(firstUnseen > 0 && firstUnseen < 100);
+    // (The list lays its rows out in batches: its end moves until all are laid out.)
+    const int last = list->count() - 1;
+    QTRY_VERIFY_WITH_TIMEOUT((list->scrollToBottom(), hasPicture(list, last)), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(walk->isIdle(), 20000);
+    QVERIFY(listPictures() <= capacity);
+    QVERIFY(hasPicture(list, 0));
+    QVERIFY(!hasPicture(list, firstUnseen));
+    QCOMPARE(list->item(firstUnseen)->icon().cacheKey(), placeholder.cacheKey());
+    QVERIFY(tableLabels() <= capacity);
+}
+
+void tst_Thumbnails::fifoInAShotsPlaceIsRefused()
+{
+    // A watchdog, not a time limit: a program that blocks in open() never comes back, and the
+    // test would hang instead of failing.
+    std::atomic<bool> done { false };
+    std::thread watchdog([&done] {
+        for (int tenth = 0; tenth < 1200 && !done; ++tenth)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (!done) {
+            std::fprintf(stderr, "FIFO test: the program hangs on a FIFO\n");
+            std::abort();
+        }
+    });
+    const auto stopWatchdog = qScopeGuard([&] {
+        done = true;
+        watchdog.join();
+    });
+
+    QTemporaryDir dir;
+    const QString original = m_dir.filePath(QStringLiteral("dark.bmp"));
+    for (int n = 0; n < 300; ++n) {
+        QVERIFY(QFile::link(
+            original, dir.filePath(QStringLiteral("IR_%1.bmp").arg(n, 4, 10, QChar('0')))));
+    }
+    RealLib lib;
+    QVERIFY(lib.isValid());
+    std::unique_ptr<Widget> window = lib.makeWindow();
+    window->show();
+    window->loadFolder(dir.path(), true);
+    auto* list = window->findChild<QListWidget*>("Lister");
+    QCOMPARE(list->count(), 300);
+
+    // Between the scan and the walk's reading, the last rows' shots become FIFOs, from the
+    // last row up, far ahead of the walk.
+    QVector<int> fifoRows;
+    for (int row = 299; row >= 150; --row) {
+        auto* file = reinterpret_cast<IImageFile*>(
+            list->item(row)->data(ListerRole::ImageFile).value<quintptr>());
+        const QByteArray path = QFile::encodeName(file->fileInfo().absoluteFilePath());
+        QVERIFY(::unlink(path.constData()) == 0 && ::mkfifo(path.constData(), 0644) == 0);
+        fifoRows.append(row);
+    }
+
+    // The walk refuses them and ends; the other rows have their pictures.
+    QTRY_VERIFY_WITH_TIMEOUT(window->thumbnailThread()->isWalkOver(), 60000);
+    QVERIFY(hasPicture(list, 0));
+    for (int row : fifoRows)
+        QVERIFY2(!hasPicture(list, row), qPrintable(QString::number(row)));
+
+    // Opening one refuses it: the viewer stays empty, and the window answers.
+    list->scrollToItem(list->item(200));
+    QTest::mouseDClick(
+        list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(200)).center());
+    QVERIFY(!window->currentFile());
+    QVERIFY(window->close());
 }
 
 QTEST_MAIN(tst_Thumbnails)
