@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+class QCheckBox;
+
 namespace Ui {
 class DlgSettings;
 }
@@ -19,12 +21,16 @@ public:
     // The language in use; selects it without asking for a restart.
     void setLanguageIndex(int index);
     int languageIndex() const;
+    // Whether Kelvo opens the last folder again at start.
+    void setReopenLastFolder(bool reopen);
+    bool reopenLastFolder() const;
 
 private slots:
     void on_cbbLanguage_currentIndexChanged(int index);
 
 private:
     Ui::DlgSettings* ui;
+    QCheckBox* m_reopenLastFolder = nullptr;
     int m_initialIndex = 0;
     int m_index = 0;
 };

@@ -1,12 +1,18 @@
 #include "missingplugins.h"
+#include "programtexts.h"
 #include "shutdownsignals.h"
+#include "startarguments.h"
 #include "translations.h"
 #include "widget.h"
 
 #include <QApplication>
 
+#include <cstdio>
+
 int main(int argc, char* argv[])
 {
+    QApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+    QApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
     QApplication app(argc, argv);
     // kill, a logout or Ctrl+C close the window the normal way, so the settings are written.
     ShutdownSignals shutdownSignals;
@@ -15,6 +21,23 @@ int main(int argc, char* argv[])
     Translations translations;
     translations.install(readLanguage());
 
+    // Kelvo [PATH]: Qt has taken its own options out already.
+    const StartArguments arguments = StartArguments::parse(app.arguments().mid(1));
+    if (!arguments.error.isEmpty()) {
+        std::fprintf(stderr, "Kelvo: %s\n%s", qPrintable(arguments.error),
+            qPrintable(StartArguments::usage()));
+        return 2;
+    }
+    if (arguments.help) {
+        std::fputs(qPrintable(StartArguments::usage()), stdout);
+        return 0;
+    }
+    if (arguments.version) {
+        std::printf("%s %s\n", qPrintable(ProgramTexts::applicationName),
+            qPrintable(ProgramTexts::version));
+        return 0;
+    }
+
     Widget window;
     if (!window.isBound()) {
         // A broken installation says what is missing, on standard error and in one box.
@@ -22,5 +45,6 @@ int main(int argc, char* argv[])
         return MissingPlugins::exitCode;
     }
     window.show();
+    window.openAtStart(arguments.paths);
     return app.exec();
 }

@@ -19,6 +19,8 @@ const QString shapeColorName = QStringLiteral("ShapeColor");
 const QString preDirName = QStringLiteral("PreDir");
 const QString preExportDirName = QStringLiteral("PreExportDir");
 const QString paletteName = QStringLiteral("Palette");
+const QString recentDirName = QStringLiteral("RecentDir");
+const QString reopenLastDirName = QStringLiteral("ReopenLastDir");
 
 // The length of the longest start of bytes that is well-formed UTF-8.
 int validUtf8Length(const QByteArray& bytes)
@@ -126,6 +128,10 @@ OptionValues OptionsFile::read() const
                 values.preExportDir = text;
             else if (current == paletteName)
                 values.palette = text;
+            else if (current == recentDirName)
+                values.recentFolders = values.recentFolders.value_or(QStringList()) << text;
+            else if (current == reopenLastDirName)
+                values.reopenLastFolder = text.trimmed() != QLatin1String("false");
             current.clear();
         }
     }
@@ -169,6 +175,10 @@ bool OptionsFile::write(const OptionsData& data, QString* error) const
     writeElement(preExportDirName, data.preExportDir);
     if (!data.palette.isEmpty())
         writeElement(paletteName, data.palette);
+    for (const QString& folder : data.recentFolders)
+        writeElement(recentDirName, folder);
+    writeElement(reopenLastDirName,
+        data.reopenLastFolder ? QStringLiteral("true") : QStringLiteral("false"));
     writer.writeEndElement();
     writer.writeEndDocument();
     buffer.close();

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QColor>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -16,6 +17,8 @@ struct OptionValues
     std::optional<QString> preDir;
     std::optional<QString> preExportDir;
     std::optional<QString> palette;
+    std::optional<QStringList> recentFolders; // one RecentDir element each, newest first
+    std::optional<bool> reopenLastFolder; // "true" or "false"
 };
 
 // Everything the window writes.
@@ -28,10 +31,13 @@ struct OptionsData
     QString preDir;
     QString preExportDir;
     QString palette; // written only when not empty (the camera's palette is the default)
+    QStringList recentFolders;
+    bool reopenLastFolder = true;
 };
 
 // Reads and writes options.xml: the root element "options" holding Geometry, State, Language,
-// ShapeColor, PreDir, PreExportDir and Palette, binary values as lower-case hexadecimal.
+// ShapeColor, PreDir, PreExportDir and Palette, binary values as lower-case hexadecimal, then one
+// RecentDir per recent folder and ReopenLastDir.
 class OptionsFile
 {
 public:

@@ -5,12 +5,15 @@
 #include "missingplugins.h"
 #include "optionsfile.h"
 #include "programtexts.h"
+#include "recentfolders.h"
+#include "windowtexts.h"
 #include "selmodel.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QActionGroup>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QListWidget>
@@ -57,8 +60,7 @@ void Widget::construct()
         completeLayout();
     }
 
-    setWindowTitle(
-        QStringLiteral("%1 v%2").arg(ProgramTexts::applicationName, ProgramTexts::version));
+    setWindowTitle(WindowTexts::title(QString()));
     if (!m_bound)
         return;
 
@@ -261,6 +263,8 @@ void Widget::completeLayout()
     layListerStack->setCurrentIndex(0);
 
     ui->mainToolBar->addWidget(newToolBarSpacer());
+    ui->mainToolBar->addAction(ui->actionOption);
+    ui->mainToolBar->addAction(ui->actionAbout);
     ui->mainToolBar->addAction(ui->actionManual);
     ui->mainToolBar->addAction(ui->actionClose);
 
@@ -270,6 +274,10 @@ void Widget::completeLayout()
     setUpReportOfSelection();
 
     ui->widgetHeader->hide();
+
+    setUpKeyboard();
+    setUpOpening();
+    setUpCopying();
 }
 
 void Widget::setUpImageInfoTable()
@@ -388,6 +396,12 @@ void Widget::readOptions()
         m_preExportDir = *values.preExportDir;
     if (values.palette)
         applyPalette(*values.palette);
+    if (values.recentFolders) {
+        m_recentFolders = RecentFolders::cleaned(*values.recentFolders);
+        updateRecentMenu();
+    }
+    if (values.reopenLastFolder)
+        m_reopenLastFolder = *values.reopenLastFolder;
 }
 
 void Widget::writeOptions()
@@ -401,9 +415,14 @@ void Widget::writeOptions()
     data.preExportDir = m_preExportDir;
     if (!m_paletteName.isEmpty() && m_paletteName != QLatin1String("camera"))
         data.palette = m_paletteName;
+    data.recentFolders = m_recentFolders;
+    data.reopenLastFolder = m_reopenLastFolder;
     QString error;
-    if (!OptionsFile(m_optionsPath).write(data, &error))
-        showFailure(tr("Can not open file."), error);
+    // The file and the system's reason, so the user knows what to mend.
+    if (!OptionsFile(m_optionsPath).write(data, &error)) {
+        showFailure(tr("Can not open file."),
+            QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(m_optionsPath), error));
+    }
 }
 
 void Widget::showFailure(const QString& text, const QString& reason)

@@ -19,11 +19,14 @@
 #include <QMainWindow>
 #include <QMetaObject>
 #include <QModelIndex>
+#include <QPoint>
 #include <QVector>
 
 #include <functional>
 
 class QAbstractNativeEventFilter;
+class QDragEnterEvent;
+class QDropEvent;
 class QAction;
 class QActionGroup;
 class QComboBox;
@@ -32,6 +35,7 @@ class QLabel;
 class QListWidget;
 class QListWidgetItem;
 class QMenu;
+class QPushButton;
 class QStackedLayout;
 class QTableWidget;
 class QTableWidgetItem;
@@ -126,6 +130,19 @@ public:
 
     // Where each shot's annotations are kept ($XDG_DATA_HOME/kelvo/annotations).
     QString annotationFolder() const { return m_annotationStore.folder(); }
+    // Opens a folder (its own shots) or a shot (its folder, then the shot in the viewer), as the
+    // command line and a drop on the window do. A path that is not there, cannot be read or is
+    // neither is refused with a message naming it; false then.
+    bool openPath(const QString& path);
+    // At start, once the window shows: the first of paths when there is one, else the last
+    // folder when reopenLastFolder() and it is still there.
+    void openAtStart(const QStringList& paths);
+    // The folders opened last, newest first (at most eight), and whether the last is reopened
+    // at start.
+    QStringList recentFolders() const { return m_recentFolders; }
+    bool reopenLastFolder() const { return m_reopenLastFolder; }
+    // The folder whose shots the listers hold (empty when none), and the shot in the viewer.
+    QString openFolder() const { return m_openFolder; }
 
     // Applies every value options.xml holds; runs at the first show, so that a later show (a
     // restore from minimised) keeps the choices made since start.
@@ -137,6 +154,8 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* obj, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private slots:
     // Device link, serial port, drives and messages (widget_device.cpp).
@@ -199,12 +218,31 @@ private:
 
     // Device side (widget_device.cpp).
     bool cameraPortPresent();
+    // Opens a PDF with the system's program; says so when there is none.
+    void openPdf(const QString& path);
+
+    // Keyboard (widget_keyboard.cpp).
+    void setUpKeyboard();
+    void stepShot(int step);
+    IImageFile* fileOfRow(int row) const;
+
+    // What is open, recent folders, the command line and drops (widget_open.cpp).
+    void setUpOpening();
+    void folderOpened(const QString& folder, bool topLevelOnly);
+    void rememberFolder(const QString& folder);
+    void updateRecentMenu();
+    void updateTitle();
+    void updateListerHint();
+    void showFeedback(const QString& text);
+    bool openShotOfCollection(const QString& shotPath);
 
     // Browsing (widget_browse.cpp).
     // Drops the open content (thumbnail walk, measurement rows, viewer, plate) and hands the
     // listers the folder's shots; an empty folder leaves the collection empty.
     void resetCollection(const QString& folder, bool topLevelOnly);
-    void openInViewer(IImageFile* file);
+    bool openInViewer(IImageFile* file);
+    void markUndecodable(IImageFile* file, const QString& reason);
+    void redrawCursorReadout();
     void updateImageInfo();
     void applyShapeColor(const QColor& c);
     static QPixmap colorIcon(const QString& resource, const QColor& c);
@@ -215,6 +253,9 @@ private:
 
     // Measurement table (widget_measure.cpp).
     void setCurrentSelRow(int row, int column = 0);
+    void setUpCopying();
+    void copyMeasurements();
+    void copyImageInfo();
 
     // Report (widget_report.cpp).
     void exportReport();
@@ -222,6 +263,8 @@ private:
     void setUpReportOfSelection();
     void reportOfSelection();
     QVector<IImageFile*> selectedFiles() const;
+    // The report file the user chooses, SHOTNAME.pdf offered, ".pdf" added; empty: cancelled.
+    QString askReportFile(const QString& shotFileName);
     // The report input of the shot the viewer shows, as the window shows it.
     ReportInput shownReportInput();
     // Writes the report and tells the result; the file is opened when it was written.
@@ -291,13 +334,27 @@ private:
     QAction* actEraser = nullptr;
     QAction* actRemoveAll = nullptr;
     QAction* actReportSelection = nullptr;
+    QAction* actCopySels = nullptr;
+    QAction* actCopyInfo = nullptr;
+    QAction* actNextShot = nullptr;
+    QAction* actPreviousShot = nullptr;
+    QMenu* m_recentMenu = nullptr;
+    QLabel* m_statusFolder = nullptr;
+    QWidget* m_listerHint = nullptr;
+    QLabel* m_listerHintText = nullptr;
+    QPushButton* m_openWithSubFolders = nullptr;
 
     // Browsing state.
     int m_dirMode = 0;
+    QString m_openFolder;
+    bool m_openTopLevelOnly = true;
+    QStringList m_recentFolders;
+    bool m_reopenLastFolder = true;
     IImageFile* m_currentFile = nullptr;
     // The display range the plate last reported, in levels; the whole range for a new shot.
     int m_rangeMin = 0;
     int m_rangeMax = 255;
+    QPoint m_cursorPixel{ -1, -1 }; // the picture pixel of the readout; -1 while none
     QLocale m_locale;
     DiplayThumbnailThread* m_diplayThumbnailThread = nullptr;
 

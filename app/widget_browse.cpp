@@ -9,6 +9,7 @@
 #include "imageinfo.h"
 #include "selmodel.h"
 #include "temperatureunit.h"
+#include "windowtexts.h"
 
 #include <QApplication>
 #include <QBitmap>
@@ -17,6 +18,7 @@
 #include <QFileDialog>
 #include <QListWidget>
 #include <QPixmap>
+#include <QStatusBar>
 #include <QStackedLayout>
 #include <QTableWidget>
 
@@ -44,6 +46,8 @@ void Widget::loadFolder(const QString& folder, bool topLevelOnly)
 void Widget::resetCollection(const QString& folder, bool topLevelOnly)
 {
     stopThumbnailThread();
+    // An old message goes; what saving the shown shot's annotations reports stays.
+    statusBar()->clearMessage();
     saveShownAnnotations(); // kept under the shot's content, so even with the card gone
     // The measurement table is emptied before the viewer drops its shapes with its file, so no
     // row outlives its shape.
@@ -53,6 +57,7 @@ void Widget::resetCollection(const QString& folder, bool topLevelOnly)
     m_shotStore->setFolder(folder, topLevelOnly);
     m_lister->setCollection(m_shotStore);
     m_lister2->setCollection(m_shotStore);
+    folderOpened(folder, topLevelOnly);
 }
 
 QString Widget::dialogStartFolder(const QString& remembered)
@@ -75,6 +80,7 @@ void Widget::slotActGroupToggled(bool b)
     loadFolder(folder, true);
     m_dirMode = 1;
     m_preDir = folder;
+    rememberFolder(folder);
 }
 
 void Widget::slotDirViewerDirChanged(QString dir)
@@ -151,12 +157,23 @@ void Widget::on_actView2_triggered()
         openInViewer(fileOf(name->data(ListerRole::ImageFile)));
 }
 
-void Widget::openInViewer(IImageFile* file)
+bool Widget::openInViewer(IImageFile* file)
 {
-    // A shot that does not decode is not opened; nothing is reported.
-    if (!file || !file->load())
-        return;
+    if (!file)
+        return false;
+    if (!file->load()) {
+        // The viewer keeps what it shows; the status bar says why, and the shot's thumbnail and
+        // row are marked so the user sees which one it was.
+        const QString reason = WindowTexts::loadFailure(file, m_locale);
+        showFeedback(reason);
+        markUndecodable(file, reason);
+        return false;
+    }
+    statusBar()->clearMessage();
     saveShownAnnotations();
+    // The old shot's readout would name a place and a unit of a picture no longer shown.
+    ui->lblCursorInfo->clear();
+    m_cursorPixel = QPoint(-1, -1);
     // The table lets go of the old shot's shapes before the viewer frees them.
     m_selModel->clear();
     m_rangeMin = 0; // a new shot starts with the whole range
@@ -166,7 +183,34 @@ void Widget::openInViewer(IImageFile* file)
     restoreAnnotations(file);
     actDot->setChecked(true);
     ui->tabWidget->setCurrentIndex(1);
+    updateTitle();
+    return true;
 }
+
+void Widget::markUndecodable(IImageFile* file, const QString& reason)
+{
+    const QColor refused(0xc0, 0x1c, 0x28);
+    const QVariant key = QVariant::fromValue(reinterpret_cast<quintptr>(file));
+    for (int row = 0; row < m_listerWidget->count(); ++row) {
+        QListWidgetItem* item = m_listerWidget->item(row);
+        if (item->data(ListerRole::ImageFile).value<quintptr>() == key.value<quintptr>()) {
+            item->setForeground(refused);
+            item->setToolTip(reason);
+        }
+    }
+    for (int row = 0; row < m_lister2Widget->rowCount(); ++row) {
+        QTableWidgetItem* name = m_lister2Widget->item(row, 1);
+        if (!name || name->data(ListerRole::ImageFile).value<quintptr>() != key.value<quintptr>())
+            continue;
+        for (int column = 1; column < m_lister2Widget->columnCount(); ++column) {
+            if (QTableWidgetItem* cell = m_lister2Widget->item(row, column)) {
+                cell->setForeground(refused);
+                cell->setToolTip(reason);
+            }
+        }
+    }
+}
+
 
 void Widget::slotActImageViewerToggled(bool b)
 {
@@ -229,6 +273,7 @@ void Widget::slotImageViewerFileUpdated(IImageFile* file)
     ui->frameImageInfo->setVisible(shown);
     ui->toolBarImageViewer->setVisible(shown);
     m_plateFrame->setVisible(shown);
+    updateTitle();
     if (!file)
         return;
     ui->cbUnit->setCurrentIndex(kelvo::unitBoxIndex(file->unit()));
@@ -261,8 +306,24 @@ QString Widget::cursorReadout(
 
 void Widget::slotImageViewerCursorInfo(const QPoint& cursor, double temper, const QString& unit)
 {
+    m_cursorPixel = cursor;
     ui->lblCursorInfo->setText(cursorReadout(cursor, temper, unit, m_locale));
 }
+
+void Widget::redrawCursorReadout()
+{
+    // The pixel under the mouse, read anew from the shot in its present unit.
+    if (!m_currentFile || m_cursorPixel.x() < 0)
+        return;
+    const ThermalImageData* data = m_currentFile->data();
+    const QVector<double>& temps = m_currentFile->unit() == 0 ? data->tempsC : data->tempsF;
+    const int index = m_cursorPixel.y() * data->width + m_cursorPixel.x();
+    if (m_cursorPixel.x() >= data->width || index < 0 || index >= temps.size())
+        return;
+    ui->lblCursorInfo->setText(
+        cursorReadout(m_cursorPixel, temps.at(index), data->unitText, m_locale));
+}
+
 
 void Widget::on_cbUnit_currentIndexChanged(int index)
 {
@@ -277,6 +338,7 @@ void Widget::slotUpdateUnit(int unit)
     Q_UNUSED(unit) // the values come from the file
     if (m_currentFile)
         updateImageInfo();
+    redrawCursorReadout();
     const QModelIndex current = ui->tblImageSels->currentIndex();
     m_selModel->refresh();
     if (current.isValid())

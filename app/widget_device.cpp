@@ -11,7 +11,9 @@
 #include "programtexts.h"
 #include "selmodel.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QSerialPortInfo>
@@ -32,8 +34,10 @@ void Widget::slotAction()
     } else if (action == ui->actionOption) {
         DlgSettings dialog(this);
         dialog.setLanguageIndex(LanguageCode::dialogIndex(m_language));
+        dialog.setReopenLastFolder(m_reopenLastFolder);
         if (dialog.exec() == QDialog::Accepted) {
             // Takes effect at the next start, once written to options.xml at close.
+            m_reopenLastFolder = dialog.reopenLastFolder();
             const QString code = LanguageCode::ofDialogIndex(dialog.languageIndex());
             if (code != m_language)
                 m_language = code;
@@ -119,10 +123,28 @@ void Widget::on_actionClearMsg_triggered()
 
 void Widget::on_actionManual_triggered()
 {
-    // Opened with the system's program for PDF files; a manual that is not there shows nothing.
+    // Looked for in the current folder, then next to the program.
     const QString path = FileLocator::locate(manualFileName());
-    if (!path.isEmpty())
-        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    if (path.isEmpty()) {
+        QMessageBox::information(this, QString(),
+            tr("The user manual \"%1\" is not installed; it belongs next to the program in %2.")
+                .arg(manualFileName(),
+                    QDir::toNativeSeparators(QCoreApplication::applicationDirPath())),
+            QMessageBox::Ok);
+        return;
+    }
+    openPdf(path);
+}
+
+void Widget::openPdf(const QString& path)
+{
+    if (QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+        return;
+    QMessageBox::information(this, QString(),
+        tr("%1 could not be shown: no program for PDF files was found. Install a PDF viewer "
+           "(for example Evince or Okular) to open it.")
+            .arg(QDir::toNativeSeparators(path)),
+        QMessageBox::Ok);
 }
 
 void Widget::on_actionTest_triggered() { }

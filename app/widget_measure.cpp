@@ -5,8 +5,11 @@
 #include "ui_widget.h"
 
 #include "selmodel.h"
+#include "tablecopy.h"
 
+#include <QClipboard>
 #include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QListWidget>
 #include <QMenu>
 #include <QTableWidget>
@@ -16,6 +19,49 @@ void Widget::setCurrentSelRow(int row, int column)
     const QModelIndex index = m_selModel->index(row, column);
     if (index.isValid())
         ui->tblImageSels->setCurrentIndex(index);
+}
+
+void Widget::setUpCopying()
+{
+    // Ctrl+C copies the table that has the keyboard; both tables offer Copy in their menus.
+    actCopySels = new QAction(tr("Copy"), this);
+    actCopySels->setObjectName(QStringLiteral("actCopySels"));
+    actCopySels->setShortcut(QKeySequence::Copy);
+    actCopySels->setShortcutContext(Qt::WidgetShortcut);
+    ui->tblImageSels->addAction(actCopySels);
+    connect(actCopySels, &QAction::triggered, this, &Widget::copyMeasurements);
+
+    actCopyInfo = new QAction(tr("Copy"), this);
+    actCopyInfo->setObjectName(QStringLiteral("actCopyInfo"));
+    actCopyInfo->setShortcut(QKeySequence::Copy);
+    actCopyInfo->setShortcutContext(Qt::WidgetShortcut);
+    ui->tblImageInfo->addAction(actCopyInfo);
+    // A click gives it the keyboard, for Ctrl+C; it still shows no selection.
+    ui->tblImageInfo->setFocusPolicy(Qt::ClickFocus);
+    ui->tblImageInfo->installEventFilter(this);
+    connect(actCopyInfo, &QAction::triggered, this, &Widget::copyImageInfo);
+}
+
+void Widget::copyMeasurements()
+{
+    // The selected rows, or every row when none is selected.
+    QList<int> rows;
+    const QModelIndexList selected = ui->tblImageSels->selectionModel()->selectedRows();
+    for (const QModelIndex& index : selected)
+        rows.append(index.row());
+    QGuiApplication::clipboard()->setText(TableCopy::rows(*m_selModel, rows));
+}
+
+void Widget::copyImageInfo()
+{
+    QVector<QPair<QString, QString>> pairs;
+    const QTableWidget* table = ui->tblImageInfo;
+    for (int row = 0; row < table->rowCount(); ++row) {
+        if (table->isRowHidden(row) || !table->item(row, 0) || !table->item(row, 1))
+            continue;
+        pairs.append({ table->item(row, 0)->text(), table->item(row, 1)->text() });
+    }
+    QGuiApplication::clipboard()->setText(TableCopy::labelValues(pairs));
 }
 
 void Widget::slotImageViewerShapeParamUpdate(QObject* shape, SelParam* param)
@@ -47,6 +93,12 @@ void Widget::slotImageViewerShapeParamUpdate(QObject* shape, SelParam* param)
 
 void Widget::slotImageViewerSelectedShape(const QObject* shape)
 {
+    if (!shape) {
+        // A click beside every shape deselects in the viewer; the table follows.
+        ui->tblImageSels->clearSelection();
+        ui->tblImageSels->setCurrentIndex(QModelIndex());
+        return;
+    }
     const int row = m_selModel->rowOfShape(shape);
     if (row >= 0)
         setCurrentSelRow(row);
@@ -80,9 +132,11 @@ bool Widget::eventFilter(QObject* obj, QEvent* event)
     auto* menuEvent = static_cast<QContextMenuEvent*>(event);
     QAction* action = nullptr;
     QAction* reportAction = nullptr;
+    QAction* copy = nullptr;
     const QString name = obj->objectName();
     if (name == QLatin1String("tblImageSels")) {
         action = ui->actRemoveShape;
+        copy = actCopySels;
         // Remove acts on the viewer's selected shape: a right-click on a row makes that row's
         // shape the selected one, so the row the user points at is the one removed.
         QTableView* table = ui->tblImageSels;
@@ -90,6 +144,8 @@ bool Widget::eventFilter(QObject* obj, QEvent* event)
             = table->indexAt(table->viewport()->mapFromGlobal(menuEvent->globalPos()));
         if (index.isValid())
             m_viewer->selectShape(m_selModel->item(index.row()).shape);
+    } else if (obj == ui->tblImageInfo) {
+        copy = actCopyInfo;
     } else if (name == QLatin1String("Lister") || name == QLatin1String("Lister2")) {
         if (!m_shotStore->files().isEmpty())
             action = name == QLatin1String("Lister") ? ui->actView : ui->actView2;
@@ -97,12 +153,15 @@ bool Widget::eventFilter(QObject* obj, QEvent* event)
             reportAction = actReportSelection;
     }
 
-    if (action) {
+    if (action || copy) {
         auto* menu = new QMenu(this);
         menu->setAttribute(Qt::WA_DeleteOnClose);
-        menu->addAction(action);
+        if (action)
+            menu->addAction(action);
         if (reportAction)
             menu->addAction(reportAction);
+        if (copy)
+            menu->addAction(copy);
         menu->exec(menuEvent->globalPos());
     }
     return QMainWindow::eventFilter(obj, event);

@@ -6,11 +6,13 @@
 
 #include "photoreport.h"
 #include "programtexts.h"
+#include "reportfilename.h"
 #include "reportscale.h"
 #include "selmodel.h"
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QListWidget>
 #include <QStackedLayout>
 #include <QStatusBar>
@@ -37,12 +39,32 @@ void Widget::exportReport()
     if (!m_currentFile)
         return;
 
-    const QString fileName = m_saveFileDialog(
-        this, QString(), dialogStartFolder(m_preExportDir), QStringLiteral("PDF file(*.pdf)"));
+    const QString fileName = askReportFile(m_currentFile->fileInfo().fileName());
     if (fileName.isEmpty())
         return; // cancelled: nothing changes
     saveShownAnnotations();
     writeReport(fileName, { shownReportInput() });
+}
+
+QString Widget::askReportFile(const QString& shotFileName)
+{
+    // The dialog offers SHOTNAME.pdf in the remembered folder.
+    const QString suggested
+        = ReportFileName::suggested(dialogStartFolder(m_preExportDir), shotFileName);
+    const QString chosen
+        = m_saveFileDialog(this, QString(), suggested, QStringLiteral("PDF file(*.pdf)"));
+    const QString fileName = ReportFileName::withPdfSuffix(chosen);
+    // The dialog asked about the name as typed; a file under the completed name is not
+    // replaced without asking.
+    if (fileName != chosen && QFileInfo::exists(fileName)
+        && QMessageBox::question(this, QString(),
+               tr("%1 already exists. Do you want to replace it?")
+                   .arg(QDir::toNativeSeparators(fileName)),
+               QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+            != QMessageBox::Yes) {
+        return QString();
+    }
+    return fileName;
 }
 
 ReportInput Widget::shownReportInput()
@@ -77,8 +99,10 @@ bool Widget::writeReport(const QString& fileName, const QVector<ReportInput>& sh
         showFailure(tr("Data export failed."), report.errorString());
         return false;
     }
-    QMessageBox::information(this, QString(), tr("Data export successful."), QMessageBox::Ok);
-    QDesktopServices::openUrl(QUrl::fromLocalFile(fileName));
+    QMessageBox::information(this, QString(),
+        tr("Data export successful: %1").arg(QDir::toNativeSeparators(fileName)),
+        QMessageBox::Ok);
+    openPdf(fileName);
     return true;
 }
 
@@ -124,8 +148,7 @@ void Widget::reportOfSelection()
     const QVector<IImageFile*> files = selectedFiles();
     if (files.isEmpty())
         return;
-    const QString fileName = m_saveFileDialog(
-        this, QString(), dialogStartFolder(m_preExportDir), QStringLiteral("PDF file(*.pdf)"));
+    const QString fileName = askReportFile(files.first()->fileInfo().fileName());
     if (fileName.isEmpty())
         return;
 

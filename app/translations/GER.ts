@@ -41,6 +41,10 @@
         <source>Please restart the application.</source>
         <translation>Bitte starten Sie die Anwendung neu.</translation>
     </message>
+    <message>
+        <source>Open the last folder again at start</source>
+        <translation>Beim Start den zuletzt geöffneten Ordner wieder öffnen</translation>
+    </message>
 </context>
 <context>
     <name>SelModel</name>
@@ -584,6 +588,114 @@
         <source>Show</source>
         <translation>Anzeigen</translation>
     </message>
+    <message>
+        <source>%1 could not be shown: no program for PDF files was found. Install a PDF viewer (for example Evince or Okular) to open it.</source>
+        <translation>%1 konnte nicht angezeigt werden: Es wurde kein Programm für PDF-Dateien gefunden. Installieren Sie einen PDF-Betrachter (zum Beispiel Evince oder Okular), um die Datei zu öffnen.</translation>
+    </message>
+    <message>
+        <source>Next shot</source>
+        <translation>Nächste Aufnahme</translation>
+    </message>
+    <message>
+        <source>Open with sub-folders</source>
+        <translation>Mit Unterordnern öffnen</translation>
+    </message>
+    <message>
+        <source>Previous shot</source>
+        <translation>Vorige Aufnahme</translation>
+    </message>
+    <message>
+        <source>Show the shots as a table</source>
+        <translation>Die Aufnahmen als Tabelle zeigen</translation>
+    </message>
+    <message>
+        <source>Show the shots as thumbnails</source>
+        <translation>Die Aufnahmen als Miniaturen zeigen</translation>
+    </message>
+    <message>
+        <source>The user manual &quot;%1&quot; is not installed; it belongs next to the program in %2.</source>
+        <translation>Das Handbuch „%1“ ist nicht installiert; es gehört neben das Programm in %2.</translation>
+    </message>
+    <message>
+        <source>choose the colour of the shapes</source>
+        <translation>die Farbe der Messformen wählen</translation>
+    </message>
+    <message>
+        <source>choose the language</source>
+        <translation>die Sprache wählen</translation>
+    </message>
+    <message>
+        <source>click a shape to select it</source>
+        <translation>eine Messform anklicken, um sie auszuwählen</translation>
+    </message>
+    <message>
+        <source>click to measure one point</source>
+        <translation>klicken, um einen Punkt zu messen</translation>
+    </message>
+    <message>
+        <source>close Kelvo</source>
+        <translation>Kelvo schließen</translation>
+    </message>
+    <message>
+        <source>drag to measure a round area</source>
+        <translation>ziehen, um eine runde Fläche zu messen</translation>
+    </message>
+    <message>
+        <source>drag to measure along a line</source>
+        <translation>ziehen, um entlang einer Linie zu messen</translation>
+    </message>
+    <message>
+        <source>drag to measure an area</source>
+        <translation>ziehen, um eine Fläche zu messen</translation>
+    </message>
+    <message>
+        <source>open a folder of shots</source>
+        <translation>einen Ordner mit Aufnahmen öffnen</translation>
+    </message>
+    <message>
+        <source>open the camera&apos;s card from the list of drives</source>
+        <translation>die Speicherkarte der Kamera aus der Liste der Laufwerke öffnen</translation>
+    </message>
+    <message>
+        <source>open the user manual</source>
+        <translation>das Handbuch öffnen</translation>
+    </message>
+    <message>
+        <source>remove every shape</source>
+        <translation>alle Messformen entfernen</translation>
+    </message>
+    <message>
+        <source>remove the selected shape</source>
+        <translation>die ausgewählte Messform entfernen</translation>
+    </message>
+    <message>
+        <source>save the shot as a PDF report</source>
+        <translation>die Aufnahme als PDF-Bericht speichern</translation>
+    </message>
+    <message>
+        <source>show the next shot of the list</source>
+        <translation>die nächste Aufnahme der Liste zeigen</translation>
+    </message>
+    <message>
+        <source>show the previous shot of the list</source>
+        <translation>die vorige Aufnahme der Liste zeigen</translation>
+    </message>
+    <message>
+        <source>show the version of Kelvo</source>
+        <translation>die Version von Kelvo zeigen</translation>
+    </message>
+    <message>
+        <source>%1 already exists. Do you want to replace it?</source>
+        <translation>%1 ist bereits vorhanden. Möchten Sie die Datei ersetzen?</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Kopieren</translation>
+    </message>
+    <message>
+        <source>Data export successful: %1</source>
+        <translation>Datenexport erfolgreich: %1</translation>
+    </message>
 </context>
 <context>
     <name>AnalysisPanel</name>
@@ -682,6 +794,99 @@
     <message>
         <source>%1: %2 pixels, %3 % of the picture</source>
         <translation>%1: %2 Pixel, %3 % des Bildes</translation>
+    </message>
+</context>
+<context>
+    <name>OpenTarget</name>
+    <message>
+        <source>%1 cannot be read: %2</source>
+        <translation>%1 kann nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <source>%1 is neither a folder nor a shot.</source>
+        <translation>%1 ist weder ein Ordner noch eine Aufnahme.</translation>
+    </message>
+    <message>
+        <source>%1 is not a shot of the camera (*.bmp).</source>
+        <translation>%1 ist keine Aufnahme der Kamera (*.bmp).</translation>
+    </message>
+    <message>
+        <source>%1 is not there.</source>
+        <translation>%1 ist nicht vorhanden.</translation>
+    </message>
+    <message>
+        <source>No folder or shot was named.</source>
+        <translation>Es wurde kein Ordner und keine Aufnahme angegeben.</translation>
+    </message>
+    <message>
+        <source>The folder %1 cannot be read.</source>
+        <translation>Der Ordner %1 kann nicht gelesen werden.</translation>
+    </message>
+</context>
+<context>
+    <name>StartArguments</name>
+    <message>
+        <source>Unknown option: %1</source>
+        <translation>Unbekannte Option: %1</translation>
+    </message>
+    <message>
+        <source>Usage: Kelvo [PATH]
+Opens PATH: a folder shows its shots, a shot opens its folder and shows the shot in the viewer.
+  -h, --help     show this help
+  -v, --version  show the version
+</source>
+        <translation>Aufruf: Kelvo [PFAD]
+Öffnet PFAD: ein Ordner zeigt seine Aufnahmen, eine Aufnahme öffnet ihren Ordner und zeigt die Aufnahme im Betrachter.
+  -h, --help     diese Hilfe anzeigen
+  -v, --version  die Version anzeigen
+</translation>
+    </message>
+</context>
+<context>
+    <name>WindowTexts</name>
+    <message>
+        <source>%1 cannot be read: %2</source>
+        <translation>%1 kann nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <source>%1 did not open: %2</source>
+        <translation>%1 wurde nicht geöffnet: %2</translation>
+    </message>
+    <message>
+        <source>%1 holds no shots of its own, but its sub-folders do.</source>
+        <translation>%1 enthält selbst keine Aufnahmen, aber seine Unterordner.</translation>
+    </message>
+    <message>
+        <source>%1 holds no shots.</source>
+        <translation>%1 enthält keine Aufnahmen.</translation>
+    </message>
+    <message>
+        <source>%1 in %2</source>
+        <translation>%1 in %2</translation>
+    </message>
+    <message>
+        <source>%1 is no longer there.</source>
+        <translation>%1 ist nicht mehr vorhanden.</translation>
+    </message>
+    <message>
+        <source>%1 is not a complete shot: %2 bytes</source>
+        <translation>%1 ist keine vollständige Aufnahme: %2 Bytes</translation>
+    </message>
+    <message>
+        <source>%1 is not among the shots of its folder.</source>
+        <translation>%1 ist nicht unter den Aufnahmen seines Ordners.</translation>
+    </message>
+    <message>
+        <source>%1 shots</source>
+        <translation>%1 Aufnahmen</translation>
+    </message>
+    <message>
+        <source>1 shot</source>
+        <translation>1 Aufnahme</translation>
+    </message>
+    <message>
+        <source>Insert the camera&apos;s card, or choose Directory…</source>
+        <translation>Stecken Sie die Speicherkarte der Kamera ein oder wählen Sie Ordner…</translation>
     </message>
 </context>
 </TS>

@@ -738,6 +738,7 @@ void ImageViewer::mousePressEvent(QMouseEvent* event)
         const int hit = ShapeHit::pick(geometries, view, event->localPos());
         if (hit < 0) {
             selectShape(nullptr);
+            emit selectedShape(nullptr);
             return;
         }
         MeasurementShape* shape = m_shapes.at(hit);

@@ -345,7 +345,7 @@ void tst_Annotations::reportOfSelection()
         answerer.expect(DialogAnswerer::click(QMessageBox::Ok));
         s.window->findChild<QAction*>("actReportSelection")->trigger();
         QCOMPARE(answerer.seen().size(), 1);
-        QCOMPARE(answerer.seen().at(0).text, QStringLiteral("Data export successful."));
+        QCOMPARE(answerer.seen().at(0).text, QStringLiteral("Data export successful: %1").arg(pdf));
     }
     QDesktopServices::unsetUrlHandler("file");
     QCOMPARE(urls.urls, QList<QUrl> { QUrl::fromLocalFile(pdf) });

@@ -529,7 +529,7 @@ void tst_Browse::removingShapesAndNames()
     // The context menu of a row removes that row's shape, whatever the viewer had selected.
     const QStringList menu = rightClick(
         s.sels, s.sels->visualRect(model->index(1, 2)).center(), QStringLiteral("Remove"));
-    QCOMPARE(menu, QStringList({ "Remove" }));
+    QCOMPARE(menu, QStringList({ "Remove", "Copy" }));
     QCOMPARE(column(model, 0), QStringList({ "S1", "S3" }));
     QCOMPARE(s.lib->viewer()->shapes().size(), 2);
     dot(140);
@@ -588,8 +588,8 @@ void tst_Browse::contextMenus()
         QStringList({ "View", "Report of selection" }));
     QCOMPARE(window.currentFile(), fileOfItem(s.list->item(1)));
 
-    // The measurement table offers Remove, also with no rows.
-    QCOMPARE(rightClick(s.sels, QPoint(5, 5)), QStringList({ "Remove" }));
+    // The measurement table offers Remove and Copy, also with no rows.
+    QCOMPARE(rightClick(s.sels, QPoint(5, 5)), QStringList({ "Remove", "Copy" }));
 
     // The main tool bar shows no menu (the main window would offer its tool bar menu).
     auto* mainToolBar = window.findChild<QToolBar*>("mainToolBar");

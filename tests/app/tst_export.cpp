@@ -38,6 +38,7 @@ private slots:
     void failedExport();
     void fullDiskKeepsTheOldReport();
     void cancelledDialog();
+    void nameWithoutSuffix();
 
 private:
     struct DialogCall
@@ -162,17 +163,17 @@ void tst_Export::exportFromTheWindow()
         window->findChild<QAction*>("actionExport")->trigger();
         QCOMPARE(answerer.seen().size(), 1);
         const SeenDialog& box = answerer.seen().at(0);
-        QCOMPARE(box.text, QStringLiteral("Data export successful."));
+        QCOMPARE(box.text, QStringLiteral("Data export successful: %1").arg(celsiusFile));
         QCOMPARE(box.icon, QMessageBox::Information);
         QCOMPARE(box.title, QString());
         QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     }
-    // The dialog: the window as parent, no caption, the home folder while no folder is
-    // remembered, PDF files.
+    // The dialog: the window as parent, no caption, the shot's name in the home folder while no
+    // folder is remembered, PDF files.
     QCOMPARE(calls.size(), 1);
     QCOMPARE(calls.at(0).parent, window.get());
     QCOMPARE(calls.at(0).caption, QString());
-    QCOMPARE(calls.at(0).folder, QDir::homePath());
+    QCOMPARE(calls.at(0).folder, QDir::homePath() + QStringLiteral("/IR_0001.pdf"));
     QCOMPARE(calls.at(0).filter, QStringLiteral("PDF file(*.pdf)"));
     QCOMPARE(window->preExportDir(), QFileInfo(target.path()).absoluteFilePath());
     // Opened with the system's program for it, after the message.
@@ -218,7 +219,8 @@ void tst_Export::exportFromTheWindow()
         QCOMPARE(answerer.seen().size(), 1);
     }
     QCOMPARE(calls.size(), 2);
-    QCOMPARE(calls.at(1).folder, QFileInfo(target.path()).absoluteFilePath());
+    QCOMPARE(calls.at(1).folder,
+        QFileInfo(target.path()).absoluteFilePath() + QStringLiteral("/IR_0001.pdf"));
     QCOMPARE(window->preExportDir(), QFileInfo(second.path()).absoluteFilePath());
     const QString fahrenheit1 = pdfText(fahrenheitFile, 1);
     for (const char* text : { "\u2109", "81.5", "95.0", "68.0", "68.0\u2109", "95.0\u2109" })
@@ -288,7 +290,7 @@ void tst_Export::fullDiskKeepsTheOldReport()
         answerer.expect(DialogAnswerer::click(QMessageBox::Ok));
         window->findChild<QAction*>("actionExport")->trigger();
         QCOMPARE(answerer.seen().size(), 1);
-        QCOMPARE(answerer.seen().at(0).text, QStringLiteral("Data export successful."));
+        QCOMPARE(answerer.seen().at(0).text, QStringLiteral("Data export successful: %1").arg(target));
     }
     QFile old(target);
     QVERIFY(old.open(QIODevice::ReadOnly));
@@ -337,6 +339,46 @@ void tst_Export::cancelledDialog()
     QCOMPARE(window->preExportDir(), QString());
     QVERIFY(m_urls.urls.isEmpty());
     QCOMPARE(QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+}
+
+void tst_Export::nameWithoutSuffix()
+{
+    RealLib lib;
+    std::unique_ptr<Widget> window;
+    QVERIFY(openShot(&lib, &window));
+    QTemporaryDir target;
+    QVector<DialogCall> calls;
+
+    // A name typed without ".pdf" gets it, and the message names the written file.
+    answerDialog(*window, target.filePath(QStringLiteral("roof")), &calls);
+    const QString written = target.filePath(QStringLiteral("roof.pdf"));
+    {
+        DialogAnswerer answerer;
+        answerer.expect(DialogAnswerer::click(QMessageBox::Ok));
+        window->findChild<QAction*>("actionExport")->trigger();
+        QCOMPARE(answerer.seen().size(), 1);
+        QCOMPARE(answerer.seen().at(0).text,
+            QStringLiteral("Data export successful: %1").arg(written));
+    }
+    QCOMPARE(pdfPages(written), 2);
+    QVERIFY(!QFileInfo::exists(target.filePath(QStringLiteral("roof"))));
+
+    // The dialog asked about "roof" only: replacing roof.pdf is asked, and No keeps it.
+    const QByteArray before = [&] {
+        QFile file(written);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    {
+        DialogAnswerer answerer;
+        answerer.expect(DialogAnswerer::click(QMessageBox::No));
+        window->findChild<QAction*>("actionExport")->trigger();
+        QCOMPARE(answerer.seen().size(), 1);
+        QCOMPARE(answerer.seen().at(0).text,
+            QStringLiteral("%1 already exists. Do you want to replace it?").arg(written));
+    }
+    QFile file(written);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
 }
 
 QTEST_MAIN(tst_Export)

@@ -15,6 +15,8 @@ class tst_Program : public QObject
 private slots:
     void brokenInstallationSaysSo_data();
     void brokenInstallationSaysSo();
+    void commandLineOptions_data();
+    void commandLineOptions();
 };
 
 namespace {
@@ -140,6 +142,41 @@ void tst_Program::brokenInstallationSaysSo()
     const QStringList named = errors.split(QLatin1Char('\n')).filter(QStringLiteral("com.qv."));
     QCOMPARE(named.size(), expected.filter(QStringLiteral("com.qv.")).size());
     // It ended without a close of the main window, so nothing was written.
+    QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("options.xml"))));
+}
+
+void tst_Program::commandLineOptions_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("err");
+    QTest::newRow("help") << QStringList{ "--help" } << 0 << "Usage: Kelvo [PATH]\n" << "";
+    QTest::newRow("version") << QStringList{ "--version" } << 0 << "Kelvo 1.03\n" << "";
+    QTest::newRow("unknown option") << QStringList{ "--bogus" } << 2 << ""
+                                    << "Kelvo: Unknown option: --bogus\nUsage: Kelvo [PATH]\n";
+}
+
+void tst_Program::commandLineOptions()
+{
+    // Answered before any window or plug-in: the program's own folder needs nothing else.
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+    QTemporaryDir dir;
+    QProcess kelvo;
+    kelvo.setWorkingDirectory(dir.path());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    kelvo.setProcessEnvironment(environment);
+    kelvo.start(QCoreApplication::applicationDirPath() + QStringLiteral("/Kelvo"), arguments);
+    QVERIFY2(kelvo.waitForFinished(60000), "Kelvo did not quit");
+    QCOMPARE(kelvo.exitCode(), exitCode);
+    const QString stdOut = QString::fromUtf8(kelvo.readAllStandardOutput());
+    const QString stdErr = QString::fromUtf8(kelvo.readAllStandardError());
+    QVERIFY2(out.isEmpty() ? stdOut.isEmpty() : stdOut.startsWith(out), qPrintable(stdOut));
+    QVERIFY2(err.isEmpty() ? !stdErr.contains("Kelvo") : stdErr.contains(err), qPrintable(stdErr));
     QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("options.xml"))));
 }
 

@@ -266,7 +266,7 @@ void tst_Widget::formActions_data()
     };
     row("actionConnect", "Connect", "", "connect.png", false);
     row("actionDisconnect", "&Disconnect", "", "disconnect.png", false);
-    row("actionOption", "&Options", "Options", "options.png", true);
+    row("actionOption", "&Options", "Options (Ctrl+,): choose the language", "options.png", true);
     row("actionClose", "C&lose", "", "exit.png", true);
     row("actionStart", "Start", "", "play.png", false);
     row("actionStop", "Stop", "", "stop.png", false);
@@ -275,7 +275,7 @@ void tst_Widget::formActions_data()
     row("actionExport", "Export", "", "export.png", true);
     row("actionImport", "Import", "", "import.png", true);
     row("actRemoveShape", "Remove", "", "delete.png", true);
-    row("actImageShowIcon", "List", "Icon", "icon.png", true);
+    row("actImageShowIcon", "List", "Show the shots as thumbnails", "icon.png", true);
     row("actImageShowList", "List", "", "list2.png", true);
     row("actionClearMsg", "Clear Message", "", "", true);
     row("actView", "View", "", "VIEW.png", true);
@@ -305,7 +305,8 @@ void tst_Widget::formActions()
         QCOMPARE(iconImage(action->icon()), resourceImage(icon));
     // Actions placed nowhere are still handled; only these sit in a bar.
     const QSet<QString> placed
-        = { "actionClose", "actionManual", "actionExport", "actImageShowIcon", "actImageShowList" };
+        = { "actionClose", "actionManual", "actionOption", "actionAbout", "actionExport",
+              "actImageShowIcon", "actImageShowList" };
     QCOMPARE(!action->associatedWidgets().isEmpty(), placed.contains(name));
 }
 
@@ -405,7 +406,8 @@ void tst_Widget::toolBars()
         return result;
     };
 
-    QCOMPARE(names("mainToolBar"), QStringList({ "<spacer>", "actionManual", "actionClose" }));
+    QCOMPARE(names("mainToolBar"),
+        QStringList({ "<spacer>", "actionOption", "actionAbout", "actionManual", "actionClose" }));
     QCOMPARE(names("toolBarGroup"), QStringList({ "actRemovable", "actDirectory" }));
     QCOMPARE(names("toolBarListerMode"),
         QStringList({ "<spacer>", "actImageShowIcon", "actImageShowList" }));
@@ -522,7 +524,8 @@ void tst_Widget::informationTable()
     QCOMPARE(table->selectionBehavior(), QAbstractItemView::SelectRows);
     QCOMPARE(table->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     QCOMPARE(table->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-    QCOMPARE(table->focusPolicy(), Qt::NoFocus);
+    // A click gives it the keyboard for Ctrl+C.
+    QCOMPARE(table->focusPolicy(), Qt::ClickFocus);
     QCOMPARE(table->frameShape(), QFrame::NoFrame);
 }
 
@@ -861,7 +864,10 @@ void tst_Widget::failedOptionsWriteWarns()
     const SeenDialog& box = answerer.seen().first();
     QCOMPARE(box.icon, QMessageBox::Warning);
     QCOMPARE(box.title, QString());
+    // The file and the system's reason.
     QCOMPARE(box.text, QStringLiteral("Can not open file."));
+    QCOMPARE(box.informativeText,
+        QStringLiteral("%1/plain/options.xml: Cannot create the folder %1/plain").arg(lib.root()));
     QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
 }
 

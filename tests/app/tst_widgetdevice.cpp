@@ -566,12 +566,20 @@ void tst_WidgetDevice::manual()
 
     UrlCatcher catcher;
     QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
+    DialogAnswerer answerer;
     s.action("actionManual")->trigger();
     QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
 
     if (expected.isEmpty()) {
+        // A missing manual is named, with the place it belongs.
         QVERIFY(catcher.urls.isEmpty());
+        QCOMPARE(answerer.seen().size(), 1);
+        QCOMPARE(answerer.seen().first().text,
+            QStringLiteral("The user manual \"%1\" is not installed; it belongs next to the "
+                           "program in %2.")
+                .arg(name, QCoreApplication::applicationDirPath()));
     } else {
+        QVERIFY(answerer.seen().isEmpty());
         QCOMPARE(catcher.urls.size(), 1);
         QCOMPARE(QFileInfo(catcher.urls.first().toLocalFile()).canonicalFilePath(),
             QFileInfo(expected).canonicalFilePath());

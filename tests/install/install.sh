@@ -55,7 +55,9 @@ check "desktop entry" test -f "$desktop"
 check "desktop entry passes desktop-file-validate" desktop-file-validate "$desktop"
 exec_line=$(grep '^Exec=' "$desktop" || true)
 check "desktop entry runs the installed launcher" \
-    test "$exec_line" = "Exec=\"$prefix/bin/kelvo\""
+    test "$exec_line" = "Exec=\"$prefix/bin/kelvo\" %F"
+check "desktop entry offers folders and shots" \
+    grep -qx 'MimeType=inode/directory;image/bmp;image/x-bmp;image/x-ms-bmp;' "$desktop"
 check "desktop entry names the icon" grep -qx 'Icon=kelvo' "$desktop"
 check "desktop entry categories" grep -qx 'Categories=Graphics;Science;' "$desktop"
 

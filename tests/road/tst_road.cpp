@@ -486,7 +486,8 @@ void tst_Road::exportReport(const QString& pdf)
     QVERIFY(button && button->isVisible());
     QTest::mouseClick(button, Qt::LeftButton);
     QCOMPARE(asked, 1);
-    QCOMPARE(answerer.texts, QStringList { QStringLiteral("Data export successful.") });
+    QCOMPARE(answerer.texts,
+        QStringList { QStringLiteral("Data export successful: %1").arg(pdf) });
     // Then handed to the desktop's program for PDF files.
     QCOMPARE(m_opened.urls, QList<QUrl> { QUrl::fromLocalFile(pdf) });
 }

@@ -307,12 +307,15 @@ void tst_ImageViewer::selectAndMove()
     QCOMPARE(updates[1][1].value<SelParam*>()->high, corner.high);
     QCOMPARE(updates[1][1].value<SelParam*>()->low, corner.low);
 
-    // A click on nothing clears the selection; selecting from outside reports nothing.
+    // A click on nothing clears the selection and says so; selecting from outside reports
+    // nothing.
     QTest::mouseClick(m_viewer, Qt::LeftButton, {}, at(QPoint(200, 10)));
     QCOMPARE(m_viewer->currentShape(), nullptr);
+    QCOMPARE(selected.count(), 3);
+    QCOMPARE(selected.last().at(0).value<const QObject*>(), nullptr);
     m_viewer->selectShape(dot);
     QCOMPARE(m_viewer->currentShape(), dot);
-    QCOMPARE(selected.count(), 2);
+    QCOMPARE(selected.count(), 3);
 }
 
 void tst_ImageViewer::removedShapeWhileShapeExists_data()

@@ -243,7 +243,8 @@ bool ScreenshotTour::exportReport()
         auto* tools = m_window->findChild<QToolBar*>(QStringLiteral("toolBarImageViewer"));
         if (!clickToolButton(tools, m_window->findChild<QAction*>(QStringLiteral("actionExport"))))
             return fail(QStringLiteral("no Export button"));
-        if (answerer.seen() != QStringList { QStringLiteral("Data export successful.") })
+        if (answerer.seen()
+            != QStringList { QStringLiteral("Data export successful: %1").arg(pdf) })
             return fail(QStringLiteral("the export said: %1").arg(answerer.seen().join(" | ")));
     }
     if (opened.urls() != QList<QUrl> { QUrl::fromLocalFile(pdf) })

@@ -1,0 +1,31 @@
+#include "startarguments.h"
+
+StartArguments StartArguments::parse(const QStringList& arguments)
+{
+    StartArguments result;
+    bool optionsEnded = false;
+    for (const QString& argument : arguments) {
+        if (optionsEnded || !argument.startsWith(QLatin1Char('-'))
+            || argument == QLatin1String("-")) {
+            result.paths.append(argument);
+        } else if (argument == QLatin1String("--")) {
+            optionsEnded = true;
+        } else if (argument == QLatin1String("-h") || argument == QLatin1String("--help")) {
+            result.help = true;
+        } else if (argument == QLatin1String("-v") || argument == QLatin1String("--version")) {
+            result.version = true;
+        } else if (result.error.isEmpty()) {
+            result.error = tr("Unknown option: %1").arg(argument);
+        }
+    }
+    return result;
+}
+
+QString StartArguments::usage()
+{
+    return tr("Usage: Kelvo [PATH]\n"
+              "Opens PATH: a folder shows its shots, a shot opens its folder and shows the shot "
+              "in the viewer.\n"
+              "  -h, --help     show this help\n"
+              "  -v, --version  show the version\n");
+}

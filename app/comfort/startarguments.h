@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QStringList>
+
+// Kelvo's command line: "Kelvo [PATH...]". Only the first path is opened; a desktop entry with
+// %F may pass several.
+struct StartArguments
+{
+    Q_DECLARE_TR_FUNCTIONS(StartArguments)
+
+public:
+    QStringList paths;
+    bool help = false;
+    bool version = false;
+    QString error; // set for an option Kelvo does not know
+
+    // The arguments after the program's name (Qt's own options already taken out). "--" ends
+    // the options, so a path may start with a dash.
+    static StartArguments parse(const QStringList& arguments);
+    static QString usage();
+};

@@ -1,0 +1,102 @@
+// The keyboard: shortcuts of the tool bars' actions, tool tips that name them and say what the
+// action does, and stepping through the shots in the viewer.
+
+#include "widget.h"
+#include "ui_widget.h"
+
+#include "shotstep.h"
+
+#include <QAction>
+#include <QListWidget>
+#include <QTableWidget>
+
+namespace {
+// "Rectangle (R): drag to measure an area": the action's name, its shortcut as this system
+// writes it, and one line on what it does.
+void describe(QAction* action, const QString& what, QString name = QString())
+{
+    if (name.isEmpty())
+        name = action->text();
+    name.remove(QLatin1Char('&'));
+    const QString keys = action->shortcut().toString(QKeySequence::NativeText);
+    action->setToolTip(keys.isEmpty() ? QStringLiteral("%1: %2").arg(name, what)
+                                      : QStringLiteral("%1 (%2): %3").arg(name, keys, what));
+}
+}
+
+void Widget::setUpKeyboard()
+{
+    // The tools' letters work while the viewer's tool bar shows, that is while a shot is open;
+    // a text field that has the focus keeps its letters.
+    actSelect->setShortcut(Qt::Key_S);
+    actDot->setShortcut(Qt::Key_D);
+    actLine->setShortcut(Qt::Key_L);
+    actRectangle->setShortcut(Qt::Key_R);
+    actCircle->setShortcut(Qt::Key_C);
+    actEraser->setShortcut(QKeySequence::Delete);
+    ui->actionExport->setShortcut(Qt::CTRL + Qt::Key_E);
+    actDirectory->setShortcut(QKeySequence::Open);
+    ui->actionManual->setShortcut(QKeySequence::HelpContents);
+    ui->actionClose->setShortcut(Qt::CTRL + Qt::Key_Q);
+    ui->actionOption->setShortcut(Qt::CTRL + Qt::Key_Comma);
+
+    // Stepping belongs to the Viewer tab: on the Photos tab the arrow keys move in the lists.
+    actNextShot = new QAction(tr("Next shot"), this);
+    actNextShot->setObjectName(QStringLiteral("actNextShot"));
+    actNextShot->setShortcuts({ QKeySequence(Qt::Key_Right), QKeySequence(Qt::Key_PageDown) });
+    actPreviousShot = new QAction(tr("Previous shot"), this);
+    actPreviousShot->setObjectName(QStringLiteral("actPreviousShot"));
+    actPreviousShot->setShortcuts({ QKeySequence(Qt::Key_Left), QKeySequence(Qt::Key_PageUp) });
+    ui->tabViewer->addAction(actNextShot);
+    ui->tabViewer->addAction(actPreviousShot);
+    connect(actNextShot, &QAction::triggered, this, [this] { stepShot(1); });
+    connect(actPreviousShot, &QAction::triggered, this, [this] { stepShot(-1); });
+
+    describe(actSelect, tr("click a shape to select it"));
+    describe(actDot, tr("click to measure one point"));
+    describe(actLine, tr("drag to measure along a line"));
+    describe(actRectangle, tr("drag to measure an area"));
+    describe(actCircle, tr("drag to measure a round area"));
+    describe(actPalette, tr("choose the colour of the shapes"));
+    describe(actEraser, tr("remove the selected shape"));
+    describe(actRemoveAll, tr("remove every shape"));
+    describe(ui->actionExport, tr("save the shot as a PDF report"));
+    describe(actRemovable, tr("open the camera's card from the list of drives"));
+    describe(actDirectory, tr("open a folder of shots"));
+    describe(ui->actionManual, tr("open the user manual"));
+    describe(ui->actionClose, tr("close Kelvo"));
+    describe(ui->actionOption, tr("choose the language"));
+    describe(ui->actionAbout, tr("show the version of Kelvo"));
+    // Both carry the text "List": their tips say which is which.
+    ui->actImageShowIcon->setToolTip(tr("Show the shots as thumbnails"));
+    ui->actImageShowList->setToolTip(tr("Show the shots as a table"));
+    describe(actNextShot, tr("show the next shot of the list"));
+    describe(actPreviousShot, tr("show the previous shot of the list"));
+}
+
+void Widget::stepShot(int step)
+{
+    // The thumbnail list's order is the order the user sees (the detail table sorts both).
+    int current = m_listerWidget->currentRow();
+    if (current < 0 && m_currentFile) {
+        for (int row = 0; row < m_listerWidget->count(); ++row) {
+            if (fileOfRow(row) == m_currentFile) {
+                current = row;
+                break;
+            }
+        }
+    }
+    const int row = ShotStep::target(m_listerWidget->count(), current, step);
+    if (row < 0)
+        return;
+    m_listerWidget->setCurrentRow(row);
+    openInViewer(fileOfRow(row));
+}
+
+IImageFile* Widget::fileOfRow(int row) const
+{
+    const QListWidgetItem* item = m_listerWidget->item(row);
+    return item ? reinterpret_cast<IImageFile*>(
+               static_cast<quintptr>(item->data(ListerRole::ImageFile).toULongLong()))
+                : nullptr;
+}
