@@ -4,6 +4,7 @@
 #include "temperatureunit.h"
 
 #include <QFile>
+#include <QVariant>
 
 namespace {
 // A private copy: QFileInfo fills its caches inside data shared by its copies, so the copy
@@ -83,11 +84,23 @@ bool ImageFile::load()
     int length = 0;
     qint64 created = 0;
     QString reason;
-    if (!ShotParts::readFile(QFile::encodeName(m_path), &bytes, &length, &created, &reason))
+    // A refusal leaves its reason on the object ("loadError"), for the program to show.
+    if (!ShotParts::readFile(QFile::encodeName(m_path), &bytes, &length, &created, &reason)) {
+        setProperty("loadError", reason);
         return false;
+    }
     bytes.truncate(length);
-    if (!ShotDecoder::decode(bytes, m_data))
+    if (!ShotDecoder::decode(bytes, m_data)) {
+        // Only the start of a file longer than any shot was read: its length alone refuses it.
+        ShotFacts facts;
+        facts.fileSize = length;
+        const ShotFault fault = length > bytes.size()
+            ? ShotFault::WrongLength
+            : ShotParts::parse(reinterpret_cast<const uchar*>(bytes.constData()), length, &facts);
+        setProperty("loadError", ShotParts::faultText(fault, facts));
         return false;
+    }
+    setProperty("loadError", QVariant());
     if (m_unit == -1)
         m_unit = m_data->unitFlag;
     m_data->unitText = kelvo::unitText(m_unit);

@@ -376,7 +376,9 @@ void tst_Comfort::undecodableShotIsReportedAndMarked()
     // The viewer keeps its shot; the status bar says why, and the shot's entries are marked.
     QCOMPARE(s.shownName(), QStringLiteral("IR_0001.bmp"));
     QVERIFY2(s.status().startsWith(QStringLiteral("broken.bmp ")), qPrintable(s.status()));
-    QVERIFY2(s.status().contains(QStringLiteral("200,000")), qPrintable(s.status()));
+    QCOMPARE(s.status(),
+        QStringLiteral("broken.bmp did not open: not a shot: 200000 bytes, a shot has 230995 or "
+                       "231013 bytes"));
     QListWidgetItem* item = s.list->item(3);
     QCOMPARE(item->text(), QStringLiteral("broken.bmp"));
     QCOMPARE(item->toolTip(), s.status());
