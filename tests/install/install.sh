@@ -82,6 +82,18 @@ if [ -x "$build_dir/bin/kelvo-export" ]; then
         test -n "$expected" -a "$written" = "$expected"
 fi
 
+# ---- The launcher's arguments, with a program that prints what it gets -------------------------
+mkdir -p "$work/stub/bin" "$work/stub/lib/kelvo" "$work/caller/card"
+cp "$prefix/bin/kelvo" "$work/stub/bin/kelvo"
+printf '#!/bin/sh\npwd\nprintf "%%s\\n" "$@"\n' >"$work/stub/lib/kelvo/Kelvo"
+chmod +x "$work/stub/lib/kelvo/Kelvo"
+touch "$work/caller/IR_0001.bmp"
+got=$(cd "$work/caller" && "$work/stub/bin/kelvo" card IR_0001.bmp missing -style fusion /abs)
+expected=$(printf '%s\n' "$work/stub/lib/kelvo" "$work/caller/card" "$work/caller/IR_0001.bmp" \
+    missing -style fusion /abs)
+check "the launcher makes existing relative paths absolute and passes the rest as they are" \
+    test "$got" = "$expected"
+
 # ---- A real start under a private X server ------------------------------------------------
 start_xvfb
 mkdir -p "$work/home"
