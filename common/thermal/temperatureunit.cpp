@@ -21,6 +21,11 @@ double fahrenheitFromCelsius(double celsius)
     return celsius * 1.8 + 32.0;
 }
 
+double celsiusFromFahrenheit(double fahrenheit)
+{
+    return (fahrenheit - 32.0) / 1.8;
+}
+
 double inUnit(double celsius, int unit)
 {
     return isFahrenheit(unit) ? fahrenheitFromCelsius(celsius) : celsius;

@@ -15,6 +15,7 @@ QString unitText(int unit);
 // Readings are stored in tenths of a degree Celsius.
 double celsiusFromTenths(qint16 tenths);
 double fahrenheitFromCelsius(double celsius);
+double celsiusFromFahrenheit(double fahrenheit);
 // A Celsius temperature in the display unit.
 double inUnit(double celsius, int unit);
 

@@ -1,6 +1,7 @@
 #include "analysispanel.h"
 
 #include "imageviewer.h"
+#include "temperatureunit.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -293,7 +294,8 @@ void AnalysisPanel::refresh()
             const bool toFahrenheit = unit == QStringLiteral("\u2109");
             for (QDoubleSpinBox* box : { m_isothermLow, m_isothermHigh }) {
                 const double v = box->value();
-                box->setValue(toFahrenheit ? v * 1.8 + 32.0 : (v - 32.0) / 1.8);
+                box->setValue(toFahrenheit ? kelvo::fahrenheitFromCelsius(v)
+                                           : kelvo::celsiusFromFahrenheit(v));
             }
         }
         for (QDoubleSpinBox* box : { m_isothermLow, m_isothermHigh })

@@ -211,7 +211,8 @@ void ImageViewer::setProfileMarker(int index)
 void ImageViewer::setIsotherm(Isotherm::Mode mode, double low, double high, const QColor& colour)
 {
     const bool fahrenheit = m_file && kelvo::isFahrenheit(m_file->unit());
-    const auto toCelsius = [fahrenheit](double t) { return fahrenheit ? (t - 32.0) / 1.8 : t; };
+    const auto toCelsius
+        = [fahrenheit](double t) { return fahrenheit ? kelvo::celsiusFromFahrenheit(t) : t; };
     m_isothermMode = mode;
     m_isothermLowC = toCelsius(low);
     m_isothermHighC = toCelsius(high);

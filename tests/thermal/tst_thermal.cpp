@@ -34,6 +34,8 @@ private slots:
     void equalLevelsGiveNoNumber();
     void readingsInEachUnit_data();
     void readingsInEachUnit();
+    void fahrenheitBackToCelsius_data();
+    void fahrenheitBackToCelsius();
     void unitCodes_data();
     void unitCodes();
     void shotDateIsBirthElseModification();
@@ -160,6 +162,24 @@ void tst_Thermal::readingsInEachUnit()
     QCOMPARE(bitsOf(c), celsius);
     QCOMPARE(bitsOf(kelvo::inUnit(c, 0)), celsius);
     QCOMPARE(bitsOf(kelvo::inUnit(c, 1)), fahrenheit);
+}
+
+void tst_Thermal::fahrenheitBackToCelsius_data()
+{
+    QTest::addColumn<double>("fahrenheit");
+    QTest::addColumn<double>("celsius");
+    QTest::newRow("boiling") << 212.0 << 100.0;
+    QTest::newRow("freezing") << 32.0 << 0.0;
+    QTest::newRow("the scales meet") << -40.0 << -40.0;
+    QTest::newRow("low end") << 68.0 << 20.0;
+}
+
+void tst_Thermal::fahrenheitBackToCelsius()
+{
+    QFETCH(double, fahrenheit);
+    QFETCH(double, celsius);
+    QCOMPARE(kelvo::celsiusFromFahrenheit(fahrenheit), celsius);
+    QCOMPARE(kelvo::fahrenheitFromCelsius(kelvo::celsiusFromFahrenheit(fahrenheit)), fahrenheit);
 }
 
 void tst_Thermal::unitCodes_data()
