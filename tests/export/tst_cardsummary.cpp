@@ -4,6 +4,9 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -11,9 +14,9 @@
 
 #include <cmath>
 
-// kelvo-export --summary on a card written here, each value checked against a decode of the
-// shot file made in this test from the file format alone: the trailer after the bitmap, the
-// scalars after the palette, the stored order of each model, the calibration line.
+// kelvo-export --summary (and --json's annotations) on a card written here, each value checked
+// against a decode of the shot file made in this test from the file format alone: the trailer after
+// the bitmap, the scalars after the palette, the stored order of each model, the calibration line.
 class tst_CardSummary : public QObject
 {
     Q_OBJECT
@@ -23,6 +26,7 @@ private slots:
     void valuesAgreeWithTheFile_data();
     void valuesAgreeWithTheFile();
     void failuresAndExistingFile();
+    void jsonCarriesAnnotations();
 
 private:
     int run(const QStringList& arguments, QByteArray* err = nullptr);
@@ -145,7 +149,8 @@ void tst_CardSummary::initTestCase()
     QVERIFY(QDir().mkpath(store));
     QFile kept(store + '/' + key + ".json");
     QVERIFY(kept.open(QIODevice::WriteOnly));
-    kept.write(R"({"format": "kelvo-annotations", "version": 1, "remark": "", "nameCounter": 3,
+    kept.write(R"({"format": "kelvo-annotations", "version": 1, "remark": "Bearing, east side",
+        "nameCounter": 3,
         "displayRange": {"low": 0, "high": 255}, "shapes": [
         {"kind": "Dot", "name": "S1", "at": [1, 2]},
         {"kind": "Line", "name": "S2", "a": [1, 2], "b": [30, 40]},
@@ -298,6 +303,69 @@ void tst_CardSummary::failuresAndExistingFile()
     // A summary that cannot be written is a failure, and nothing half-written is left.
     QCOMPARE(run({ "--summary", dir.filePath("no/such/folder/s.csv"), "-q", dir.path() }), 1);
     QVERIFY(!QFileInfo::exists(dir.filePath("no")));
+}
+
+void tst_CardSummary::jsonCarriesAnnotations()
+{
+    // The shapes Kelvo keeps for IR_0002 go into its JSON with their values in both units,
+    // measured over the pixels they cover; the other shots' JSON has no annotations.
+    QTemporaryDir out;
+    QCOMPARE(
+        run({ "--json", "-q", "-o", out.path(), m_card + "/IR_0002.bmp", m_card + "/IR_0001.bmp" }),
+        0);
+    const auto readJson = [&out](const QString& name) {
+        QFile file(out.filePath(name));
+        file.open(QIODevice::ReadOnly);
+        return QJsonDocument::fromJson(file.readAll()).object();
+    };
+    QVERIFY(!readJson("IR_0001.json").contains("annotations"));
+    const QJsonObject annotations = readJson("IR_0002.json").value("annotations").toObject();
+    QCOMPARE(annotations.value("remark").toString(), QStringLiteral("Bearing, east side"));
+    const QJsonArray shapes = annotations.value("shapes").toArray();
+    QCOMPARE(shapes.size(), 3);
+
+    const Decoded d = decode(m_card + "/IR_0002.bmp");
+    const auto temperature = [&d](int x, int y) { return celsiusOf(d, d.levels[y * d.width + x]); };
+    const auto compare = [](const QJsonObject& values, double high, double low, double average,
+                             double scale, double offset) {
+        return qFuzzyCompare(values.value("high").toDouble(), high * scale + offset)
+            && qFuzzyCompare(values.value("low").toDouble(), low * scale + offset)
+            && std::abs(values.value("average").toDouble() - (average * scale + offset)) < 1e-9;
+    };
+
+    const QJsonObject dot = shapes.at(0).toObject();
+    QCOMPARE(dot.value("name").toString(), QStringLiteral("S1"));
+    QCOMPARE(dot.value("kind").toString(), QStringLiteral("Dot"));
+    const double t = temperature(1, 2);
+    QVERIFY(compare(dot.value("celsius").toObject(), t, t, t, 1.0, 0.0));
+    QVERIFY(compare(dot.value("fahrenheit").toObject(), t, t, t, 1.8, 32.0));
+
+    // The circle: every pixel within the radius of the centre.
+    double high = -1e9;
+    double low = 1e9;
+    double sum = 0;
+    int pixels = 0;
+    for (int y = 91; y <= 109; ++y) {
+        for (int x = 91; x <= 109; ++x) {
+            if ((x - 100) * (x - 100) + (y - 100) * (y - 100) > 81)
+                continue;
+            const double c = temperature(x, y);
+            high = std::max(high, c);
+            low = std::min(low, c);
+            sum += c;
+            ++pixels;
+        }
+    }
+    const QJsonObject circle = shapes.at(2).toObject();
+    QCOMPARE(circle.value("kind").toString(), QStringLiteral("Circle"));
+    QCOMPARE(circle.value("pixels").toInt(), pixels);
+    QVERIFY(compare(circle.value("celsius").toObject(), high, low, sum / pixels, 1.0, 0.0));
+    QVERIFY(compare(circle.value("fahrenheit").toObject(), high, low, sum / pixels, 1.8, 32.0));
+
+    const QJsonObject line = shapes.at(1).toObject();
+    QCOMPARE(line.value("kind").toString(), QStringLiteral("Line"));
+    QCOMPARE(line.value("pixels").toInt(),
+        39); // Bresenham from (1,2) to (30,40): 39 steps in y, ends included
 }
 
 QTEST_GUILESS_MAIN(tst_CardSummary)

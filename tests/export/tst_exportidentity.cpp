@@ -1,3 +1,4 @@
+#include "privatedatahome.h"
 #include "shotwriter.h"
 
 #include <QCryptographicHash>

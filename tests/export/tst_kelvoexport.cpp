@@ -1,4 +1,5 @@
 #include "ishotstore.h"
+#include "privatedatahome.h"
 #include "shotwriter.h"
 #include "smalldisk.h"
 

@@ -77,7 +77,9 @@ Outputs:
   NAME.json  file name, size and date, model code and name, picture size, emissivity, the
              shot's unit, centre, high and low temperature in Celsius and Fahrenheit, the three
              marked points, and the minimum, maximum and mean of the temperature matrix in both
-             units (over the finite values; nonFinitePixels counts the others).
+             units (over the finite values; nonFinitePixels counts the others). When Kelvo
+             keeps annotations for the shot, "annotations" holds the remark and every shape
+             with its kind, name, place and high, low and average in both units.
 
 Naming:
   Outputs keep the shot's path below the folder given on the command line, so

@@ -1,5 +1,7 @@
 #include "shotexporter.h"
 
+#include "annotationjson.h"
+#include "annotationstore.h"
 #include "atomicfilewriter.h"
 #include "outputfolders.h"
 #include "shotjson.h"
@@ -185,8 +187,14 @@ public:
             case Kind::Json: {
                 const ShotJson::FileFacts file { task.fileName, m_view.createdMSecs(),
                     m_view.isDated() };
-                m_json = ShotJson::text(
-                    ShotJson::build(facts, m_view.levels(), m_celsius, m_fahrenheit, file));
+                QJsonObject json
+                    = ShotJson::build(facts, m_view.levels(), m_celsius, m_fahrenheit, file);
+                // What the user drew on the shot in Kelvo, when anything is kept for it.
+                const QJsonObject annotations = AnnotationJson::build(task.sourcePath, facts,
+                    m_view.levels(), m_celsius, m_fahrenheit, m_annotationFolder);
+                if (!annotations.isEmpty())
+                    json.insert("annotations", annotations);
+                m_json = ShotJson::text(json);
                 bytes = &m_json;
                 break;
             }
@@ -244,6 +252,7 @@ private:
     std::array<double, 256> m_fahrenheit {};
     QByteArray m_csv;
     QByteArray m_json;
+    const QString m_annotationFolder = AnnotationStore::defaultFolder();
     QByteArray m_png;
     QImage m_image;
     QSet<QString> m_readyFolders; // below OUTDIR, made and checked by this worker

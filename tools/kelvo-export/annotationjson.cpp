@@ -1,0 +1,86 @@
+#include "annotationjson.h"
+
+#include "annotationstore.h"
+#include "shapegeometry.h"
+#include "shapestats.h"
+#include "shotview.h"
+
+#include <QJsonArray>
+
+#include <cmath>
+
+namespace {
+
+const char* const kindNames[] = { "Dot", "Line", "Rectangle", "Circle" };
+
+QJsonValue number(double value)
+{
+    return std::isfinite(value) ? QJsonValue(value) : QJsonValue(QJsonValue::Null);
+}
+
+QJsonObject statistics(const SelParam& stats)
+{
+    return { { "high", number(stats.high) }, { "low", number(stats.low) },
+        { "average", number(stats.average) } };
+}
+
+QJsonArray point(QPoint p)
+{
+    return { p.x(), p.y() };
+}
+
+} // namespace
+
+namespace AnnotationJson {
+
+QJsonObject build(const QString& path, const ShotFacts& facts, const uchar* levels,
+    const std::array<double, 256>& celsius, const std::array<double, 256>& fahrenheit,
+    const QString& annotationFolder)
+{
+    const QString key = AnnotationStore::keyOfFile(path);
+    if (key.isEmpty())
+        return {};
+    const AnnotationStore::Loaded kept = AnnotationStore(annotationFolder).load(key);
+    if (kept.status != AnnotationStore::Loaded::Ok)
+        return {};
+
+    // The temperature of every pixel, as the viewer measures shapes over them.
+    const int count = facts.pixelCount();
+    QVector<double> tempsC(count);
+    QVector<double> tempsF(count);
+    for (int i = 0; i < count; ++i) {
+        tempsC[i] = celsius[levels[i]];
+        tempsF[i] = fahrenheit[levels[i]];
+    }
+    const QSize picture(facts.width, facts.height);
+    QJsonArray shapes;
+    for (const StoredShape& stored : kept.annotations.shapes) {
+        ShapeGeometry geometry;
+        geometry.kind = ShapeKind(stored.kind);
+        geometry.a = stored.a;
+        geometry.b = stored.b;
+        geometry.radius = stored.radius;
+        QJsonObject shape { { "name", stored.name }, { "kind", kindNames[stored.kind - 1] } };
+        switch (geometry.kind) {
+        case ShapeKind::Dot:
+            shape.insert("at", point(stored.a));
+            break;
+        case ShapeKind::Circle:
+            shape.insert("centre", point(stored.a));
+            shape.insert("radius", stored.radius);
+            break;
+        default:
+            shape.insert("a", point(stored.a));
+            shape.insert("b", point(stored.b));
+        }
+        const SelParam inCelsius = ShapeStats::measure(geometry, tempsC, picture);
+        const SelParam inFahrenheit = ShapeStats::measure(geometry, tempsF, picture);
+        shape.insert("pixels", inCelsius.pixelCount);
+        shape.insert("celsius", statistics(inCelsius));
+        shape.insert("fahrenheit", statistics(inFahrenheit));
+        shapes.append(shape);
+    }
+    return { { "remark", kept.annotations.remark }, { "shapes", shapes } };
+}
+
+}
