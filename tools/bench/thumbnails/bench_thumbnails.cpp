@@ -228,14 +228,15 @@ int main(int argc, char** argv)
             round + 1, keeping.back(), discarding.back(), walk.back(), stall.back());
     }
 
-    // The lists keep every picture (some 130 MB for 2,000 shots), so the fair loop keeps them
-    // too; the loop that drops each picture at once is shown for comparison.
+    // The honest baseline is the plain loop that loads, scales and drops each picture: the
+    // fastest way to do the same reading and scaling. The loop that keeps the pictures, as the
+    // lists keep them, is shown for comparison.
     std::printf("bench\tall thumbnails of %d shots through the thread\t%.0f\t%.0f\tms\t"
                 "<= 1.3x baseline\n",
-        shotCount, median(walk), median(keeping));
-    std::printf("bench\tthe same against a loop that drops the pictures\t%.0f\t%.0f\tms\t"
+        shotCount, median(walk), median(discarding));
+    std::printf("bench\tthe same against a loop that keeps the pictures\t%.0f\t%.0f\tms\t"
                 "- (for comparison)\n",
-        median(walk), median(discarding));
+        median(walk), median(keeping));
     std::printf("bench\tlongest event-loop stall while thumbnails arrive\t%.1f\t-\tms\t< 50 ms\n",
         *std::max_element(stall.begin(), stall.end()));
     return 0;
