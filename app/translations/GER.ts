@@ -889,4 +889,19 @@ Opens PATH: a folder shows its shots, a shot opens its folder and shows the shot
         <translation>Stecken Sie die Speicherkarte der Kamera ein oder wählen Sie Ordner…</translation>
     </message>
 </context>
+<context>
+    <name>DetailTable</name>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Größe</translation>
+    </message>
+</context>
 </TS>

@@ -93,6 +93,9 @@ void tst_Translations::germanFromAnotherFolder()
     QCOMPARE(QCoreApplication::translate("Widget", "Average temperature"),
         QStringLiteral("Durchschnittliche Temperatur"));
     QCOMPARE(QCoreApplication::translate("SelModel", "Rectangle"), QStringLiteral("Rechteck"));
+    // The plug-ins' texts come from the same catalogue.
+    QCOMPARE(QCoreApplication::translate("DetailTable", "Size"), QStringLiteral("Größe"));
+    QCOMPARE(QCoreApplication::translate("WindowTexts", "%1 shots"), QStringLiteral("%1 Aufnahmen"));
     QCOMPARE(QCoreApplication::translate("DlgSettings", "Please restart the application."),
         QStringLiteral("Bitte starten Sie die Anwendung neu."));
     // Qt's own texts (qt_de.qm takes the catalogues beside it).
@@ -189,7 +192,8 @@ void tst_Translations::everyTextIsTranslated()
     QVERIFY(catalogue.texts.size() > 80);
     QVERIFY2(catalogue.untranslated.isEmpty(), qPrintable(catalogue.untranslated.join("; ")));
     const QStringList contexts = { "Widget", "SelModel", "DlgSettings", "DlgAbout",
-        "AnalysisPanel", "ImagePlate", "StartArguments", "OpenTarget", "WindowTexts" };
+        "AnalysisPanel", "ImagePlate", "StartArguments", "OpenTarget", "WindowTexts",
+        "DetailTable" };
     for (const QString& text : catalogue.texts)
         QVERIFY2(contexts.contains(text.section(QStringLiteral(": "), 0, 0)), qPrintable(text));
 }
@@ -203,8 +207,7 @@ void tst_Translations::everyTextOfTheProgramIsInTheCatalogue()
     QProcess lupdate;
     lupdate.start(QStringLiteral(KELVO_LUPDATE),
         { "-silent", "-no-obsolete", "-locations", "none", QStringLiteral(KELVO_SOURCE_DIR "/app"),
-            QStringLiteral(KELVO_SOURCE_DIR "/plugins/viewer"),
-            QStringLiteral(KELVO_SOURCE_DIR "/plugins/plate"), "-ts", fresh });
+            QStringLiteral(KELVO_SOURCE_DIR "/plugins"), "-ts", fresh });
     QVERIFY2(lupdate.waitForFinished(120000), qPrintable(lupdate.errorString()));
     QCOMPARE(lupdate.exitCode(), 0);
 
