@@ -100,6 +100,8 @@ for plugin in "$build_dir"/bin/Lib/*.so; do
     check "package holds Lib/$(basename "$plugin")" \
         grep -qx "/usr/lib/kelvo/Lib/$(basename "$plugin")" "$work/contents"
 done
+check "package holds no test, benchmark or build tool" \
+    test -z "$(grep -E '/(tst_|bench_|mkshot|mkmanual|viewshot|kelvo-screenshot|fake)' "$work/contents" || true)"
 depends=$(dpkg-deb -f "$deb" Depends)
 for needed in libqt5widgets5 fonts-liberation2 fonts-wqy-zenhei xdg-utils qttranslations5-l10n; do
     check "depends on $needed" grep -q "$needed" <<<"$depends"
@@ -111,6 +113,10 @@ root="$work/root"
 dpkg -x "$deb" "$root"
 app="$root/usr/lib/kelvo"
 desktop="$root/usr/share/applications/kelvo.desktop"
+# Qt's German texts are qttranslations5-l10n's, through a link that is resolved on the system.
+link=$(readlink "$app/translations")
+check "translations/ leads to Qt's German texts ($link)" \
+    test -s "$(cd /usr/lib && realpath -m "kelvo/$link")/qt_de.qm"
 check "desktop entry passes desktop-file-validate" desktop-file-validate "$desktop"
 check "AppStream metadata passes appstreamcli validate" \
     appstreamcli validate --no-net "$root/usr/share/metainfo/org.kelvo.kelvo.metainfo.xml"
