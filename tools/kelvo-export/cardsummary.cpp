@@ -142,10 +142,12 @@ QVector<Row> summarizeAll(const QVector<ShotTask>& tasks, const ExportOptions& o
     const QString& annotationFolder, int threads)
 {
     QVector<Row> rows(tasks.size());
+    // Each worker fills the rows it takes; the vector itself is not touched meanwhile.
+    Row* const out = rows.data();
     std::atomic<int> next { 0 };
     const auto work = [&] {
         for (int i = next++; i < tasks.size(); i = next++)
-            rows[i] = summarize(tasks.at(i), options, annotationFolder);
+            out[i] = summarize(tasks.at(i), options, annotationFolder);
     };
     std::vector<std::thread> workers;
     for (int t = 1; t < std::max(1, std::min(threads, int(tasks.size()))); ++t)
