@@ -30,8 +30,7 @@ QStringList MissingPlugins::describe(const BoundPlugins& bound,
         const int index = ids.indexOf(id);
         const QString widgetClass = index >= 0 ? QLatin1String(widgetClasses[index]) : QString();
         if (offeredBy.isEmpty() || widgetClass.isEmpty()) {
-            lines.append(QCoreApplication::translate("Widget", "%1: not found in Lib (%2)")
-                             .arg(id, QDir::toNativeSeparators(folder)));
+            lines.append(QCoreApplication::translate("Widget", "%1: not found in Lib").arg(id));
         } else {
             lines.append(QCoreApplication::translate(
                 "Widget", "%1: offered by %2, but its widget is not a %3")
@@ -43,6 +42,8 @@ QStringList MissingPlugins::describe(const BoundPlugins& bound,
             lines.append(QCoreApplication::translate("Widget", "%1 could not be loaded: %2")
                              .arg(record.fileName, record.reason));
     }
+    lines.append(QCoreApplication::translate("Widget", "Lib is the folder %1")
+                     .arg(QDir::toNativeSeparators(folder)));
     return lines;
 }
 

@@ -561,8 +561,12 @@
         <translation>Originalgröße</translation>
     </message>
     <message>
-        <source>%1: not found in Lib (%2)</source>
-        <translation>%1: nicht in Lib gefunden (%2)</translation>
+        <source>%1: not found in Lib</source>
+        <translation>%1: nicht in Lib gefunden</translation>
+    </message>
+    <message>
+        <source>Lib is the folder %1</source>
+        <translation>Lib ist der Ordner %1</translation>
     </message>
     <message>
         <source>%1: offered by %2, but its widget is not a %3</source>

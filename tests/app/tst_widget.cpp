@@ -682,8 +682,8 @@ void tst_Widget::bindingFailureReportsAndTouchesNothing()
     QVERIFY(window->signalConnections().isEmpty());
     const QStringList missing = window->missingPlugins();
     QCOMPARE(missing,
-        QStringList { QStringLiteral("com.qv.IMyDmm: not found in Lib (%1)")
-                          .arg(QDir::toNativeSeparators(lib.libFolder())) });
+        QStringList({ QStringLiteral("com.qv.IMyDmm: not found in Lib"),
+            QStringLiteral("Lib is the folder %1").arg(QDir::toNativeSeparators(lib.libFolder())) }));
 
     // One critical box lists them all; standard error gets each line.
     QTemporaryFile errors;
@@ -699,10 +699,10 @@ void tst_Widget::bindingFailureReportsAndTouchesNothing()
     QCOMPARE(box.icon, QMessageBox::Critical);
     QCOMPARE(box.title, QString());
     QCOMPARE(box.text, MissingPlugins::boxText(missing));
-    QVERIFY(box.text.endsWith(QStringLiteral("\n\n") + missing.first()));
+    QVERIFY(box.text.endsWith(QStringLiteral("\n\n") + missing.join(QLatin1Char('\n'))));
     QVERIFY(errors.seek(0));
     QCOMPARE(QString::fromLocal8Bit(errors.readAll()),
-        QStringLiteral("Kelvo: %1\n").arg(missing.first()));
+        QStringLiteral("Kelvo: %1\nKelvo: %2\n").arg(missing.at(0), missing.at(1)));
 
     window->close();
     window.reset();
