@@ -133,6 +133,7 @@ bool Widget::eventFilter(QObject* obj, QEvent* event)
     QAction* action = nullptr;
     QAction* reportAction = nullptr;
     QAction* copy = nullptr;
+    const QObject* rowShape = nullptr; // the measurement row under the mouse
     const QString name = obj->objectName();
     if (name == QLatin1String("tblImageSels")) {
         action = ui->actRemoveShape;
@@ -142,8 +143,10 @@ bool Widget::eventFilter(QObject* obj, QEvent* event)
         QTableView* table = ui->tblImageSels;
         const QModelIndex index
             = table->indexAt(table->viewport()->mapFromGlobal(menuEvent->globalPos()));
-        if (index.isValid())
-            m_viewer->selectShape(m_selModel->item(index.row()).shape);
+        if (index.isValid()) {
+            rowShape = m_selModel->item(index.row()).shape;
+            m_viewer->selectShape(rowShape);
+        }
     } else if (obj == ui->tblImageInfo) {
         copy = actCopyInfo;
     } else if (name == QLatin1String("Lister") || name == QLatin1String("Lister2")) {
@@ -162,6 +165,17 @@ bool Widget::eventFilter(QObject* obj, QEvent* event)
             menu->addAction(reportAction);
         if (copy)
             menu->addAction(copy);
+        if (rowShape) {
+            // The row's shape becomes (or stops being) the reference of the ΔT column.
+            const bool isReference = m_selModel->reference() == rowShape;
+            QAction* reference
+                = menu->addAction(isReference ? tr("Clear reference") : tr("Set as reference"));
+            reference->setObjectName(QStringLiteral("actReference"));
+            connect(reference, &QAction::triggered, this, [this, rowShape, isReference] {
+                m_selModel->setReference(isReference ? nullptr : rowShape);
+                ui->tblImageSels->resizeColumnsToContents();
+            });
+        }
         menu->exec(menuEvent->globalPos());
     }
     return QMainWindow::eventFilter(obj, event);

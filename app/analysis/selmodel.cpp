@@ -17,7 +17,9 @@ int SelModel::rowCount(const QModelIndex& parent) const
 
 int SelModel::columnCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : ColumnCount;
+    if (parent.isValid())
+        return 0;
+    return m_reference ? ColumnCount + 1 : ColumnCount;
 }
 
 QVariant SelModel::data(const QModelIndex& index, int role) const
@@ -42,9 +44,32 @@ QVariant SelModel::data(const QModelIndex& index, int role) const
         return row.param ? m_valueLocale.toString(row.param->low, 'f', 1) : QString();
     case AverageColumn:
         return row.param ? m_valueLocale.toString(row.param->average, 'f', 1) : QString();
+    case DeltaColumn: {
+        const int referenceRow = rowOfShape(m_reference);
+        const SelParam* reference = m_items.value(referenceRow).param;
+        if (!row.param || !reference)
+            return QString();
+        // Both Highs are in the shown unit, so their difference is one too (x 1.8 for
+        // Fahrenheit, no offset). A warmer row reads with a plus sign.
+        const double delta = row.param->high - reference->high;
+        const QString text = m_valueLocale.toString(delta, 'f', 1);
+        return delta > 0 && text != m_valueLocale.toString(0.0, 'f', 1)
+            ? m_valueLocale.positiveSign() + text
+            : text;
+    }
     default:
         return QVariant();
     }
+}
+
+void SelModel::setReference(const QObject* shape)
+{
+    const QObject* reference = rowOfShape(shape) >= 0 ? shape : nullptr;
+    if (reference == m_reference)
+        return;
+    beginResetModel();
+    m_reference = reference;
+    endResetModel();
 }
 
 QVariant SelModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -62,6 +87,8 @@ QVariant SelModel::headerData(int section, Qt::Orientation orientation, int role
         return tr("Low");
     case AverageColumn:
         return tr("Avg");
+    case DeltaColumn:
+        return m_reference ? tr("ΔT") : QVariant();
     default:
         return QVariant();
     }
@@ -94,6 +121,14 @@ void SelModel::removeShape(const QObject* shape)
     const int row = rowOfShape(shape);
     if (row < 0)
         return;
+    if (shape == m_reference) {
+        // The ΔT column goes with its reference.
+        beginResetModel();
+        m_items.removeAt(row);
+        m_reference = nullptr;
+        endResetModel();
+        return;
+    }
     beginRemoveRows(QModelIndex(), row, row);
     m_items.removeAt(row);
     endRemoveRows();
@@ -105,6 +140,13 @@ void SelModel::clear()
     if (count == 0)
         return;
     m_nameCounter = 0;
+    if (m_reference) {
+        beginResetModel();
+        m_items.clear();
+        m_reference = nullptr;
+        endResetModel();
+        return;
+    }
     beginRemoveRows(QModelIndex(), 0, count - 1);
     m_items.clear();
     endRemoveRows();

@@ -15,13 +15,22 @@ struct SelItem
 };
 
 // The measurement table: one row per shape with its name, kind and high, low and average
-// temperature. A shape's name lives in its dynamic property "name", which addShape() sets.
+// temperature, and while a reference shape is set the difference of each High to its High. A shape's name lives in its dynamic property "name", which addShape() sets.
 class SelModel : public QAbstractTableModel
 {
     Q_OBJECT
 
 public:
-    enum Column { NameColumn, TypeColumn, HighColumn, LowColumn, AverageColumn, ColumnCount };
+    // DeltaColumn is there only while a reference shape is set.
+    enum Column {
+        NameColumn,
+        TypeColumn,
+        HighColumn,
+        LowColumn,
+        AverageColumn,
+        ColumnCount,
+        DeltaColumn = ColumnCount,
+    };
 
     explicit SelModel(QObject* parent = nullptr);
     ~SelModel() override;
@@ -52,6 +61,12 @@ public:
     int nameCounter() const { return m_nameCounter; }
     void setNameCounter(int counter) { m_nameCounter = counter; }
 
+    // The reference of the ΔT column: each row then shows its High minus the reference's High
+    // (a difference, in the unit of the values). Null, or a shape not listed, removes the
+    // column; removing the reference's row or clearing the table removes it too.
+    void setReference(const QObject* shape);
+    const QObject* reference() const { return m_reference; }
+
     // The kind shown in the Type column: the class name of the shape, translated for the
     // viewer's four kinds.
     static QString kindName(const QObject* shape);
@@ -59,5 +74,6 @@ public:
 private:
     QList<SelItem> m_items;
     int m_nameCounter = 0;
+    const QObject* m_reference = nullptr;
     QLocale m_valueLocale;
 };

@@ -11,6 +11,8 @@ QVector<ReportColumn> ReportColumn::measurementColumns()
         { QCoreApplication::translate("Widget", "High"), 3 },
         { QCoreApplication::translate("Widget", "Low"), 2 },
         { QCoreApplication::translate("Widget", "Avg"), 2 },
+        // Printed only while the table has it (a reference shape is set).
+        { QCoreApplication::translate("Widget", "ΔT"), 2 },
     };
 }
 
@@ -22,7 +24,8 @@ ReportInput ReportInput::fromShot(IImageFile* file, const QLocale& locale,
     input.unit = file ? file->unit() : 0;
     input.remarks = remarks;
     input.readTable(measurements);
-    input.columns = ReportColumn::measurementColumns();
+    // The titles of the model's columns: the ΔT column only while the table has it.
+    input.columns = ReportColumn::measurementColumns().mid(0, input.columnCount);
     return input;
 }
 

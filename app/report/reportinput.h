@@ -19,8 +19,9 @@ struct ReportColumn
     QString title;
     int weight = 0;
 
-    // The five columns of the measurement model, in its column order: Name 2, Type 3, High 3,
-    // Low 2, Avg 2. The titles are translated in the context "Widget".
+    // The columns of the measurement model, in its column order: Name 2, Type 3, High 3,
+    // Low 2, Avg 2, and ΔT 2 (used only while the model has that column). The titles are
+    // translated in the context "Widget".
     static QVector<ReportColumn> measurementColumns();
 };
 

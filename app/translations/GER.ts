@@ -93,6 +93,10 @@
         <source>Circle</source>
         <translation>Kreis</translation>
     </message>
+    <message>
+        <source>ΔT</source>
+        <translation>ΔT</translation>
+    </message>
 </context>
 <context>
     <name>Widget</name>
@@ -699,6 +703,18 @@
     <message>
         <source>Data export successful: %1</source>
         <translation>Datenexport erfolgreich: %1</translation>
+    </message>
+    <message>
+        <source>ΔT</source>
+        <translation>ΔT</translation>
+    </message>
+    <message>
+        <source>Set as reference</source>
+        <translation>Als Referenz festlegen</translation>
+    </message>
+    <message>
+        <source>Clear reference</source>
+        <translation>Referenz aufheben</translation>
     </message>
 </context>
 <context>

@@ -105,6 +105,9 @@ private slots:
     void unknownShapesChangeNothing();
     void textsAreTranslatedAsSelModel();
     void passesTheModelTester();
+    void deltaAgainstAReference_data();
+    void deltaAgainstAReference();
+    void referenceColumnComesAndGoes();
 
 private:
     static QStringList names(const SelModel& model);
@@ -375,6 +378,76 @@ void tst_SelModel::passesTheModelTester()
     model.clear();
     model.addShape(owner.make());
     QCOMPARE(model.rowCount(), 1);
+}
+
+void tst_SelModel::deltaAgainstAReference_data()
+{
+    QTest::addColumn<double>("referenceHigh");
+    QTest::addColumn<double>("rowHigh");
+    QTest::addColumn<QString>("delta");
+    QTest::newRow("warmer") << 30.0 << 42.25 << "+12.3";
+    QTest::newRow("colder") << 30.0 << 27.5 << "-2.5";
+    QTest::newRow("equal") << 30.0 << 30.0 << "0.0";
+    QTest::newRow("rounds to nothing: no sign") << 30.0 << 30.04 << "0.0";
+    // The same two shapes in Fahrenheit: the difference is 1.8 times as large, no +32.
+    QTest::newRow("Fahrenheit difference: 12.5 C apart") << 86.0 << 108.5 << "+22.5";
+}
+
+void tst_SelModel::deltaAgainstAReference()
+{
+    QFETCH(double, referenceHigh);
+    QFETCH(double, rowHigh);
+    QFETCH(QString, delta);
+    ShapeOwner owner;
+    SelModel model;
+    const SelItem reference = owner.make(QStringLiteral("Dot"), referenceHigh);
+    model.addShape(reference);
+    model.addShape(owner.make(QStringLiteral("Rectangle"), rowHigh));
+    model.setReference(reference.shape);
+    QCOMPARE(model.data(model.index(1, SelModel::DeltaColumn)).toString(), delta);
+    QCOMPARE(model.data(model.index(0, SelModel::DeltaColumn)).toString(), QStringLiteral("0.0"));
+}
+
+void tst_SelModel::referenceColumnComesAndGoes()
+{
+    ShapeOwner owner;
+    SelModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    const SelItem a = owner.make(QStringLiteral("Dot"), 20.0);
+    const SelItem b = owner.make(QStringLiteral("Line"), 25.0);
+    model.addShape(a);
+    model.addShape(b);
+    QCOMPARE(model.columnCount(), 5);
+    QVERIFY(!model.headerData(SelModel::DeltaColumn, Qt::Horizontal).isValid());
+
+    model.setReference(b.shape);
+    QCOMPARE(model.columnCount(), 6);
+    QCOMPARE(model.headerData(SelModel::DeltaColumn, Qt::Horizontal).toString(),
+        QStringLiteral("\u0394T"));
+    QCOMPARE(model.data(model.index(0, SelModel::DeltaColumn)).toString(), QStringLiteral("-5.0"));
+    // A unit change rereads the records.
+    a.param->high = 68.0;
+    b.param->high = 77.0;
+    model.refresh();
+    QCOMPARE(model.data(model.index(0, SelModel::DeltaColumn)).toString(), QStringLiteral("-9.0"));
+
+    // A shape that is not listed is no reference; removing the reference's row ends the column.
+    QObject stranger;
+    model.setReference(&stranger);
+    QCOMPARE(model.columnCount(), 5);
+    model.setReference(b.shape);
+    model.removeShape(a.shape);
+    QCOMPARE(model.columnCount(), 6);
+    model.removeShape(b.shape);
+    QCOMPARE(model.columnCount(), 5);
+    QCOMPARE(model.reference(), nullptr);
+
+    // Clearing the table ends it too.
+    const SelItem c = owner.make();
+    model.addShape(c);
+    model.setReference(c.shape);
+    model.clear();
+    QCOMPARE(model.columnCount(), 5);
 }
 
 QTEST_GUILESS_MAIN(tst_SelModel)

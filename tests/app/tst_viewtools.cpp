@@ -6,6 +6,10 @@
 
 #include <QClipboard>
 #include <QComboBox>
+#include <QDesktopServices>
+#include <QMessageBox>
+#include <QProcess>
+#include <QTableView>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QPushButton>
@@ -33,6 +37,7 @@ private slots:
     void zoomAndPanKeepReadoutAndShapesExact();
     void spotsProfileHistogramAndIsotherm();
     void brokenCalibrationShowsNothingAndSaysWhy();
+    void deltaAgainstAReferenceInTableAndReport();
 
 private:
     struct Session
@@ -372,6 +377,71 @@ void tst_ViewTools::brokenCalibrationShowsNothingAndSaysWhy()
     QCOMPARE(panel->findChild<QLabel*>("isothermResult")->text(), why);
     // No mark, no NaN: the picture is the plain one.
     QVERIFY(!s.lib->viewer()->viewPixmap().isNull());
+}
+
+// Keeps exported reports from being opened on the test machine.
+class UrlSink : public QObject
+{
+    Q_OBJECT
+public:
+    UrlSink() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
+    ~UrlSink() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+public slots:
+    void open(const QUrl&) { }
+};
+
+void tst_ViewTools::deltaAgainstAReferenceInTableAndReport()
+{
+    Session s;
+    QVERIFY(open(&s, QStringLiteral("ramp.bmp")));
+    QFrame* viewer = s.viewer;
+    s.window->findChild<QTabWidget*>("tabWidget")->setCurrentIndex(1);
+    QVERIFY(QTest::qWaitFor([&] { return viewer->height() > 150; }));
+    // Two dots: S1 on level 30, S2 on level 220.
+    QTest::mouseClick(viewer, Qt::LeftButton, {}, viewerPoint(viewer, 10, 10));
+    QTest::mouseClick(viewer, Qt::LeftButton, {}, viewerPoint(viewer, 200, 10));
+    auto* sels = s.window->findChild<QTableView*>("tblImageSels");
+    QAbstractItemModel* model = sels->model();
+    QCOMPARE(model->rowCount(), 2);
+    QCOMPARE(model->columnCount(), 5);
+
+    // S2 becomes the reference: S1 reads its High minus S2's.
+    const QPoint row2 = sels->visualRect(model->index(1, 0)).center();
+    QCOMPARE(rightClick(sels, row2, QStringLiteral("Set as reference")),
+        QStringList({ "Remove", "Set as reference" }));
+    QCOMPARE(model->columnCount(), 6);
+    QCOMPARE(model->headerData(5, Qt::Horizontal).toString(), QStringLiteral("\u0394T"));
+    const double delta = rampCelsius(QPoint(10, 10)) - rampCelsius(QPoint(200, 10));
+    QCOMPARE(model->index(0, 5).data().toString(), QLocale().toString(delta, 'f', 1));
+    QCOMPARE(model->index(1, 5).data().toString(), QStringLiteral("0.0"));
+    // In Fahrenheit a difference is 1.8 times as large.
+    s.window->findChild<QComboBox*>("cbUnit")->setCurrentIndex(1);
+    QCOMPARE(model->index(0, 5).data().toString(), QLocale().toString(delta * 1.8, 'f', 1));
+    s.window->findChild<QComboBox*>("cbUnit")->setCurrentIndex(0);
+
+    // The report's table carries the column.
+    QTemporaryDir target;
+    const QString pdf = target.filePath(QStringLiteral("report.pdf"));
+    s.window->setSaveFileDialog(
+        [pdf](QWidget*, const QString&, const QString&, const QString&) { return pdf; });
+    UrlSink sink;
+    {
+        DialogAnswerer answerer;
+        answerer.expect(DialogAnswerer::click(QMessageBox::Ok));
+        s.window->findChild<QAction*>("actionExport")->trigger();
+        QCOMPARE(answerer.seen().size(), 1);
+    }
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), { "-layout", "-f", "2", "-l", "2", pdf, "-" });
+    QVERIFY(text.waitForFinished(30000) && text.exitCode() == 0);
+    const QString table = QString::fromUtf8(text.readAllStandardOutput());
+    QVERIFY2(table.contains(QStringLiteral("\u0394T")), qPrintable(table));
+    QVERIFY2(table.contains(QLocale().toString(delta, 'f', 1)), qPrintable(table));
+
+    // Cleared, the table has its five columns again.
+    QCOMPARE(rightClick(sels, row2, QStringLiteral("Clear reference")),
+        QStringList({ "Remove", "Clear reference" }));
+    QCOMPARE(model->columnCount(), 5);
 }
 
 QTEST_MAIN(tst_ViewTools)
