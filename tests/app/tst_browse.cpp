@@ -526,10 +526,11 @@ void tst_Browse::removingShapesAndNames()
         dot(x);
     QCOMPARE(column(model, 0), QStringList({ "S1", "S2", "S3" }));
 
-    // The context menu of a row removes that row's shape, whatever the viewer had selected.
+    // The context menu of a row removes that row's shape, whatever the viewer had selected (it
+    // also offers the row as the reference of a ΔT column).
     const QStringList menu = rightClick(
         s.sels, s.sels->visualRect(model->index(1, 2)).center(), QStringLiteral("Remove"));
-    QCOMPARE(menu, QStringList({ "Remove", "Copy" }));
+    QCOMPARE(menu, QStringList({ "Remove", "Copy", "Set as reference" }));
     QCOMPARE(column(model, 0), QStringList({ "S1", "S3" }));
     QCOMPARE(s.lib->viewer()->shapes().size(), 2);
     dot(140);
@@ -588,7 +589,10 @@ void tst_Browse::contextMenus()
         QStringList({ "View", "Report of selection" }));
     QCOMPARE(window.currentFile(), fileOfItem(s.list->item(1)));
 
-    // The measurement table offers Remove and Copy, also with no rows.
+    // The measurement table offers Remove and Copy, also with no rows (the shot may have brought
+    // its kept shapes; a row would offer itself as the ΔT reference as well).
+    action(s, "actRemoveAll")->trigger();
+    QCOMPARE(s.sels->model()->rowCount(), 0);
     QCOMPARE(rightClick(s.sels, QPoint(5, 5)), QStringList({ "Remove", "Copy" }));
 
     // The main tool bar shows no menu (the main window would offer its tool bar menu).

@@ -408,7 +408,7 @@ void tst_ViewTools::deltaAgainstAReferenceInTableAndReport()
     // S2 becomes the reference: S1 reads its High minus S2's.
     const QPoint row2 = sels->visualRect(model->index(1, 0)).center();
     QCOMPARE(rightClick(sels, row2, QStringLiteral("Set as reference")),
-        QStringList({ "Remove", "Set as reference" }));
+        QStringList({ "Remove", "Copy", "Set as reference" }));
     QCOMPARE(model->columnCount(), 6);
     QCOMPARE(model->headerData(5, Qt::Horizontal).toString(), QStringLiteral("\u0394T"));
     const double delta = rampCelsius(QPoint(10, 10)) - rampCelsius(QPoint(200, 10));
@@ -440,7 +440,7 @@ void tst_ViewTools::deltaAgainstAReferenceInTableAndReport()
 
     // Cleared, the table has its five columns again.
     QCOMPARE(rightClick(sels, row2, QStringLiteral("Clear reference")),
-        QStringList({ "Remove", "Clear reference" }));
+        QStringList({ "Remove", "Copy", "Clear reference" }));
     QCOMPARE(model->columnCount(), 5);
 }
 
