@@ -64,6 +64,16 @@ struct Found
     bool viaLink = false;
 };
 
+// A plain ASCII name decodes to itself in any file-name encoding Qt uses.
+bool isAscii(const char* name)
+{
+    for (; *name; ++name) {
+        if (uchar(*name) >= 0x80)
+            return false;
+    }
+    return true;
+}
+
 void tellUnlisted(const WalkOptions& how, const QString& path, const QString& reason)
 {
     if (how.unlisted)
@@ -150,7 +160,7 @@ void walkInto(
             tellUnlisted(how, shown, "not a regular file");
             continue;
         }
-        if (QFile::encodeName(entry.name) != e->d_name) {
+        if (!isAscii(e->d_name) && QFile::encodeName(entry.name) != e->d_name) {
             tellUnlisted(how, shown, "its name is not valid UTF-8");
             continue;
         }

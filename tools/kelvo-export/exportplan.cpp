@@ -61,9 +61,9 @@ private:
             // Plain names from the folder listing: no component is empty, "." or "..".
             const QString name = OutputNaming::withoutSuffix(file.below);
             m_mayRepeat = m_mayRepeat || file.viaLink;
+            // Only links are resolved now; the others' canonical paths are made when needed.
             addTask({ path, file.below, name },
-                file.viaLink ? QFileInfo(path).canonicalFilePath()
-                             : joined(canonicalRoot, file.below));
+                file.viaLink ? QFileInfo(path).canonicalFilePath() : QString(), canonicalRoot);
         }
     }
 
@@ -84,14 +84,15 @@ private:
             m_plan.problems.append({ input, reason });
             return;
         }
-        addTask({ input, name, OutputNaming::nameOf(name) }, info.canonicalFilePath());
+        addTask({ input, name, OutputNaming::nameOf(name) }, info.canonicalFilePath(), QString());
     }
 
-    // canonical: the shot's path with every link resolved.
-    void addTask(const ShotTask& task, const QString& canonical)
+    // canonical: the shot's path with every link resolved, or empty when it is the path below
+    // canonicalRoot, a folder's own path with every link resolved.
+    void addTask(const ShotTask& task, const QString& canonical, const QString& canonicalRoot)
     {
         m_plan.tasks.append(task);
-        m_canonical.append(canonical);
+        m_canonical.append({ canonical, canonicalRoot });
     }
 
     // A shot given twice (as a file and inside a folder, or through a link) is exported once,
@@ -105,9 +106,12 @@ private:
         QVector<ShotTask> kept;
         kept.reserve(m_plan.tasks.size());
         for (int i = 0; i < m_plan.tasks.size(); ++i) {
-            if (seen.contains(m_canonical.at(i)))
+            const Canonical& c = m_canonical.at(i);
+            const QString key
+                = c.path.isEmpty() ? joined(c.root, m_plan.tasks.at(i).fileName) : c.path;
+            if (seen.contains(key))
                 continue;
-            seen.insert(m_canonical.at(i));
+            seen.insert(key);
             kept.append(m_plan.tasks.at(i));
         }
         m_plan.tasks = kept;
@@ -156,8 +160,14 @@ private:
         m_plan.tasks = kept;
     }
 
+    struct Canonical
+    {
+        QString path;
+        QString root;
+    };
+
     ExportPlan m_plan;
-    QVector<QString> m_canonical; // of each task
+    QVector<Canonical> m_canonical; // of each task
     bool m_mayRepeat = false;
 };
 }
