@@ -286,12 +286,22 @@ void Widget::updateImageInfo()
     if (!m_currentFile)
         return;
     const QStringList texts = ImageInfo::valueTexts(m_currentFile, m_locale);
+    QTableWidget* table = ui->tblImageInfo;
+    int widest = 0;
     for (int row = 0; row < ImageInfo::RowCount; ++row) {
         if (!ImageInfo::isWritten(row))
             continue;
-        if (QTableWidgetItem* value = ui->tblImageInfo->item(row, 1))
+        if (QTableWidgetItem* value = table->item(row, 1)) {
             value->setText(texts.value(row));
+            value->setToolTip(texts.value(row));
+            widest = qMax(widest, QFontMetrics(value->font()).horizontalAdvance(texts.value(row)));
+        }
     }
+    // Long labels (German) leave the values too little room: the panel widens so that every
+    // value shows whole, and the tip holds the full text should the window be narrower still.
+    const int needed = table->columnWidth(0) + widest + 4 * table->fontMetrics().averageCharWidth();
+    ui->frameImageInfo->setMaximumWidth(qMax(360, needed));
+    ui->frameImageInfo->setMinimumWidth(qMin(qMax(300, needed), 480));
 }
 
 QString Widget::cursorReadout(
