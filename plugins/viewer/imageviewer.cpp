@@ -293,9 +293,14 @@ void ImageViewer::zoomToFit()
 
 void ImageViewer::zoomOneToOne()
 {
+    zoomTo(1.0);
+}
+
+void ImageViewer::zoomTo(double zoom)
+{
     if (m_picture.isNull())
         return;
-    m_zoom.zoomTo(1.0, pictureSize(), pictureArea(), QRectF(pictureArea()).center());
+    m_zoom.zoomTo(zoom, pictureSize(), pictureArea(), QRectF(pictureArea()).center());
     zoomed();
 }
 

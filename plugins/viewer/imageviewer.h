@@ -90,6 +90,8 @@ public:
     Q_INVOKABLE void zoomToFit();
     // One picture pixel per (logical) screen pixel.
     Q_INVOKABLE void zoomOneToOne();
+    // Exactly zoom view pixels per picture pixel about the middle of the view.
+    Q_INVOKABLE void zoomTo(double zoom);
 
     // The shapes of the shown shot as plain records, in drawing order, so the program can keep
     // them with the shot: maps of "kind" (the tool number), "a", "b" (picture pixels), "radius"

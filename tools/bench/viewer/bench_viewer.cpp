@@ -5,6 +5,7 @@
 //    (colours and scaled picture made anew) and with the scaled picture kept from before.
 
 #include "imageviewer.h"
+#include "pictureanalysis.h"
 #include "shapestats.h"
 #include "shotwriter.h"
 
@@ -13,6 +14,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QPainter>
 #include <QMouseEvent>
 #include <QTemporaryDir>
 
@@ -135,6 +137,39 @@ int main(int argc, char* argv[])
         10, [&] { viewer.render(&canvas); }, scale);
     report("full repaint 1280x960 after a range change", fresh, scaledForFresh, "ms");
     report("full repaint 1280x960, picture kept", kept, scaledForKept, "ms");
+
+    // Zoomed to 8x with an isotherm, against drawing the same scaled part of the picture.
+    viewer.setIsotherm(Isotherm::Mode::Above, 30.0, 0.0, QColor(0, 255, 0));
+    viewer.zoomTo(8.0);
+    const ViewTransform zoomedView = viewer.viewTransform();
+    const QImage zoomedPart = zoomedView.scaled(viewer.picture());
+    const auto [zoomedRepaint, plainDraw] = bestMs(
+        10, [&] { viewer.render(&canvas); },
+        [&] {
+            QPainter painter(&canvas);
+            painter.drawImage(zoomedView.visible().topLeft(), zoomedPart);
+        });
+    report("repaint 1280x960 at 8x with an isotherm", zoomedRepaint, plainDraw, "ms");
+
+    // Hot and cold spots and the histogram of the whole picture, against one pass that only
+    // counts the levels.
+    const QByteArray& levels = file->data()->levels;
+    const auto [spotsAndHistogram, onePass] = bestMs(
+        200,
+        [&] {
+            const PictureAnalysis::LevelCensus census = PictureAnalysis::census(levels);
+            const PictureAnalysis::Spots spots = PictureAnalysis::spots(census, temps, 320);
+            const auto bins = PictureAnalysis::histogram(census, temps);
+            sink = sink + spots.hottest.temperature + bins.size();
+        },
+        [&] {
+            int counts[256] = {};
+            const auto* data = reinterpret_cast<const uchar*>(levels.constData());
+            for (int i = 0; i < levels.size(); ++i)
+                ++counts[data[i]];
+            sink = sink + counts[7];
+        });
+    report("hot/cold spots and histogram of 320x240", spotsAndHistogram, onePass, "ms");
     viewer.setImageFile(nullptr);
     return 0;
 }
