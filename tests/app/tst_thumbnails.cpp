@@ -272,30 +272,43 @@ void tst_Thumbnails::fifoInAShotsPlaceIsRefused()
         watchdog.join();
     });
 
+    // Half the shots lead to one file that turns into a FIFO in a single rename right after
+    // the scan, before the walk can have reached them: they are older, so they are listed last.
     QTemporaryDir dir;
-    const QString original = m_dir.filePath(QStringLiteral("dark.bmp"));
+    const QString doomed = dir.filePath(QStringLiteral("doomed.bmp"));
+    const QString kept = dir.filePath(QStringLiteral("kept.bmp"));
+    const QString fifo = dir.filePath(QStringLiteral("fifo"));
+    QVERIFY(QFile::copy(m_dir.filePath(QStringLiteral("dark.bmp")), doomed));
+    QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("card"))));
     for (int n = 0; n < 300; ++n) {
-        QVERIFY(QFile::link(
-            original, dir.filePath(QStringLiteral("IR_%1.bmp").arg(n, 4, 10, QChar('0')))));
+        if (n == 150) {
+            QTest::qWait(20); // newer birth times for the kept half
+            QVERIFY(QFile::copy(m_dir.filePath(QStringLiteral("dark.bmp")), kept));
+        }
+        QVERIFY(QFile::link(n < 150 ? doomed : kept,
+            dir.filePath(QStringLiteral("card/IR_%1.bmp").arg(n, 4, 10, QChar('0')))));
     }
+    QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0644) == 0);
+
     RealLib lib;
     QVERIFY(lib.isValid());
     std::unique_ptr<Widget> window = lib.makeWindow();
     window->show();
-    window->loadFolder(dir.path(), true);
+    window->loadFolder(dir.filePath(QStringLiteral("card")), true);
+    QVERIFY(::rename(QFile::encodeName(fifo).constData(), QFile::encodeName(doomed).constData())
+            == 0);
     auto* list = window->findChild<QListWidget*>("Lister");
     QCOMPARE(list->count(), 300);
 
-    // Between the scan and the walk's reading, the last rows' shots become FIFOs, from the
-    // last row up, far ahead of the walk.
     QVector<int> fifoRows;
-    for (int row = 299; row >= 150; --row) {
+    for (int row = 0; row < list->count(); ++row) {
         auto* file = reinterpret_cast<IImageFile*>(
             list->item(row)->data(ListerRole::ImageFile).value<quintptr>());
-        const QByteArray path = QFile::encodeName(file->fileInfo().absoluteFilePath());
-        QVERIFY(::unlink(path.constData()) == 0 && ::mkfifo(path.constData(), 0644) == 0);
-        fifoRows.append(row);
+        if (file->fileInfo().symLinkTarget() == doomed)
+            fifoRows.append(row);
     }
+    QCOMPARE(fifoRows.size(), 150);
+    QCOMPARE(fifoRows.first(), 150); // the walk starts at the top, far from them
 
     // The walk refuses them and ends; the other rows have their pictures.
     QTRY_VERIFY_WITH_TIMEOUT(window->thumbnailThread()->isWalkOver(), 60000);
