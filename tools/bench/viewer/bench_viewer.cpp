@@ -138,7 +138,9 @@ int main(int argc, char* argv[])
     report("full repaint 1280x960 after a range change", fresh, scaledForFresh, "ms");
     report("full repaint 1280x960, picture kept", kept, scaledForKept, "ms");
 
-    // Zoomed to 8x with an isotherm, against drawing the same scaled part of the picture.
+    // Zoomed to 8x with an isotherm, against drawing the same scaled part of the picture. The
+    // shapes' cost is the rows' above; this one is the picture's.
+    viewer.removeAllShapes();
     viewer.setIsotherm(Isotherm::Mode::Above, 30.0, 0.0, QColor(0, 255, 0));
     viewer.zoomTo(8.0);
     const ViewTransform zoomedView = viewer.viewTransform();
