@@ -105,6 +105,12 @@ public:
     const ShotFacts& facts() const { return m_facts; }
     const uchar* levels() const { return m_levels.data(); }
     quint16 paletteWord(int k) const { return ShotParts::paletteWord(file(), m_facts, k); }
+    // The whole shot file as read, without a copy: valid after a successful read() or parse()
+    // until the next one. Checksums come from here, so a shot is read from disk only once.
+    QByteArray fileBytes() const
+    {
+        return QByteArray::fromRawData(m_bytes.constData(), int(m_facts.fileSize));
+    }
     // Birth time of the file, else its last modification, in ms since the epoch, when known.
     qint64 createdMSecs() const { return m_createdMSecs; }
     bool isDated() const { return m_createdMSecs != ShotParts::undated; }

@@ -140,21 +140,30 @@ void tst_CardSummary::initTestCase()
     broken.lowLevel = broken.highLevel;
     QVERIFY(ShotWriter::write(m_card + "/IR_0005.bmp", broken));
 
-    // Kelvo kept three shapes for IR_0002: the summary counts them, found by content.
-    QFile shot(m_card + "/IR_0002.bmp");
-    QVERIFY(shot.open(QIODevice::ReadOnly));
-    const QString key
-        = QCryptographicHash::hash(shot.readAll(), QCryptographicHash::Sha256).toHex();
+    // Kelvo kept three shapes for IR_0002 and one for the long IR_0004: the summary counts
+    // them, found by the checksum of every byte of the file (the long one's last 18 too).
     const QString store = qEnvironmentVariable("XDG_DATA_HOME") + "/kelvo/annotations";
     QVERIFY(QDir().mkpath(store));
-    QFile kept(store + '/' + key + ".json");
-    QVERIFY(kept.open(QIODevice::WriteOnly));
-    kept.write(R"({"format": "kelvo-annotations", "version": 1, "remark": "Bearing, east side",
+    const auto keep = [&store](const QString& shotPath, const QByteArray& json) {
+        QFile shot(shotPath);
+        QVERIFY(shot.open(QIODevice::ReadOnly));
+        const QString key
+            = QCryptographicHash::hash(shot.readAll(), QCryptographicHash::Sha256).toHex();
+        QFile kept(store + '/' + key + ".json");
+        QVERIFY(kept.open(QIODevice::WriteOnly));
+        QCOMPARE(kept.write(json), json.size());
+    };
+    keep(m_card + "/IR_0002.bmp",
+        R"({"format": "kelvo-annotations", "version": 1, "remark": "Bearing, east side",
         "nameCounter": 3,
         "displayRange": {"low": 0, "high": 255}, "shapes": [
         {"kind": "Dot", "name": "S1", "at": [1, 2]},
         {"kind": "Line", "name": "S2", "a": [1, 2], "b": [30, 40]},
         {"kind": "Circle", "name": "S3", "centre": [100, 100], "radius": 9}]})");
+    keep(m_card + "/DCIM/IR_0004.bmp",
+        R"({"format": "kelvo-annotations", "version": 1, "nameCounter": 1,
+        "displayRange": {"low": 0, "high": 255},
+        "shapes": [{"kind": "Dot", "name": "S1", "at": [5, 5]}]})");
 }
 
 int tst_CardSummary::run(const QStringList& arguments, QByteArray* err)
@@ -224,7 +233,9 @@ void tst_CardSummary::valuesAgreeWithTheFile()
         QCOMPARE(row.at(6), text(inUnit(d.highTemp / 10.0)));
         QCOMPARE(row.at(7), text(inUnit(d.lowTemp / 10.0)));
         QVERIFY(QDateTime::fromString(row.at(1), Qt::ISODate).isValid());
-        QCOMPARE(row.at(15), path.endsWith("IR_0002.bmp") ? QStringLiteral("3") : "0");
+        const QString keptShapes
+            = path.endsWith("IR_0002.bmp") ? "3" : path.endsWith("IR_0004.bmp") ? "1" : "0";
+        QCOMPARE(row.at(15), keptShapes);
 
         if (d.lowLevel == d.highLevel) {
             // No temperatures: no extremes, no places.

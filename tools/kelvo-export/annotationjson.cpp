@@ -33,13 +33,11 @@ QJsonArray point(QPoint p)
 
 namespace AnnotationJson {
 
-QJsonObject build(const QString& path, const ShotFacts& facts, const uchar* levels,
+QJsonObject build(const QByteArray& fileBytes, const ShotFacts& facts, const uchar* levels,
     const std::array<double, 256>& celsius, const std::array<double, 256>& fahrenheit,
     const QString& annotationFolder)
 {
-    const QString key = AnnotationStore::keyOfFile(path);
-    if (key.isEmpty())
-        return {};
+    const QString key = AnnotationStore::keyOf(fileBytes);
     const AnnotationStore::Loaded kept = AnnotationStore(annotationFolder).load(key);
     if (kept.status != AnnotationStore::Loaded::Ok)
         return {};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QJsonObject>
 #include <QString>
 
@@ -11,8 +12,9 @@ struct ShotFacts;
 // each shape with its kind, name, place in picture pixels and its high, low and average
 // temperature in both units, measured as the viewer measures them.
 namespace AnnotationJson {
-// The "annotations" object of the shot at path; empty when nothing readable is kept for it.
-QJsonObject build(const QString& path, const ShotFacts& facts, const uchar* levels,
+// The "annotations" object of the shot whose file holds fileBytes; empty when nothing readable
+// is kept for it.
+QJsonObject build(const QByteArray& fileBytes, const ShotFacts& facts, const uchar* levels,
     const std::array<double, 256>& celsius, const std::array<double, 256>& fahrenheit,
     const QString& annotationFolder);
 }

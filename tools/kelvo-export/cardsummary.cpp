@@ -70,12 +70,8 @@ Row summarize(const ShotTask& task, const ExportOptions& options, const QString&
         row.cells.last() = reason;
         return row;
     }
-    // The annotations are found by the shot's bytes, read once more only for its checksum.
-    const QString key = AnnotationStore::keyOfFile(task.sourcePath, &reason);
-    if (key.isEmpty()) {
-        row.cells.last() = reason;
-        return row;
-    }
+    // The annotations are found by the checksum of the bytes just read.
+    const QString key = AnnotationStore::keyOf(view.fileBytes());
 
     const ShotFacts& facts = view.facts();
     const int unit = unitOf(options, facts);

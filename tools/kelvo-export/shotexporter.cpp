@@ -190,7 +190,7 @@ public:
                 QJsonObject json
                     = ShotJson::build(facts, m_view.levels(), m_celsius, m_fahrenheit, file);
                 // What the user drew on the shot in Kelvo, when anything is kept for it.
-                const QJsonObject annotations = AnnotationJson::build(task.sourcePath, facts,
+                const QJsonObject annotations = AnnotationJson::build(m_view.fileBytes(), facts,
                     m_view.levels(), m_celsius, m_fahrenheit, m_annotationFolder);
                 if (!annotations.isEmpty())
                     json.insert("annotations", annotations);
