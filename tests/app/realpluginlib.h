@@ -15,9 +15,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFrame>
+#include <QListWidget>
 #include <QMenu>
 #include <QPluginLoader>
 #include <QPointer>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -71,6 +74,45 @@ public:
 private:
     QTemporaryDir m_dir;
     bool m_ok = false;
+};
+
+// A window bound to fresh copies of the plug-ins, with the widgets the window tests look at.
+struct WindowSession
+{
+    enum class Shown { Not, Exposed, Active };
+
+    std::unique_ptr<RealLib> lib = std::make_unique<RealLib>();
+    std::unique_ptr<Widget> window;
+    QListWidget* list = nullptr;
+    QTableWidget* table = nullptr;
+    QFrame* viewer = nullptr;
+
+    // Binds the window (its options copied from optionsSource when given) and shows it as
+    // asked; false when any step fails.
+    bool start(Shown shown = Shown::Exposed, const QString& optionsSource = QString())
+    {
+        if (!lib->isValid())
+            return false;
+        if (!optionsSource.isEmpty() && !QFile::copy(optionsSource, lib->optionsPath()))
+            return false;
+        window = lib->makeWindow();
+        if (!window->isBound())
+            return false;
+        if (shown != Shown::Not)
+            window->show();
+        if (shown == Shown::Exposed && !QTest::qWaitForWindowExposed(window.get()))
+            return false;
+        if (shown == Shown::Active) {
+            QApplication::setActiveWindow(window.get());
+            if (!QTest::qWaitForWindowActive(window.get()))
+                return false;
+        }
+        list = window->findChild<QListWidget*>(QStringLiteral("Lister"));
+        table = window->findChild<QTableWidget*>(QStringLiteral("Lister2"));
+        viewer = qobject_cast<QFrame*>(lib->viewer()->object());
+        return list && table && viewer;
+    }
+    QAction* action(const char* name) const { return window->findChild<QAction*>(name); }
 };
 
 // A shot whose left half has level 0 (20.0 ℃) and right half level 255 (35.0 ℃).

@@ -1,5 +1,6 @@
 #include "apptestsupport.h"
 #include "realpluginlib.h"
+#include "urlcatcher.h"
 
 #include <QCryptographicHash>
 #include <QDesktopServices>
@@ -16,16 +17,6 @@
 
 using namespace AppTest;
 using namespace RealPlugins;
-
-// Catches what the window hands to the system to open.
-class UrlCatcher : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void openUrl(const QUrl& url) { urls.append(url); }
-};
 
 namespace {
 QString runTool(const QString& program, const QStringList& arguments)
@@ -61,12 +52,7 @@ private slots:
     void reportOfSelection();
 
 private:
-    struct Session
-    {
-        RealLib lib;
-        std::unique_ptr<Widget> window;
-        QFrame* viewer = nullptr;
-    };
+    using Session = WindowSession;
     bool start(Session* session, const QString& card);
     bool open(Session& session, const QString& name);
     static QStringList rows(const Session& session);
@@ -90,18 +76,10 @@ void tst_Annotations::initTestCase()
 
 bool tst_Annotations::start(Session* session, const QString& card)
 {
-    if (!session->lib.isValid())
+    if (!session->start())
         return false;
-    session->window = session->lib.makeWindow();
-    Widget& w = *session->window;
-    if (!w.isBound())
-        return false;
-    w.show();
-    if (!QTest::qWaitForWindowExposed(&w))
-        return false;
-    w.loadFolder(card, true);
-    session->viewer = qobject_cast<QFrame*>(session->lib.viewer()->object());
-    return session->viewer != nullptr;
+    session->window->loadFolder(card, true);
+    return true;
 }
 
 bool tst_Annotations::open(Session& session, const QString& name)
@@ -179,7 +157,7 @@ void tst_Annotations::survivesLeavingTheShot()
     QCOMPARE(first.size(), 2);
     QVERIFY2(first.at(0).startsWith("S1 Dot 20.0"), qPrintable(first.join('\n')));
     QVERIFY2(first.at(1).startsWith("S2 Rectangle 35.0 20.0"), qPrintable(first.join('\n')));
-    const QPixmap shownBefore = s.lib.viewer()->viewPixmap();
+    const QPixmap shownBefore = s.lib->viewer()->viewPixmap();
 
     // The next shot opens with nothing of the first: no rows, an empty remark.
     QVERIFY(open(s, "IR_0002.bmp"));
@@ -193,13 +171,13 @@ void tst_Annotations::survivesLeavingTheShot()
     QVERIFY(open(s, "IR_0001.bmp"));
     QCOMPARE(rows(s), first);
     QCOMPARE(remark(s), QStringLiteral("Roof, north side"));
-    QCOMPARE(s.lib.viewer()->viewPixmap().toImage(), shownBefore.toImage());
+    QCOMPARE(s.lib->viewer()->viewPixmap().toImage(), shownBefore.toImage());
     // Numbering goes on from the kept names; a removed shape stays removed.
     s.window->findChild<QAction*>("actDot")->trigger();
     QTest::mouseClick(s.viewer, Qt::LeftButton, {}, viewerPoint(s.viewer, 300, 20));
     QVERIFY(rows(s).last().startsWith("S3 Dot 35.0"));
-    s.lib.viewer()->selectShape(s.lib.viewer()->shapes().first());
-    s.lib.viewer()->removeSelectedShape();
+    s.lib->viewer()->selectShape(s.lib->viewer()->shapes().first());
+    s.lib->viewer()->removeSelectedShape();
     QVERIFY(open(s, "IR_0002.bmp"));
     QCOMPARE(rows(s).size(), 1);
     QVERIFY(rows(s).first().startsWith("S1 Circle"));
@@ -339,7 +317,6 @@ void tst_Annotations::reportOfSelection()
     s.window->setSaveFileDialog(
         [&pdf](QWidget*, const QString&, const QString&, const QString&) { return pdf; });
     UrlCatcher urls;
-    QDesktopServices::setUrlHandler("file", &urls, "openUrl");
     {
         DialogAnswerer answerer;
         answerer.expect(DialogAnswerer::click(QMessageBox::Ok));
@@ -347,7 +324,6 @@ void tst_Annotations::reportOfSelection()
         QCOMPARE(answerer.seen().size(), 1);
         QCOMPARE(answerer.seen().at(0).text, QStringLiteral("Data export successful: %1").arg(pdf));
     }
-    QDesktopServices::unsetUrlHandler("file");
     QCOMPARE(urls.urls, QList<QUrl> { QUrl::fromLocalFile(pdf) });
 
     // IR_0002 (page 1 and one table page), then IR_0001 (page 1 and one table page).

@@ -47,22 +47,14 @@ private slots:
 
 private:
     // A window on fresh copies of the plug-ins, shown.
-    struct Session
+    struct Session : WindowSession
     {
-        std::unique_ptr<RealLib> lib;
-        std::unique_ptr<Widget> window;
-        QListWidget* list = nullptr;
-        QTableWidget* table = nullptr;
         QTableView* sels = nullptr;
         QTableWidget* info = nullptr;
-        QFrame* viewer = nullptr;
     };
     static bool open(Session* session);
     static bool doubleClickRow(Session& session, int row);
-    static QAction* action(Session& session, const char* name)
-    {
-        return session.window->findChild<QAction*>(name);
-    }
+    static QAction* action(Session& session, const char* name) { return session.action(name); }
     static QStringList column(const QAbstractItemModel* model, int column);
     static QString infoText(const Session& session, int row)
     {
@@ -98,22 +90,11 @@ void tst_Browse::cleanup()
 
 bool tst_Browse::open(Session* session)
 {
-    session->lib = std::make_unique<RealLib>();
-    if (!session->lib->isValid())
+    if (!session->start())
         return false;
-    session->window = session->lib->makeWindow();
-    Widget* window = session->window.get();
-    if (!window->isBound())
-        return false;
-    window->show();
-    if (!QTest::qWaitForWindowExposed(window))
-        return false;
-    session->list = window->findChild<QListWidget*>("Lister");
-    session->table = window->findChild<QTableWidget*>("Lister2");
-    session->sels = window->findChild<QTableView*>("tblImageSels");
-    session->info = window->findChild<QTableWidget*>("tblImageInfo");
-    session->viewer = qobject_cast<QFrame*>(session->lib->viewer()->object());
-    return session->list && session->table && session->sels && session->info && session->viewer;
+    session->sels = session->window->findChild<QTableView*>("tblImageSels");
+    session->info = session->window->findChild<QTableWidget*>("tblImageInfo");
+    return session->sels && session->info;
 }
 
 bool tst_Browse::doubleClickRow(Session& session, int row)

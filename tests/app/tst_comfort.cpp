@@ -44,14 +44,8 @@ private slots:
     void copyingTheTables();
 
 private:
-    struct Session
+    struct Session : WindowSession
     {
-        std::unique_ptr<RealLib> lib;
-        std::unique_ptr<Widget> window;
-        QListWidget* list = nullptr;
-        QTableWidget* table = nullptr;
-        QFrame* viewer = nullptr;
-        QAction* action(const char* name) const { return window->findChild<QAction*>(name); }
         QString status() const { return window->statusBar()->currentMessage(); }
         QString folderStatus() const
         {
@@ -104,23 +98,7 @@ void tst_Comfort::cleanup()
 
 bool tst_Comfort::open(Session* session, bool show)
 {
-    session->lib = std::make_unique<RealLib>();
-    if (!session->lib->isValid())
-        return false;
-    session->window = session->lib->makeWindow();
-    Widget* window = session->window.get();
-    if (!window->isBound())
-        return false;
-    if (show) {
-        window->show();
-        QApplication::setActiveWindow(window);
-        if (!QTest::qWaitForWindowActive(window))
-            return false;
-    }
-    session->list = window->findChild<QListWidget*>("Lister");
-    session->table = window->findChild<QTableWidget*>("Lister2");
-    session->viewer = qobject_cast<QFrame*>(session->lib->viewer()->object());
-    return session->list && session->table && session->viewer;
+    return session->start(show ? Session::Shown::Active : Session::Shown::Not);
 }
 
 void tst_Comfort::openingPathsSaysWhatIsOpen()

@@ -1,6 +1,7 @@
 #include "apptestsupport.h"
 #include "realpluginlib.h"
 #include "smalldisk.h"
+#include "urlcatcher.h"
 
 #include <QComboBox>
 #include <QDesktopServices>
@@ -15,16 +16,6 @@
 using namespace AppTest;
 using namespace RealPlugins;
 
-// Catches what the window hands to the system to open.
-class UrlCatcher : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void openUrl(const QUrl& url) { urls.append(url); }
-};
-
 // The PDF report exported from the window with the real plug-ins, read back with poppler's tools.
 class tst_Export : public QObject
 {
@@ -33,7 +24,6 @@ class tst_Export : public QObject
 private slots:
     void initTestCase();
     void init() { QVERIFY(TestSupport::forgetKeptData()); }
-    void cleanupTestCase();
     void exportFromTheWindow();
     void failedExport();
     void fullDiskKeepsTheOldReport();
@@ -74,13 +64,8 @@ void tst_Export::initTestCase()
     QVERIFY(m_dir.isValid());
     m_card = m_dir.filePath(QStringLiteral("card"));
     QVERIFY(ShotWriter::write(QDir(m_card).filePath("IR_0001.bmp"), halvesSpec()));
-    QDesktopServices::setUrlHandler(QStringLiteral("file"), &m_urls, "openUrl");
 }
 
-void tst_Export::cleanupTestCase()
-{
-    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
-}
 
 bool tst_Export::openShot(RealLib* lib, std::unique_ptr<Widget>* window)
 {

@@ -40,11 +40,8 @@ private slots:
     void deltaAgainstAReferenceInTableAndReport();
 
 private:
-    struct Session
+    struct Session : WindowSession
     {
-        std::unique_ptr<RealLib> lib;
-        std::unique_ptr<Widget> window;
-        QFrame* viewer = nullptr;
         QFrame* plate = nullptr;
     };
     // A window on fresh plug-ins showing the card's shot name; options from optionsSource when
@@ -89,22 +86,12 @@ void tst_ViewTools::initTestCase()
 
 bool tst_ViewTools::open(Session* session, const QString& name, const QString& optionsSource)
 {
-    session->lib = std::make_unique<RealLib>();
-    if (!session->lib->isValid())
+    if (!session->start(Session::Shown::Exposed, optionsSource))
         return false;
-    if (!optionsSource.isEmpty() && !QFile::copy(optionsSource, session->lib->optionsPath()))
-        return false;
-    session->window = session->lib->makeWindow();
     Widget* window = session->window.get();
-    if (!window->isBound())
-        return false;
-    window->show();
-    if (!QTest::qWaitForWindowExposed(window))
-        return false;
     // Room for the viewer beside the panels, as on a desktop screen.
     window->setWindowState(Qt::WindowNoState);
     window->resize(1600, 1000);
-    session->viewer = qobject_cast<QFrame*>(session->lib->viewer()->object());
     session->plate = qobject_cast<QFrame*>(
         session->lib->part<IImagePlate>("plate.so", IImagePlate_iid)->object());
     window->loadFolder(m_card, true);

@@ -1,6 +1,7 @@
 #include "apptestsupport.h"
 #include "selmodel.h"
 #include "shotwriter.h"
+#include "urlcatcher.h"
 #include "widget.h"
 
 #include "idmm.h"
@@ -23,18 +24,6 @@
 #include <QtTest>
 
 using namespace AppTest;
-
-// Receives what the window asks the desktop to open.
-class UrlCatcher : public QObject
-{
-    Q_OBJECT
-
-public:
-    QList<QUrl> urls;
-
-public slots:
-    void open(const QUrl& url) { urls.append(url); }
-};
 
 class tst_WidgetDevice : public QObject
 {
@@ -565,10 +554,8 @@ void tst_WidgetDevice::manual()
         expected = appManual;
 
     UrlCatcher catcher;
-    QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
     DialogAnswerer answerer;
     s.action("actionManual")->trigger();
-    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
 
     if (expected.isEmpty()) {
         // A missing manual is named, with the place it belongs.

@@ -1,7 +1,8 @@
 #include "diplaythumbnailthread.h"
 #include "pluginbinder.h"
-#include "privatedatahome.h"
 #include "pluginlibrary.h"
+#include "privatedatahome.h"
+#include "urlcatcher.h"
 #include "widget.h"
 
 #include "iimagelister.h"
@@ -31,16 +32,6 @@
 #include <memory>
 
 namespace {
-// Catches what the window hands to the system to open.
-class UrlCatcher : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void openUrl(const QUrl& url) { urls.append(url); }
-};
-
 // Answers the message boxes that come up, also inside the nested loop of a modal box, with Ok,
 // and records their texts.
 class MessageAnswerer : public QObject
@@ -223,13 +214,11 @@ void tst_Road::initTestCase()
         QVERIFY2(!QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty(),
             "poppler-utils is missing: scripts/deps installs it");
     }
-    QDesktopServices::setUrlHandler(QStringLiteral("file"), &m_opened, "openUrl");
 }
 
 void tst_Road::cleanupTestCase()
 {
     m_window.reset();
-    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
 }
 
 void tst_Road::fromCardToReport()
