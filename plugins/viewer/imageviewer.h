@@ -227,7 +227,7 @@ private:
     Isotherm::Mode m_isothermMode = Isotherm::Mode::Off;
     double m_isothermLowC = 0.0; // typed, in Celsius
     double m_isothermHighC = 0.0;
-    QColor m_isothermColour = QColor(0, 255, 0);
+    QColor m_isothermColour = QColor(Isotherm::defaultColour());
     Isotherm m_isotherm; // snapped to the shown shot
     QPixmap m_viewPixmap;
     bool m_viewPixmapValid = false;

@@ -20,6 +20,9 @@ public:
         Between = 3,
     };
 
+    // The colour an isotherm is painted in until the user chooses another.
+    static constexpr QRgb defaultColour() { return 0xff00ff00; }
+
     // The temperature of every level in the display unit (0 Celsius, other Fahrenheit), by the
     // shot's calibration line.
     static std::array<double, 256> levelTemperatures(const ThermalImageData& data, int unit);

@@ -14,6 +14,8 @@ class tst_ExportOptions : public QObject
 private slots:
     void acceptedCommandLines_data();
     void acceptedCommandLines();
+    void pictureOptions_data();
+    void pictureOptions();
     void usageErrors_data();
     void usageErrors();
     void helpExplainsEverything();
@@ -64,6 +66,48 @@ void tst_ExportOptions::acceptedCommandLines()
     QCOMPARE(actual, expected);
 }
 
+void tst_ExportOptions::pictureOptions_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("expected"); // palette|isotherm mode|low|high|colour
+
+    QTest::newRow("no picture options") << QStringList {} << "|0|0|0|ff00ff00";
+    QTest::newRow("palette name in any case")
+        << QStringList { "--palette", "WhiteHot" } << "whitehot|0|0|0|ff00ff00";
+    QTest::newRow("the camera's palette is the default")
+        << QStringList { "--palette=CAMERA" } << "|0|0|0|ff00ff00";
+    QTest::newRow("above") << QStringList { "--isotherm", "above:36.6" } << "|1|36.6|36.6|ff00ff00";
+    QTest::newRow("below zero, mode in capitals")
+        << QStringList { "--isotherm=Below:-5" } << "|2|-5|-5|ff00ff00";
+    QTest::newRow("between in either order, named colour") << QStringList { "--palette", "rainbow",
+        "--isotherm", "between:30:20.5", "--isotherm-colour", "magenta" }
+                                                           << "rainbow|3|30|20.5|ffff00ff";
+    QTest::newRow("colour as #RRGGBB")
+        << QStringList { "--isotherm", "between:-1:1", "--isotherm-colour", "#1a2B3c" }
+        << "|3|-1|1|ff1a2b3c";
+}
+
+void tst_ExportOptions::pictureOptions()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, expected);
+    // The user's locale does not change how a command line reads: a dot before decimals.
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const ExportCommandLine::Result result = ExportCommandLine::parse(
+        QStringList { "kelvo-export", "--png", "c", "-o", "o" } + arguments);
+    QLocale::setDefault(before);
+    QCOMPARE(int(result.action), int(ExportCommandLine::Action::Run));
+    const ExportOptions& o = result.options;
+    QCOMPARE(QString("%1|%2|%3|%4|%5")
+                 .arg(o.palette)
+                 .arg(int(o.isothermMode))
+                 .arg(o.isothermLow)
+                 .arg(o.isothermHigh)
+                 .arg(o.isothermColour, 0, 16),
+        expected);
+}
+
 void tst_ExportOptions::usageErrors_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -91,6 +135,30 @@ void tst_ExportOptions::usageErrors_data()
                                         << "-o/--output is given more than once";
     QTest::newRow("two units") << QStringList { "--csv", "--unit", "C", "--unit=F", "c", "-o", "o" }
                                << "--unit is given more than once";
+
+    const auto png = [](const QStringList& more) {
+        return QStringList { "--png", "c", "-o", "o" } + more;
+    };
+    QTest::newRow("unknown palette, the names listed")
+        << png({ "--palette", "ironbow" })
+        << "--palette must be one of camera, whitehot, blackhot, rainbow, highcontrast, "
+           "not \"ironbow\"";
+    QTest::newRow("palette without a picture")
+        << QStringList { "--csv", "--palette", "rainbow", "c", "-o", "o" } << "needs --png";
+    QTest::newRow("isotherm without a picture")
+        << QStringList { "--json", "--isotherm", "above:3", "c", "-o", "o" } << "needs --png";
+    QTest::newRow("two palettes") << png({ "--palette", "rainbow", "--palette", "blackhot" })
+                                  << "--palette is given more than once";
+    for (const char* range : { "above", "above:", "above:warm", "above:nan", "above:inf",
+             "above:36,6", "above:1:2", "between:1", "between:1:x", "sideways:3", "" }) {
+        QTest::newRow(qPrintable(QString("isotherm \"%1\"").arg(range)))
+            << png({ "--isotherm", range }) << "--isotherm must be above:T, below:T or between:";
+    }
+    QTest::newRow("colour without an isotherm")
+        << png({ "--isotherm-colour", "red" }) << "--isotherm-colour needs --isotherm";
+    QTest::newRow("unknown colour")
+        << png({ "--isotherm", "above:3", "--isotherm-colour", "reddish" })
+        << "--isotherm-colour must be #RRGGBB";
 }
 
 void tst_ExportOptions::usageErrors()
@@ -111,9 +179,10 @@ void tst_ExportOptions::helpExplainsEverything()
     QCOMPARE(int(ExportCommandLine::parse({ "kelvo-export", "--scale", "0", "-h" }).action),
         int(ExportCommandLine::Action::ShowHelp));
     const QString help = ExportCommandLine::helpText();
-    for (const char* part :
-        { "--csv", "--png", "--json", "--unit", "--decimals", "--scale", "--force", "--jobs",
-            "--output", "Naming:", "Exit codes:", "Examples:", "  2  the command line is wrong" })
+    for (const char* part : { "--csv", "--png", "--json", "--unit", "--decimals", "--scale",
+             "--force", "--jobs", "--palette <NAME>", "highcontrast", "--isotherm <RANGE>",
+             "between:T1:T2", "--isotherm-colour <COLOUR>", "--output",
+             "Naming:", "Exit codes:", "Examples:", "  2  the command line is wrong" })
         QVERIFY2(help.contains(part), part);
 }
 

@@ -32,6 +32,8 @@ private slots:
     void csvHoldsTheDecodedTemperatures();
     void pngIsThePicture_data();
     void pngIsThePicture();
+    void pngInAPaletteWithAnIsotherm_data();
+    void pngInAPaletteWithAnIsotherm();
     void jsonHoldsTheRecord();
     void brokenCalibrationGivesNonFiniteValues();
     void singleFileGoesToTheTopOfOutdir();
@@ -290,6 +292,121 @@ void tst_KelvoExport::pngIsThePicture()
     }
 }
 
+void tst_KelvoExport::pngInAPaletteWithAnIsotherm_data()
+{
+    // The isotherm's thresholds are given as a level's temperature (from the decoded pixels),
+    // or between two levels' temperatures, where it snaps to the nearer.
+    QTest::addColumn<QString>("shot");
+    QTest::addColumn<QString>("palette"); // as typed; empty for none
+    QTest::addColumn<QString>("unit"); // C, F or empty for the shot's own
+    QTest::addColumn<QString>("mode"); // empty for no isotherm
+    QTest::addColumn<double>("firstLevel"); // a threshold as a level, 60.3 is 0.3 above 60
+    QTest::addColumn<double>("secondLevel");
+    QTest::addColumn<QString>("colour"); // as typed; empty for the default
+    QTest::addColumn<QRgb>("isothermRgb");
+
+    const QRgb green = qRgb(0, 255, 0);
+    QTest::newRow("white hot") << shotNames[0] << "WhiteHot"
+                               << ""
+                               << "" << 0.0 << 0.0 << "" << green;
+    QTest::newRow("black hot, above a level, Celsius") << shotNames[0] << "blackhot"
+                                                       << "C"
+                                                       << "above" << 150.0 << 0.0 << "" << green;
+    QTest::newRow("rainbow, below between two levels, Fahrenheit")
+        << shotNames[0] << "rainbow"
+        << "F"
+        << "below" << 60.3 << 0.0 << "#1a2b3c" << qRgb(0x1a, 0x2b, 0x3c);
+    QTest::newRow("camera palette, between reversed, the shot's own Fahrenheit")
+        << shotNames[1] << ""
+        << ""
+        << "between" << 200.0 << 89.8 << "magenta" << qRgb(255, 0, 255);
+}
+
+void tst_KelvoExport::pngInAPaletteWithAnIsotherm()
+{
+    QFETCH(QString, shot);
+    QFETCH(QString, palette);
+    QFETCH(QString, unit);
+    QFETCH(QString, mode);
+    QFETCH(double, firstLevel);
+    QFETCH(double, secondLevel);
+    QFETCH(QString, colour);
+    QFETCH(QRgb, isothermRgb);
+
+    const ThermalImageData data = decode(cardPath(shot));
+    const bool fahrenheit = unit == "F" || (unit.isEmpty() && data.unitFlag != 0);
+    const QVector<double>& temps = fahrenheit ? data.tempsF : data.tempsC;
+    // Each level's temperature as decoded; shots A and B hold every level.
+    QVector<double> levelTemp(256, qQNaN());
+    for (int i = 0; i < data.levels.size(); ++i)
+        levelTemp[quint8(data.levels.at(i))] = temps.at(i);
+    const auto typed = [&levelTemp](double level) {
+        const int below = int(level);
+        const double above = level > below ? levelTemp.at(below + 1) : levelTemp.at(below);
+        return levelTemp.at(below) + (level - below) * (above - levelTemp.at(below));
+    };
+    // The calibration is a straight line: a threshold snaps to the nearest level's temperature.
+    const double first = levelTemp.at(int(std::lround(firstLevel)));
+    const double second = levelTemp.at(int(std::lround(secondLevel)));
+    const double low = std::min(first, second);
+    const double high = std::max(first, second);
+    const auto inside = [&](double t) {
+        if (mode == "above")
+            return t >= first;
+        if (mode == "below")
+            return t <= first;
+        return mode == "between" && t >= low && t <= high;
+    };
+    const auto paletteColour = [&](int level, int pixel) {
+        if (palette.compare("whitehot", Qt::CaseInsensitive) == 0)
+            return qRgb(level, level, level);
+        if (palette == "blackhot")
+            return qRgb(255 - level, 255 - level, 255 - level);
+        if (palette == "rainbow") // hue from blue (240 degrees) at level 0 to red at 255
+            return QColor::fromHsv(int(std::lround(240.0 - 240.0 * level / 255.0)), 255, 255).rgb();
+        return data.pixels.at(pixel).rgb();
+    };
+
+    QStringList arguments { "--png", cardPath(shot), "-o", freshOutput() };
+    if (!palette.isEmpty())
+        arguments << "--palette" << palette;
+    if (!unit.isEmpty())
+        arguments << "--unit" << unit;
+    if (!mode.isEmpty()) {
+        QString range = mode + ':' + QString::number(typed(firstLevel), 'g', 17);
+        if (mode == "between")
+            range += ':' + QString::number(typed(secondLevel), 'g', 17);
+        arguments << "--isotherm" << range;
+    }
+    if (!colour.isEmpty())
+        arguments << "--isotherm-colour" << colour;
+    const Run result = run(arguments);
+    QCOMPARE(result.exitCode, 0);
+
+    const QImage image(arguments.at(3) + '/' + QFileInfo(shot).completeBaseName() + ".png");
+    QCOMPARE(image.size(), QSize(320, 240));
+    int expectedCount = 0;
+    int paintedCount = 0;
+    for (int i = 0; i < data.levels.size(); ++i) {
+        const bool in = inside(temps.at(i));
+        expectedCount += in;
+        const QRgb expected = in ? isothermRgb : paletteColour(quint8(data.levels.at(i)), i);
+        const QRgb actual = image.pixel(i % 320, i / 320);
+        paintedCount += actual == isothermRgb;
+        if (actual != expected)
+            QFAIL(qPrintable(QString("pixel %1,%2 of level %3 is %4, expected %5")
+                                 .arg(i % 320)
+                                 .arg(i / 320)
+                                 .arg(quint8(data.levels.at(i)))
+                                 .arg(actual, 0, 16)
+                                 .arg(expected, 0, 16)));
+    }
+    QCOMPARE(paintedCount, expectedCount);
+    if (!mode.isEmpty())
+        QVERIFY2(
+            expectedCount > 0 && expectedCount < 76800, qPrintable(QString::number(expectedCount)));
+}
+
 void tst_KelvoExport::jsonHoldsTheRecord()
 {
     const QString out = freshOutput();
@@ -378,6 +495,13 @@ void tst_KelvoExport::brokenCalibrationGivesNonFiniteValues()
     const QJsonObject statistics = readJson(out + "/IR_0009.json").value("statistics").toObject();
     QCOMPARE(statistics.value("nonFinitePixels").toInt(), 76800);
     QVERIFY(statistics.value("celsius").toObject().value("mean").isNull());
+
+    // No temperature lies in any isotherm: the picture is refused rather than written without.
+    const Run isotherm = run({ "--png", "--isotherm", "above:0", shot, "-o", out });
+    QCOMPARE(isotherm.exitCode, 1);
+    QVERIFY2(isotherm.err.contains("no isotherm: the shot's calibration gives no temperatures"),
+        qPrintable(isotherm.err));
+    QVERIFY(!QFile::exists(out + "/IR_0009.png"));
 }
 
 void tst_KelvoExport::singleFileGoesToTheTopOfOutdir()
@@ -543,6 +667,9 @@ void tst_KelvoExport::exitCodes_data()
                               << "--unit must be C or F";
     QTest::newRow("unknown option") << QStringList { "--csv", "--colour", "@card", "-o", "@out" }
                                     << 2 << "Unknown option 'colour'";
+    QTest::newRow("unknown palette")
+        << QStringList { "--png", "--palette", "sepia", "@card", "-o", "@out" } << 2
+        << "--palette must be one of camera, whitehot, blackhot, rainbow, highcontrast";
     QTest::newRow("two output folders") << QStringList { "--csv", "@card", "-o", "@out", "-o",
         "@out/x" } << 2 << "-o/--output is given more than once";
 }

@@ -51,6 +51,11 @@ check "options from --help" grep -qx -- '--csv' <(complete_line "$work" --c)
 check "every option that --help lists" \
     test "$(complete_line "$work" - | grep -c -- '^--')" -ge "${#options[@]}"
 check "the units C and F" test "$(complete_line "$work" --unit '' | paste -sd' ')" = "C F"
+check "the palettes after --palette" test "$(complete_line "$work" --palette '' | paste -sd' ')" \
+    = "$("$build_dir/bin/kelvo-export" --png --palette none x -o y 2>&1 |
+        sed -n 's/.*one of \(.*\), not.*/\1/p' | tr -d ',' | tr ' ' '\n' | sort | paste -sd' ')"
+check "the isotherm's forms after --isotherm" \
+    test "$(complete_line "$work" --isotherm b | paste -sd' ')" = "below: between:"
 check "only folders after -o" test "$(complete_line "$work/card" -o '')" = "DCIM"
 check "shot files and folders as paths" \
     test "$(complete_line "$work/card" --csv '' | paste -sd' ')" = "DCIM IR_0001.bmp IR_0002.BMP"

@@ -1,9 +1,15 @@
 #include "exportoptions.h"
 
 #include "fixedpoint.h"
+#include "palettes.h"
 
+#include <QColor>
 #include <QCommandLineOption>
 #include <QCommandLineParser>
+#include <QLocale>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 struct Parser
@@ -34,6 +40,18 @@ struct Parser
                 "%1. Default: 1 (320 x 240).")
             .arg(ExportCommandLine::maxScale),
         "N" };
+    QCommandLineOption palette { "palette",
+        QString("Colour the PNG in palette NAME: %1. Default: camera, the shot's own palette.")
+            .arg(Palettes::names().join(", ")),
+        "NAME" };
+    QCommandLineOption isotherm { "isotherm",
+        "Paint the PNG's pixels in RANGE in one colour: above:T, below:T or between:T1:T2, "
+        "temperatures in the unit of --unit (else each shot's own), each snapped to the nearest "
+        "temperature a level of the shot stands for, as Kelvo does.",
+        "RANGE" };
+    QCommandLineOption isothermColour { "isotherm-colour",
+        "The isotherm's colour: #RRGGBB or a colour name such as magenta. Default: #00ff00.",
+        "COLOUR" };
     QCommandLineOption force { { "f", "force" }, "Replace output files that already exist." };
     QCommandLineOption jobs { { "j", "jobs" },
         "Use N worker threads. Default: one per processor the program may use.", "N" };
@@ -46,8 +64,8 @@ struct Parser
         parser.setApplicationDescription(
             "Turns the thermal shots of a camera card into data files: the temperature matrix as "
             "CSV, the picture as PNG and the shot's facts as JSON.");
-        parser.addOptions({ output, csv, png, json, summary, unit, decimals, scale, force, jobs,
-            quiet, help, version });
+        parser.addOptions({ output, csv, png, json, summary, unit, decimals, scale, palette,
+            isotherm, isothermColour, force, jobs, quiet, help, version });
         parser.addPositionalArgument("PATH",
             "A shot file (.bmp) or a folder; folders are searched with all their "
             "sub-folders.",
@@ -65,6 +83,33 @@ bool readInt(const QString& text, int low, int high, int* value)
     return true;
 }
 
+// A temperature of a command line: a dot before the decimals, whatever the user's locale.
+bool readTemperature(const QString& text, double* value)
+{
+    bool ok = false;
+    const double number = QLocale::c().toDouble(text.trimmed(), &ok);
+    if (!ok || !std::isfinite(number))
+        return false;
+    *value = number;
+    return true;
+}
+
+// above:T, below:T or between:T1:T2 (the two in either order).
+bool readIsotherm(const QString& text, ExportOptions* options)
+{
+    const QStringList parts = text.trimmed().split(':');
+    const QString mode = parts.first().toLower();
+    if (mode == "above" || mode == "below") {
+        options->isothermMode = mode == "above" ? Isotherm::Mode::Above : Isotherm::Mode::Below;
+        return parts.size() == 2 && readTemperature(parts.at(1), &options->isothermLow)
+            && readTemperature(parts.at(1), &options->isothermHigh);
+    }
+    options->isothermMode = Isotherm::Mode::Between;
+    return mode == "between" && parts.size() == 3
+        && readTemperature(parts.at(1), &options->isothermLow)
+        && readTemperature(parts.at(2), &options->isothermHigh);
+}
+
 const char* const moreHelp = R"(
 Outputs:
   For every shot, the files asked for, named after the shot with a new suffix:
@@ -73,7 +118,8 @@ Outputs:
              correctly from the decoded temperature (an exact tie goes to the even digit).
              A temperature that is not a number (a shot with a broken calibration) is written
              as nan, inf or -inf.
-  NAME.png   the picture in the camera's palette, as the camera shows it.
+  NAME.png   the picture in the camera's palette, as the camera shows it, or in the palette
+             of --palette; with --isotherm, the pixels of the isotherm in its colour.
   NAME.json  file name, size and date, model code and name, picture size, emissivity, the
              shot's unit, centre, high and low temperature in Celsius and Fahrenheit, the three
              marked points, and the minimum, maximum and mean of the temperature matrix in both
@@ -115,6 +161,7 @@ Examples:
   kelvo-export --csv --png --json /media/card -o ~/shots
   kelvo-export --csv --unit F --decimals 2 IR_0001.bmp IR_0002.bmp -o out
   kelvo-export --png --scale 3 --force /media/card/DCIM -o pictures
+  kelvo-export --png --palette rainbow --isotherm above:60 --unit C /media/card -o hot
   kelvo-export --summary card.csv --unit C /media/card
 )";
 }
@@ -141,8 +188,8 @@ ExportCommandLine::Result ExportCommandLine::parse(const QStringList& arguments)
     }
 
     // A value given twice leaves the user's intent open: which folder, which unit?
-    for (const QCommandLineOption* option :
-        { &p.output, &p.summary, &p.unit, &p.decimals, &p.scale, &p.jobs }) {
+    for (const QCommandLineOption* option : { &p.output, &p.summary, &p.unit, &p.decimals, &p.scale,
+             &p.jobs, &p.palette, &p.isotherm, &p.isothermColour }) {
         if (p.parser.values(*option).size() > 1) {
             QStringList names;
             for (const QString& name : option->names())
@@ -185,6 +232,37 @@ ExportCommandLine::Result ExportCommandLine::parse(const QStringList& arguments)
             QString("--decimals must be a whole number from 0 to %1").arg(FixedPoint::maxDecimals));
     if (p.parser.isSet(p.scale) && !readInt(p.parser.value(p.scale), 1, maxScale, &options.scale))
         return fail(QString("--scale must be a whole number from 1 to %1").arg(maxScale));
+    for (const QCommandLineOption* option : { &p.palette, &p.isotherm, &p.isothermColour }) {
+        if (p.parser.isSet(*option) && !options.png)
+            return fail(
+                QString("--%1 colours the PNG: it needs --png").arg(option->names().first()));
+    }
+    if (p.parser.isSet(p.palette)) {
+        const QString asked = p.parser.value(p.palette).trimmed();
+        const QStringList names = Palettes::names();
+        const auto known = std::find_if(names.begin(), names.end(), [&asked](const QString& name) {
+            return name.compare(asked, Qt::CaseInsensitive) == 0;
+        });
+        if (known == names.end())
+            return fail(QString("--palette must be one of %1, not \"%2\"")
+                            .arg(names.join(", "), p.parser.value(p.palette)));
+        // The camera's palette is the picture as written without the option.
+        if (*known != Palettes::defaultName())
+            options.palette = *known;
+    }
+    if (p.parser.isSet(p.isotherm) && !readIsotherm(p.parser.value(p.isotherm), &options))
+        return fail(QString("--isotherm must be above:T, below:T or between:T1:T2 with "
+                            "temperatures like 36.6 or -5, not \"%1\"")
+                        .arg(p.parser.value(p.isotherm)));
+    if (p.parser.isSet(p.isothermColour)) {
+        if (!p.parser.isSet(p.isotherm))
+            return fail("--isotherm-colour needs --isotherm");
+        const QColor colour(p.parser.value(p.isothermColour).trimmed());
+        if (!colour.isValid())
+            return fail(QString("--isotherm-colour must be #RRGGBB or a colour name, not \"%1\"")
+                            .arg(p.parser.value(p.isothermColour)));
+        options.isothermColour = colour.rgb();
+    }
     if (p.parser.isSet(p.jobs) && !readInt(p.parser.value(p.jobs), 1, maxJobs, &options.jobs))
         return fail(QString("--jobs must be a whole number from 1 to %1").arg(maxJobs));
 

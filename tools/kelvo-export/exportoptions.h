@@ -1,5 +1,7 @@
 #pragma once
 
+#include "isotherm.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -22,6 +24,12 @@ struct ExportOptions
     Unit unit = Unit::ShotUnit;
     int decimals = 1;
     int scale = 1;
+    QString palette; // the PNG's palette (--palette), a name of Palettes::names()
+    // The isotherm painted into the PNG (--isotherm), in the CSV's unit; Off for none.
+    Isotherm::Mode isothermMode = Isotherm::Mode::Off;
+    double isothermLow = 0.0;
+    double isothermHigh = 0.0;
+    QRgb isothermColour = Isotherm::defaultColour();
     int jobs = 0; // worker threads; 0 means one per core
     bool force = false;
     bool quiet = false; // no progress bar

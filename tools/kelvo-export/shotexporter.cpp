@@ -3,7 +3,9 @@
 #include "annotationjson.h"
 #include "annotationstore.h"
 #include "atomicfilewriter.h"
+#include "isotherm.h"
 #include "outputfolders.h"
+#include "palettes.h"
 #include "shotjson.h"
 #include "shotpicture.h"
 #include "shotview.h"
@@ -18,6 +20,7 @@
 #include <QSet>
 #include <QThread>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -225,8 +228,8 @@ private:
     {
         const ShotFacts& facts = m_view.facts();
         std::array<quint32, 256> colours;
-        for (int k = 0; k < 256; ++k)
-            colours[size_t(k)] = ShotParts::rgbOf(m_view.paletteWord(k));
+        if (!pictureColours(facts, &colours, error))
+            return nullptr;
         if (!ShotPicture::build(
                 colours, m_view.levels(), facts.width, facts.height, m_options.scale, &m_image)) {
             *error = "the picture is too large";
@@ -246,7 +249,35 @@ private:
         return &m_png;
     }
 
+    // The colour of each level in the PNG: the shot's own palette unless --palette chose
+    // another, the isotherm painted over it. Without either option exactly the camera's.
+    bool pictureColours(
+        const ShotFacts& facts, std::array<quint32, 256>* colours, QString* error) const
+    {
+        if (m_options.palette.isEmpty()) {
+            for (int k = 0; k < 256; ++k)
+                (*colours)[size_t(k)] = ShotParts::rgbOf(m_view.paletteWord(k));
+        } else {
+            std::copy(m_paletteTable.cbegin(), m_paletteTable.cend(), colours->begin());
+        }
+        if (m_options.isothermMode == Isotherm::Mode::Off)
+            return true;
+        const Isotherm isotherm(m_options.isothermMode, m_options.isothermLow,
+            m_options.isothermHigh, csvTemperatures(facts));
+        if (!isotherm.isActive()) {
+            *error = "no isotherm: the shot's calibration gives no temperatures";
+            return false;
+        }
+        for (int level = 0; level < 256; ++level) {
+            if (isotherm.contains(level))
+                (*colours)[size_t(level)] = m_options.isothermColour;
+        }
+        return true;
+    }
+
     const ExportOptions& m_options;
+    // A built-in palette does not depend on the shot: made once per worker.
+    const QVector<QRgb> m_paletteTable = Palettes::table(m_options.palette, {});
     ShotView m_view;
     std::array<double, 256> m_celsius {};
     std::array<double, 256> m_fahrenheit {};
