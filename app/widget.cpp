@@ -21,6 +21,7 @@
 #include <QStatusBar>
 #include <QStackedLayout>
 #include <QTableWidget>
+#include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -191,7 +192,8 @@ void Widget::completeLayout()
     m_listerWidget->setFrameShape(QFrame::NoFrame);
     ui->listWidget->installEventFilter(this);
 
-    ui->actionConnect->setEnabled(cameraPortPresent());
+    // Connect waits for the camera's port, looked for once the window is on screen.
+    ui->actionConnect->setEnabled(false);
 
     ui->tabWidget->setStyleSheet(QStringLiteral("QTabBar::tab{min-width:330px}"));
     ui->tabWidget->setTabText(0, tr("Photos"));
@@ -442,6 +444,17 @@ void Widget::showEvent(QShowEvent* event)
         readOptions();
     }
     setWindowState(Qt::WindowMaximized);
+}
+
+void Widget::paintEvent(QPaintEvent* event)
+{
+    QMainWindow::paintEvent(event);
+    // Looking for the camera's port walks every tty of the system: done after the first paint,
+    // so the window shows without waiting for it.
+    if (!m_portCheckPosted && m_bound) {
+        m_portCheckPosted = true;
+        QTimer::singleShot(0, this, &Widget::slotUSBRefreshed);
+    }
 }
 
 void Widget::closeEvent(QCloseEvent* event)

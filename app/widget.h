@@ -152,6 +152,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* obj, QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -297,6 +298,7 @@ private:
     QString m_preExportDir;
     QString m_paletteName;
     bool m_optionsRead = false;
+    bool m_portCheckPosted = false;
 
     // Bound plug-ins; set only by loadPlugins().
     SerialDeviceInf* m_serialDevice = nullptr;

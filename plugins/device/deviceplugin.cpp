@@ -12,5 +12,7 @@ DevicePlugin::~DevicePlugin()
 
 QSerialPortInfo DevicePlugin::findPort(int vendorId, int productId)
 {
-    return PortFinder::findPort(vendorId, productId);
+    // The ports the serial device read last: its watch on /dev keeps them current, and reading
+    // them again (a walk over every tty of the system) would cost the start-up as much again.
+    return PortFinder::findPort(m_device.ports(), vendorId, productId);
 }

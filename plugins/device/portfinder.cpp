@@ -22,9 +22,8 @@ PortIds idsOf(const QSerialPortInfo& port)
         port.hasProductIdentifier(), port.productIdentifier() };
 }
 
-QSerialPortInfo findPort(int vendorId, int productId)
+QSerialPortInfo findPort(QList<QSerialPortInfo> ports, int vendorId, int productId)
 {
-    QList<QSerialPortInfo> ports = QSerialPortInfo::availablePorts();
     std::sort(ports.begin(), ports.end(), [](const QSerialPortInfo& a, const QSerialPortInfo& b) {
         return a.portName() < b.portName();
     });
@@ -34,6 +33,11 @@ QSerialPortInfo findPort(int vendorId, int productId)
         ids.append(idsOf(port));
     const int found = match(ids, vendorId, productId);
     return found < 0 ? QSerialPortInfo() : ports.at(found);
+}
+
+QSerialPortInfo findPort(int vendorId, int productId)
+{
+    return findPort(QSerialPortInfo::availablePorts(), vendorId, productId);
 }
 
 }

@@ -19,6 +19,8 @@ struct PortIds
 // The index of the first port whose ids both match, or -1. Ids outside 0..65535 match nothing.
 int match(const QVector<PortIds>& ports, int vendorId, int productId);
 PortIds idsOf(const QSerialPortInfo& port);
-// The machine's matching port, the first by name when there are several; a null info if none.
+// The matching port of ports, the first by name when there are several; a null info if none.
+QSerialPortInfo findPort(QList<QSerialPortInfo> ports, int vendorId, int productId);
+// The same among the machine's ports, read now.
 QSerialPortInfo findPort(int vendorId, int productId);
 }

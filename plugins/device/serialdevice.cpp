@@ -5,9 +5,8 @@
 
 SerialDevice::SerialDevice(QObject* parent, const QString& devFolder)
     : QObject(parent)
-    , m_lister(&SerialDevice::machinePorts)
+    , m_firstReading(std::async(std::launch::async, &SerialDevice::machinePorts))
 {
-    m_ports = m_lister();
 
     // A plugged device makes several changes in /dev (the node, then its links): look once
     // they have settled.
@@ -68,19 +67,40 @@ qint64 SerialDevice::writeBytes(const QByteArray& data)
     return m_port.write(data);
 }
 
+QList<QSerialPortInfo> SerialDevice::ports()
+{
+    takeFirstReading();
+    return m_ports.ports;
+}
+
 void SerialDevice::setPortLister(std::function<QStringList()> lister)
 {
+    takeFirstReading();
     m_lister = std::move(lister);
-    m_ports = m_lister();
+    m_ports = readPorts();
 }
 
 void SerialDevice::checkPorts()
 {
-    const QStringList now = m_lister();
-    if (now == m_ports)
+    takeFirstReading();
+    PortSet now = readPorts();
+    if (now.texts == m_ports.texts)
         return;
-    m_ports = now;
+    m_ports = std::move(now);
     emit usbRefreshed();
+}
+
+void SerialDevice::takeFirstReading()
+{
+    if (m_firstReading.valid())
+        m_ports = m_firstReading.get();
+}
+
+SerialDevice::PortSet SerialDevice::readPorts() const
+{
+    if (m_lister)
+        return { {}, m_lister() };
+    return machinePorts();
 }
 
 void SerialDevice::onError(QSerialPort::SerialPortError error)
@@ -94,17 +114,17 @@ void SerialDevice::onError(QSerialPort::SerialPortError error)
     closePort();
 }
 
-QStringList SerialDevice::machinePorts()
+SerialDevice::PortSet SerialDevice::machinePorts()
 {
-    QStringList ports;
-    const QList<QSerialPortInfo> infos = QSerialPortInfo::availablePorts();
-    for (const QSerialPortInfo& info : infos) {
-        ports << QStringLiteral("%1 %2:%3 %4")
-                     .arg(info.systemLocation())
-                     .arg(info.vendorIdentifier(), 4, 16, QLatin1Char('0'))
-                     .arg(info.productIdentifier(), 4, 16, QLatin1Char('0'))
-                     .arg(info.serialNumber());
+    PortSet set;
+    set.ports = QSerialPortInfo::availablePorts();
+    for (const QSerialPortInfo& info : qAsConst(set.ports)) {
+        set.texts << QStringLiteral("%1 %2:%3 %4")
+                         .arg(info.systemLocation())
+                         .arg(info.vendorIdentifier(), 4, 16, QLatin1Char('0'))
+                         .arg(info.productIdentifier(), 4, 16, QLatin1Char('0'))
+                         .arg(info.serialNumber());
     }
-    ports.sort();
-    return ports;
+    set.texts.sort();
+    return set;
 }

@@ -78,7 +78,7 @@ void tst_RealPlugins::windowWorksWithThem()
             && port.hasProductIdentifier() && port.productIdentifier() == 0x5740;
     }
     auto* connectAction = window.findChild<QAction*>("actionConnect");
-    QCOMPARE(connectAction->isEnabled(), cameraPresent);
+    QTRY_COMPARE(connectAction->isEnabled(), cameraPresent);
     QVERIFY(QMetaObject::invokeMethod(serial->object(), "usbRefreshed"));
     QCOMPARE(connectAction->isEnabled(), cameraPresent);
 

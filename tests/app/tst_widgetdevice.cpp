@@ -36,6 +36,7 @@ private slots:
     void connectOpensTheLink();
     void failedOpenShowsOneBox();
     void disconnectClosesTheLink();
+    void portLookedForOnceShown();
     void usbRefresh_data();
     void usbRefresh();
     void settingsDialog_data();
@@ -63,6 +64,8 @@ private:
     Setup makeWindow(bool plugged = false, const QStringList& disks = {},
         const QByteArray& options = QByteArray());
     static void plug(QObject* ports, bool plugged);
+    // Shows the window and waits for its look for the camera's port.
+    static bool showAndCheckPort(const Setup& setup);
     bool writeCard(const QString& folder);
 
     QTemporaryDir m_cards;
@@ -105,6 +108,13 @@ tst_WidgetDevice::Setup tst_WidgetDevice::makeWindow(
     return setup;
 }
 
+bool tst_WidgetDevice::showAndCheckPort(const Setup& setup)
+{
+    setup.window->show();
+    QObject* ports = setup.part(SerialRS232VirInf_iid);
+    return QTest::qWaitFor([ports] { return ports->property("findCount").toInt() > 0; });
+}
+
 // A card: two shots at the top, one in a sub-folder, and a file of another kind.
 bool tst_WidgetDevice::writeCard(const QString& folder)
 {
@@ -137,6 +147,7 @@ void tst_WidgetDevice::connectOpensTheLink()
     QVERIFY(s.window && s.window->isBound());
     if (QSerialPortInfo::availablePorts().isEmpty())
         QSKIP("This machine has no serial port to stand for the camera's");
+    QVERIFY(showAndCheckPort(s));
     QObject* dmm = s.part(IDmm_iid);
     QAction* connectAction = s.action("actionConnect");
     QVERIFY(connectAction->isEnabled());
@@ -164,7 +175,7 @@ void tst_WidgetDevice::failedOpenShowsOneBox()
         QSKIP("This machine has no serial port to stand for the camera's");
     QObject* dmm = s.part(IDmm_iid);
     dmm->setProperty("openResult", false);
-    s.window->show();
+    QVERIFY(showAndCheckPort(s));
 
     DialogAnswerer answerer;
     answerer.expect(DialogAnswerer::click(QMessageBox::Ok));
@@ -205,6 +216,26 @@ void tst_WidgetDevice::disconnectClosesTheLink()
     QVERIFY(s.action("actionConnect")->isEnabled());
 }
 
+void tst_WidgetDevice::portLookedForOnceShown()
+{
+    if (QSerialPortInfo::availablePorts().isEmpty())
+        QSKIP("This machine has no serial port to stand for the camera's");
+    Setup s = makeWindow(true);
+    QVERIFY(s.window && s.window->isBound());
+    QObject* ports = s.part(SerialRS232VirInf_iid);
+    // Not on the way to the first window: Connect waits until the window is on screen.
+    QCoreApplication::processEvents();
+    QCOMPARE(ports->property("findCount").toInt(), 0);
+    QVERIFY(!s.action("actionConnect")->isEnabled());
+
+    QVERIFY(showAndCheckPort(s));
+    QVERIFY(s.action("actionConnect")->isEnabled());
+    // Once: later paints do not look again.
+    s.window->repaint();
+    QCoreApplication::processEvents();
+    QCOMPARE(ports->property("findCount").toInt(), 1);
+}
+
 void tst_WidgetDevice::usbRefresh_data()
 {
     QTest::addColumn<bool>("pluggedAtStart");
@@ -231,6 +262,7 @@ void tst_WidgetDevice::usbRefresh()
     Setup s = makeWindow(pluggedAtStart);
     QVERIFY(s.window && s.window->isBound());
     QObject* ports = s.part(SerialRS232VirInf_iid);
+    QVERIFY(showAndCheckPort(s));
     QCOMPARE(s.action("actionConnect")->isEnabled(), pluggedAtStart);
     QCOMPARE(ports->property("askedVendor").toInt(), 0x0483);
     QCOMPARE(ports->property("askedProduct").toInt(), 0x5740);
