@@ -79,20 +79,23 @@ mode_t modeFor(const QByteArray& target)
     return 0666 & ~currentUmask();
 }
 
-// Makes the rename itself durable. Some file systems cannot sync a folder (EINVAL); the
-// content is then as safe as that file system allows, which is not a failure of the write.
-void syncFolder(const QByteArray& folder)
+// Makes the rename itself durable; 0 or the system's error code. Some file systems cannot sync
+// a folder (EINVAL); the content is then as safe as that file system allows, which is not a
+// failure of the write.
+int syncFolderNamed(const QByteArray& folder)
 {
     const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
-        return;
-    ::fsync(fd);
+        return errno;
+    const int code = ::fsync(fd) == 0 || errno == EINVAL ? 0 : errno;
     ::close(fd);
+    return code;
 }
 
 } // namespace
 
-bool writeFileAtomically(const QString& path, const QByteArray& content, QString* error)
+bool writeFileAtomically(
+    const QString& path, const QByteArray& content, QString* error, FolderSync folderSync)
 {
     const QFileInfo info(path);
     const QByteArray target = QFile::encodeName(info.absoluteFilePath());
@@ -111,13 +114,30 @@ bool writeFileAtomically(const QString& path, const QByteArray& content, QString
         code = errno;
         ok = false;
     }
+    // The file being replaced is held open across the rename: otherwise its last reference
+    // goes inside rename(), which then frees all its data while holding the folder's lock, and
+    // every other thread writing into that folder waits (spinning) for it.
+    const int replaced = ok ? ::open(target.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC) : -1;
     ok = ok
         && (::rename(temporary.constData(), target.constData()) == 0 || ((code = errno), false));
+    if (replaced >= 0)
+        ::close(replaced);
     if (!ok) {
         ::unlink(temporary.constData());
         return fail(error, code);
     }
-    syncFolder(folder);
+    if (folderSync == FolderSync::PerFile)
+        syncFolderNamed(folder);
+    if (error)
+        error->clear();
+    return true;
+}
+
+bool syncFolder(const QString& folder, QString* error)
+{
+    const int code = syncFolderNamed(QFile::encodeName(folder));
+    if (code != 0)
+        return fail(error, code);
     if (error)
         error->clear();
     return true;

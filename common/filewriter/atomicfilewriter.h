@@ -13,6 +13,16 @@ namespace kelvo {
 //
 // On failure `path` is left as it was, the temporary file is removed, false is returned and
 // `error` (if given) receives the system's reason, e.g. "No space left on device".
-bool writeFileAtomically(const QString& path, const QByteArray& content, QString* error = nullptr);
+//
+// The new name is made durable by a sync of the folder, unless the caller takes that on
+// (FolderSync::ByCaller): a batch that writes many files into few folders syncs each folder once
+// with syncFolder(), after its last rename and before it reports the files written.
+enum class FolderSync { PerFile, ByCaller };
+bool writeFileAtomically(const QString& path, const QByteArray& content, QString* error = nullptr,
+    FolderSync folderSync = FolderSync::PerFile);
+
+// Makes the names of the files written into `folder` durable. A file system that cannot sync a
+// folder (EINVAL) is not a failure; anything else gives false and the system's reason.
+bool syncFolder(const QString& folder, QString* error = nullptr);
 
 } // namespace kelvo

@@ -43,6 +43,13 @@ QString reason(int code)
     return QString::fromLocal8Bit(std::strerror(code));
 }
 
+// The files this process has open: a write leaves none of its own open.
+int openFileCount()
+{
+    return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::System
+                                                           | QDir::NoDotAndDotDot).size();
+}
+
 mode_t modeOf(const QString& path)
 {
     struct stat st;
@@ -65,6 +72,7 @@ private slots:
     void failureLeavesOldFile();
     void fullDiskLeavesOldFile();
     void unwritableFolderAsUnprivilegedUser();
+    void folderSyncLeftToCaller();
 };
 
 void tst_AtomicFileWriter::writesWholeContent_data()
@@ -88,8 +96,10 @@ void tst_AtomicFileWriter::writesWholeContent()
         writePlain(path, old);
 
     QString error = QStringLiteral("stale");
+    const int openBefore = openFileCount();
     QVERIFY(kelvo::writeFileAtomically(path, content, &error));
     QVERIFY(error.isEmpty());
+    QCOMPARE(openFileCount(), openBefore);
     QCOMPARE(readAll(path), content);
     QCOMPARE(leftovers(dir.path(), {QStringLiteral("report.pdf")}), QStringList());
 }
@@ -217,6 +227,22 @@ void tst_AtomicFileWriter::unwritableFolderAsUnprivilegedUser()
     QCOMPARE(WEXITSTATUS(status), 1);
     QCOMPARE(QString::fromUtf8(buffer, int(qMax<ssize_t>(n, 0))), reason(EACCES));
     QCOMPARE(readAll(path), QByteArray("old"));
+}
+
+void tst_AtomicFileWriter::folderSyncLeftToCaller()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("IR_0001.csv"));
+    writePlain(path, "old");
+    QVERIFY(kelvo::writeFileAtomically(path, "new", nullptr, kelvo::FolderSync::ByCaller));
+    QCOMPARE(readAll(path), QByteArray("new"));
+    QCOMPARE(leftovers(dir.path(), {QStringLiteral("IR_0001.csv")}), QStringList());
+
+    QString error = QStringLiteral("stale");
+    QVERIFY(kelvo::syncFolder(dir.path(), &error));
+    QVERIFY(error.isEmpty());
+    QVERIFY(!kelvo::syncFolder(dir.filePath(QStringLiteral("missing")), &error));
+    QCOMPARE(error, reason(ENOENT));
 }
 
 QTEST_GUILESS_MAIN(tst_AtomicFileWriter)

@@ -202,13 +202,18 @@ public:
                 break;
             }
             }
-            if (bytes && kelvo::writeFileAtomically(out.path, *bytes, &error))
+            if (bytes
+                && kelvo::writeFileAtomically(
+                    out.path, *bytes, &error, kelvo::FolderSync::ByCaller))
                 ++outcome.written;
             else
                 outcome.problems.append(
                     { task.sourcePath, QString("cannot write %1: %2").arg(out.path, error) });
         }
     }
+
+    // The folders below OUTDIR ("" for OUTDIR itself) this worker has written into.
+    const QSet<QString>& folders() const { return m_readyFolders; }
 
 private:
     const std::array<double, 256>& csvTemperatures(const ShotFacts& facts) const
@@ -288,6 +293,28 @@ private:
     QImage m_image;
     QSet<QString> m_readyFolders; // below OUTDIR, made and checked by this worker
 };
+
+// Makes the names written into the folders below outputDir durable, and those of the folders
+// made on the way: each folder and each one above it up to outputDir is synced once. Returns
+// the folders that could not be synced, with the reason.
+QVector<ExportProblem> syncFolders(const QString& outputDir, const QSet<QString>& below)
+{
+    QSet<QString> all;
+    for (QString folder : below) {
+        while (!all.contains(folder)) {
+            all.insert(folder);
+            folder.truncate(qMax(folder.lastIndexOf('/'), 0));
+        }
+    }
+    QVector<ExportProblem> problems;
+    for (const QString& folder : qAsConst(all)) {
+        const QString path = folder.isEmpty() ? outputDir : outputDir + '/' + folder;
+        QString error;
+        if (!kelvo::syncFolder(path, &error))
+            problems.append({ path, QString("cannot sync the folder to the disk: %1").arg(error) });
+    }
+    return problems;
+}
 }
 
 int defaultThreadCount()
@@ -343,6 +370,7 @@ ExportCounts ShotExporter::run(const QVector<ShotTask>& tasks)
     std::atomic<int> done { 0 };
     std::mutex mutex;
     std::condition_variable allDone;
+    QSet<QString> writtenFolders; // below OUTDIR, guarded by mutex
     auto runWorker = [&] {
         Worker worker(m_options);
         for (int k = next++; k < workCount; k = next++) {
@@ -354,6 +382,8 @@ ExportCounts ShotExporter::run(const QVector<ShotTask>& tasks)
                 allDone.notify_all();
             }
         }
+        std::lock_guard<std::mutex> lock(mutex);
+        writtenFolders.unite(worker.folders());
     };
     std::vector<std::thread> threads;
     const int workers = workCount > 0 ? threadCount(workCount) : 0;
@@ -389,5 +419,13 @@ ExportCounts ShotExporter::run(const QVector<ShotTask>& tasks)
     for (std::thread& thread : threads)
         thread.join();
     reportFinished();
+    // The written files count as written only once their names are durable too: each folder
+    // is synced once, after its last rename, instead of once per file.
+    const QString outputDir = QDir::cleanPath(m_options.outputDir);
+    for (const ExportProblem& problem : syncFolders(outputDir, writtenFolders)) {
+        ++counts.failed;
+        if (m_problem)
+            m_problem(problem);
+    }
     return counts;
 }

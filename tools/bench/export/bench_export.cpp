@@ -8,6 +8,7 @@
 // - peak memory at 1,000 and at 10,000 shots;
 // - a second pass over a 10,000-file card whose outputs all exist, next to find | sort.
 // Prints one line per figure: bench, name, value, baseline, unit, target.
+//   bench_export [--make-cards FOLDER]   (only writes the cards, to profile by hand)
 #include "shotwriter.h"
 
 #include <QCoreApplication>
@@ -211,6 +212,15 @@ int main(int argc, char* argv[])
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() > 2 && arguments.at(1) == "--peak-of")
         return printPeakOf(arguments.mid(2));
+    // The same cards, kept in a folder of one's choice, to profile the program by hand.
+    if (arguments.size() == 3 && arguments.at(1) == "--make-cards") {
+        const QString folder = arguments.at(2);
+        QStringList files;
+        return writeCard(folder + "/card", &files)
+                && linkBigCard(files, folder + "/card", folder + "/bigcard")
+            ? 0
+            : 1;
+    }
     // Inputs and outputs on a RAM disk, so the figures show the program's work, not a disk's.
     QTemporaryDir dir(QDir("/dev/shm").exists() ? "/dev/shm/bench_export-XXXXXX"
                                                 : QDir::tempPath() + "/bench_export-XXXXXX");
