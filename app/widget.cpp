@@ -6,6 +6,7 @@
 #include "optionsfile.h"
 #include "programtexts.h"
 #include "recentfolders.h"
+#include "toolicon.h"
 #include "windowtexts.h"
 #include "selmodel.h"
 
@@ -52,7 +53,7 @@ void Widget::construct()
     };
 
     ui->setupUi(this);
-    setWindowIcon(QIcon(QStringLiteral(":image/Kelvo.ico")));
+    setWindowIcon(ToolIcon::icon(QStringLiteral("Kelvo")));
 
     // Without its plug-ins the program cannot work: main() reports what is missing and ends.
     m_bound = loadPlugins();
@@ -138,11 +139,10 @@ void Widget::completeLayout()
     // Source actions: a drive from the list or a folder from the folder dialog.
     grpSource = new QActionGroup(this);
     actRemovable
-        = new QAction(QIcon(QStringLiteral(":/image/SDCard.png")), tr("Removable"), grpSource);
+        = new QAction(ToolIcon::icon(QStringLiteral("SDCard")), tr("Removable"), grpSource);
     actRemovable->setObjectName(QStringLiteral("actRemovable"));
     actRemovable->setData(0);
-    actDirectory
-        = new QAction(QIcon(QStringLiteral(":/image/dir.png")), tr("Directory"), grpSource);
+    actDirectory = new QAction(ToolIcon::icon(QStringLiteral("dir")), tr("Directory"), grpSource);
     actDirectory->setObjectName(QStringLiteral("actDirectory"));
     actDirectory->setData(1);
 
@@ -150,27 +150,25 @@ void Widget::completeLayout()
     grpShapeTool = new QActionGroup(this);
     const auto newTool
         = [this](const char* name, const QString& icon, const QString& text, int tool) {
-              auto* action = new QAction(QIcon(icon), text, grpShapeTool);
+              auto* action = new QAction(ToolIcon::icon(icon), text, grpShapeTool);
               action->setObjectName(QLatin1String(name));
               action->setCheckable(true);
               action->setProperty(toolNumberProperty, tool);
               return action;
           };
     const auto newAction = [this](const char* name, const QString& icon, const QString& text) {
-        auto* action = new QAction(QIcon(icon), text, this);
+        auto* action = new QAction(ToolIcon::icon(icon), text, this);
         action->setObjectName(QLatin1String(name));
         return action;
     };
-    actSelect = newTool("actSelect", QStringLiteral(":/image/cursor.png"), tr("Select"), 0);
-    actDot = newTool("actDot", QStringLiteral(":/image/dot.png"), tr("Dot"), 1);
-    actLine = newTool("actLine", QStringLiteral(":/image/line.png"), tr("Line"), 2);
-    actRectangle
-        = newTool("actRectangle", QStringLiteral(":/image/rectangle.png"), tr("Rectangle"), 3);
-    actCircle = newTool("actCircle", QStringLiteral(":/image/circle.png"), tr("Circle"), 4);
-    actEraser = newAction("actEraser", QStringLiteral(":/image/eraser.png"), tr("Remove"));
-    actPalette = newAction("actPalette", QStringLiteral(":/image/palette.png"), tr("Palette"));
-    actRemoveAll
-        = newAction("actRemoveAll", QStringLiteral(":/image/deleteAll.png"), tr("Remove All"));
+    actSelect = newTool("actSelect", QStringLiteral("cursor"), tr("Select"), 0);
+    actDot = newTool("actDot", QStringLiteral("dot"), tr("Dot"), 1);
+    actLine = newTool("actLine", QStringLiteral("line"), tr("Line"), 2);
+    actRectangle = newTool("actRectangle", QStringLiteral("rectangle"), tr("Rectangle"), 3);
+    actCircle = newTool("actCircle", QStringLiteral("circle"), tr("Circle"), 4);
+    actEraser = newAction("actEraser", QStringLiteral("eraser"), tr("Remove"));
+    actPalette = newAction("actPalette", QStringLiteral("palette"), tr("Palette"));
+    actRemoveAll = newAction("actRemoveAll", QStringLiteral("deleteAll"), tr("Remove All"));
     actDot->setChecked(true);
     grpShapeTool->setExclusive(true);
 
@@ -197,9 +195,9 @@ void Widget::completeLayout()
 
     ui->tabWidget->setStyleSheet(QStringLiteral("QTabBar::tab{min-width:330px}"));
     ui->tabWidget->setTabText(0, tr("Photos"));
-    ui->tabWidget->setTabIcon(0, QIcon(QStringLiteral(":/image/list.png")));
+    ui->tabWidget->setTabIcon(0, ToolIcon::icon(QStringLiteral("list")));
     ui->tabWidget->setTabText(1, tr("Viewer"));
-    ui->tabWidget->setTabIcon(1, QIcon(QStringLiteral(":/image/image.png")));
+    ui->tabWidget->setTabIcon(1, ToolIcon::icon(QStringLiteral("image")));
     ui->tabWidget->setCurrentIndex(0);
 
     ui->listWidget->hide();

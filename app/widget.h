@@ -246,7 +246,6 @@ private:
     void redrawCursorReadout();
     void updateImageInfo();
     void applyShapeColor(const QColor& c);
-    static QPixmap colorIcon(const QString& resource, const QColor& c);
 
     // Thumbnails (widget_thumbnails.cpp).
     void startThumbnailThread();

@@ -9,6 +9,7 @@
 #include "imageinfo.h"
 #include "selmodel.h"
 #include "temperatureunit.h"
+#include "toolicon.h"
 #include "windowtexts.h"
 
 #include <QApplication>
@@ -240,19 +241,8 @@ void Widget::applyShapeColor(const QColor& c)
 {
     m_shapeColor = c;
     if (actPalette)
-        actPalette->setIcon(QIcon(colorIcon(QStringLiteral(":image/palette.png"), c)));
-}
-
-QPixmap Widget::colorIcon(const QString& resource, const QColor& c)
-{
-    // The picture's pure black pixels take the colour; every other pixel becomes transparent.
-    QPixmap pixmap(resource);
-    if (pixmap.isNull())
-        return pixmap;
-    const QBitmap mask = pixmap.createMaskFromColor(Qt::black, Qt::MaskOutColor);
-    pixmap.fill(c);
-    pixmap.setMask(mask);
-    return pixmap;
+        // Twice the bar's icon size, so the picture stays sharp on a bar at twice the scale.
+        actPalette->setIcon(QIcon(ToolIcon::tinted(QStringLiteral("palette"), QSize(32, 32), c)));
 }
 
 void Widget::slotImagePlateRangeChanged(int minV, int maxV)

@@ -10,6 +10,7 @@
 #include "languagecode.h"
 #include "programtexts.h"
 #include "selmodel.h"
+#include "toolicon.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -100,7 +101,7 @@ void Widget::slotDisksFresh(int count)
     lstDriver->clear();
     const QStringList disks = m_uDisk->disks();
     for (const QString& disk : disks)
-        new QListWidgetItem(QIcon(QStringLiteral(":/image/SDCard.png")), disk, lstDriver);
+        new QListWidgetItem(ToolIcon::icon(QStringLiteral("SDCard")), disk, lstDriver);
 
     // An open drive may be the one that went away; a folder from the folder dialog stays open.
     if (m_dirMode == 0)

@@ -82,10 +82,10 @@ private:
     {
         return icon.pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
     }
+    // The drawing resources/svg/NAME.svg as the SVG icon engine renders it.
     static QImage resourceImage(const QString& name)
     {
-        return QImage(QStringLiteral(":/image/") + name)
-            .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        return iconImage(QIcon(QStringLiteral(":/icon/") + name + QStringLiteral(".svg")));
     }
 };
 
@@ -264,23 +264,23 @@ void tst_Widget::formActions_data()
         QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(text)
                             << QString::fromLatin1(tip) << QString::fromLatin1(icon) << enabled;
     };
-    row("actionConnect", "Connect", "", "connect.png", false);
-    row("actionDisconnect", "&Disconnect", "", "disconnect.png", false);
-    row("actionOption", "&Options", "Options (Ctrl+,): choose the language", "options.png", true);
-    row("actionClose", "C&lose", "", "exit.png", true);
-    row("actionStart", "Start", "", "play.png", false);
-    row("actionStop", "Stop", "", "stop.png", false);
+    row("actionConnect", "Connect", "", "connect", false);
+    row("actionDisconnect", "&Disconnect", "", "disconnect", false);
+    row("actionOption", "&Options", "Options (Ctrl+,): choose the language", "options", true);
+    row("actionClose", "C&lose", "", "exit", true);
+    row("actionStart", "Start", "", "play", false);
+    row("actionStop", "Stop", "", "stop", false);
     row("actionTest", "Test", "", "", true);
-    row("actionManual", "&Manual", "", "help.png", true);
-    row("actionExport", "Export", "", "export.png", true);
-    row("actionImport", "Import", "", "import.png", true);
-    row("actRemoveShape", "Remove", "", "delete.png", true);
-    row("actImageShowIcon", "List", "Show the shots as thumbnails", "icon.png", true);
-    row("actImageShowList", "List", "", "list2.png", true);
+    row("actionManual", "&Manual", "", "help", true);
+    row("actionExport", "Export", "", "export", true);
+    row("actionImport", "Import", "", "import", true);
+    row("actRemoveShape", "Remove", "", "delete", true);
+    row("actImageShowIcon", "List", "Show the shots as thumbnails", "icon", true);
+    row("actImageShowList", "List", "", "list2", true);
     row("actionClearMsg", "Clear Message", "", "", true);
-    row("actView", "View", "", "VIEW.png", true);
-    row("actView2", "View", "", "VIEW.png", true);
-    row("actionAbout", "About", "", "about.png", true);
+    row("actView", "View", "", "VIEW", true);
+    row("actView2", "View", "", "VIEW", true);
+    row("actionAbout", "About", "", "about", true);
 }
 
 void tst_Widget::formActions()
@@ -322,35 +322,35 @@ void tst_Widget::windowActions_data()
 
     QTest::newRow("Removable") << "actRemovable"
                                << "Removable"
-                               << "SDCard.png" << QVariant(0) << -1 << false << "toolBarGroup";
+                               << "SDCard" << QVariant(0) << -1 << false << "toolBarGroup";
     QTest::newRow("Directory") << "actDirectory"
                                << "Directory"
-                               << "dir.png" << QVariant(1) << -1 << false << "toolBarGroup";
+                               << "dir" << QVariant(1) << -1 << false << "toolBarGroup";
     QTest::newRow("Select") << "actSelect"
                             << "Select"
-                            << "cursor.png" << QVariant() << 0 << false << "toolBarImageViewer";
+                            << "cursor" << QVariant() << 0 << false << "toolBarImageViewer";
     QTest::newRow("Dot") << "actDot"
                          << "Dot"
-                         << "dot.png" << QVariant() << 1 << true << "toolBarImageViewer";
+                         << "dot" << QVariant() << 1 << true << "toolBarImageViewer";
     QTest::newRow("Line") << "actLine"
                           << "Line"
-                          << "line.png" << QVariant() << 2 << false << "toolBarImageViewer";
+                          << "line" << QVariant() << 2 << false << "toolBarImageViewer";
     QTest::newRow("Rectangle") << "actRectangle"
                                << "Rectangle"
-                               << "rectangle.png" << QVariant() << 3 << false
+                               << "rectangle" << QVariant() << 3 << false
                                << "toolBarImageViewer";
     QTest::newRow("Circle") << "actCircle"
                             << "Circle"
-                            << "circle.png" << QVariant() << 4 << false << "toolBarImageViewer";
+                            << "circle" << QVariant() << 4 << false << "toolBarImageViewer";
     QTest::newRow("Palette") << "actPalette"
                              << "Palette"
-                             << "palette.png" << QVariant() << -1 << false << "toolBarImageViewer";
+                             << "palette" << QVariant() << -1 << false << "toolBarImageViewer";
     QTest::newRow("Eraser") << "actEraser"
                             << "Remove"
-                            << "eraser.png" << QVariant() << -1 << false << "toolBarImageViewer";
+                            << "eraser" << QVariant() << -1 << false << "toolBarImageViewer";
     QTest::newRow("Remove All") << "actRemoveAll"
                                 << "Remove All"
-                                << "deleteAll.png" << QVariant() << -1 << false
+                                << "deleteAll" << QVariant() << -1 << false
                                 << "toolBarImageViewer";
 }
 
@@ -464,8 +464,8 @@ void tst_Widget::tabs()
     QCOMPARE(tabWidget->count(), 2);
     QCOMPARE(tabWidget->tabText(0), QStringLiteral("Photos"));
     QCOMPARE(tabWidget->tabText(1), QStringLiteral("Viewer"));
-    QCOMPARE(iconImage(tabWidget->tabIcon(0)), resourceImage(QStringLiteral("list.png")));
-    QCOMPARE(iconImage(tabWidget->tabIcon(1)), resourceImage(QStringLiteral("image.png")));
+    QCOMPARE(iconImage(tabWidget->tabIcon(0)), resourceImage(QStringLiteral("list")));
+    QCOMPARE(iconImage(tabWidget->tabIcon(1)), resourceImage(QStringLiteral("image")));
     QCOMPARE(tabWidget->styleSheet(), QStringLiteral("QTabBar::tab{min-width:330px}"));
     QCOMPARE(window->styleSheet(),
         QStringLiteral("Widget{background-color:rgb(172,172,172)}"

@@ -389,7 +389,8 @@ void tst_WidgetDevice::drivesListedAtStart()
     auto* drives = s.window->findChild<QListWidget*>("lstDriver");
     QCOMPARE(drives->count(), disks.size());
     const QImage card
-        = QImage(":/image/SDCard.png").convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        = QIcon(":/icon/SDCard.svg").pixmap(32).toImage().convertToFormat(
+            QImage::Format_ARGB32_Premultiplied);
     for (int i = 0; i < disks.size(); ++i) {
         QCOMPARE(drives->item(i)->text(), disks.at(i));
         QCOMPARE(drives->item(i)->icon().pixmap(32).toImage().convertToFormat(
