@@ -89,10 +89,17 @@ bool ScreenshotTour::run()
         return fail(QStringLiteral("no temporary folder"));
     if (!QDir().mkpath(m_outputFolder))
         return fail(QStringLiteral("cannot create %1").arg(m_outputFolder));
-    return makeWindow() && openCard() && save(QStringLiteral("photos.png")) && showTable()
-        && save(QStringLiteral("table.png")) && openShot() && measure() && typeRemark()
-        && save(QStringLiteral("viewer.png")) && exportReport() && showAnalysis()
+    const bool done = makeWindow() && openCard() && save(QStringLiteral("photos.png"))
+        && showTable() && save(QStringLiteral("table.png")) && openShot() && measure()
+        && typeRemark() && save(QStringLiteral("viewer.png")) && exportReport() && showAnalysis()
         && save(QStringLiteral("analysis.png"));
+    // What the window showed when a step failed, to see why.
+    if (!done && m_window && m_window->isVisible()) {
+        const QString error = m_error;
+        save(QStringLiteral("failed.png"));
+        m_error = error;
+    }
+    return done;
 }
 
 bool ScreenshotTour::makeWindow()
@@ -244,7 +251,7 @@ bool ScreenshotTour::exportReport()
         if (!clickToolButton(tools, m_window->findChild<QAction*>(QStringLiteral("actionExport"))))
             return fail(QStringLiteral("no Export button"));
         if (answerer.seen()
-            != QStringList { QStringLiteral("Data export successful: %1").arg(pdf) })
+            != QStringList { Widget::tr("Data export successful: %1").arg(pdf) })
             return fail(QStringLiteral("the export said: %1").arg(answerer.seen().join(" | ")));
     }
     if (opened.urls() != QList<QUrl> { QUrl::fromLocalFile(pdf) })
