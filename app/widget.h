@@ -20,6 +20,7 @@
 #include <QMetaObject>
 #include <QModelIndex>
 #include <QPoint>
+#include <QPointer>
 #include <QVector>
 
 #include <functional>
@@ -279,6 +280,8 @@ private:
 
     // View menu: palette, zoom and analysis tools of the viewer (widget_view.cpp).
     void setUpViewMenu();
+    // The viewer's analysis panel under the picture; made on the first call with create.
+    QWidget* analysisPanel(bool create);
     void applyPalette(const QString& name);
     static QString paletteTitle(const QString& name);
 
@@ -373,6 +376,7 @@ private:
 
     // View menu (widget_view.cpp).
     QMenu* m_viewMenu = nullptr;
+    QPointer<QWidget> m_analysisPanel; // made when first shown
     QActionGroup* m_paletteGroup = nullptr;
     QComboBox* m_paletteBox = nullptr;
 };

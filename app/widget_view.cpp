@@ -47,6 +47,32 @@ QString Widget::paletteTitle(const QString& name)
     return name;
 }
 
+QWidget* Widget::analysisPanel(bool create)
+{
+    if (m_analysisPanel || !create)
+        return m_analysisPanel;
+    QWidget* panel = nullptr;
+    QMetaObject::invokeMethod(m_viewerFrame, "analysisPanel", Q_RETURN_ARG(QWidget*, panel));
+    if (!panel)
+        return nullptr;
+    // Under the picture on a splitter, so the user shares the height out; hidden, the splitter
+    // shows the picture alone, as before.
+    auto* splitter = new QSplitter(Qt::Vertical, this);
+    splitter->setObjectName(QStringLiteral("viewerSplitter"));
+    splitter->setChildrenCollapsible(false);
+    ui->layImageViewer->removeWidget(m_viewerFrame);
+    splitter->addWidget(m_viewerFrame);
+    splitter->addWidget(panel);
+    splitter->setStretchFactor(0, 3);
+    splitter->setStretchFactor(1, 2);
+    panel->hide();
+    ui->layImageViewer->addWidget(splitter, 1, 0);
+    // Made after the window was shown: a new child shows only when told.
+    splitter->show();
+    m_analysisPanel = panel;
+    return panel;
+}
+
 void Widget::setUpViewMenu()
 {
     m_viewMenu = new QMenu(this);
@@ -82,27 +108,15 @@ void Widget::setUpViewMenu()
         [this](bool on) { m_viewerFrame->setProperty("showSpots", on); });
 
     // The viewer's panel of profile, histogram and isotherm, under the picture when wanted.
-    QWidget* panel = nullptr;
-    QMetaObject::invokeMethod(m_viewerFrame, "analysisPanel", Q_RETURN_ARG(QWidget*, panel));
+    // Made when first asked for: its charts would cost every start-up a good part of its time.
     QAction* analysis = newMenuAction(m_viewMenu, tr("Analysis tools"));
     analysis->setObjectName(QStringLiteral("actAnalysis"));
     analysis->setCheckable(true);
-    analysis->setEnabled(panel != nullptr);
-    if (panel) {
-        // Under the picture on a splitter, so the user shares the height out; hidden, the
-        // splitter shows the picture alone, as before.
-        auto* splitter = new QSplitter(Qt::Vertical, this);
-        splitter->setObjectName(QStringLiteral("viewerSplitter"));
-        splitter->setChildrenCollapsible(false);
-        ui->layImageViewer->removeWidget(m_viewerFrame);
-        splitter->addWidget(m_viewerFrame);
-        splitter->addWidget(panel);
-        splitter->setStretchFactor(0, 3);
-        splitter->setStretchFactor(1, 2);
-        panel->hide();
-        ui->layImageViewer->addWidget(splitter, 1, 0);
-        connect(analysis, &QAction::toggled, panel, &QWidget::setVisible);
-    }
+    analysis->setEnabled(m_viewerFrame->metaObject()->indexOfMethod("analysisPanel()") >= 0);
+    connect(analysis, &QAction::toggled, this, [this](bool on) {
+        if (QWidget* panel = analysisPanel(on))
+            panel->setVisible(on);
+    });
 
     m_viewMenu->addSeparator();
     const struct
@@ -115,8 +129,7 @@ void Widget::setUpViewMenu()
         { "actZoomIn", tr("Zoom in"), QKeySequence(Qt::CTRL + Qt::Key_Plus), "zoomIn" },
         { "actZoomOut", tr("Zoom out"), QKeySequence(Qt::CTRL + Qt::Key_Minus), "zoomOut" },
         { "actZoomFit", tr("Fit to window"), QKeySequence(Qt::CTRL + Qt::Key_0), "zoomToFit" },
-        { "actZoomOne", tr("Actual pixels"), QKeySequence(Qt::CTRL + Qt::Key_1),
-            "zoomOneToOne" },
+        { "actZoomOne", tr("Actual pixels"), QKeySequence(Qt::CTRL + Qt::Key_1), "zoomOneToOne" },
     };
     for (const auto& entry : zoomActions) {
         QAction* action = newMenuAction(m_viewMenu, entry.text, entry.shortcut);
@@ -129,8 +142,8 @@ void Widget::setUpViewMenu()
     }
     // Ctrl+= zooms in too: on many keyboards "+" needs Shift.
     if (QAction* zoomIn = m_viewMenu->findChild<QAction*>(QStringLiteral("actZoomIn")))
-        zoomIn->setShortcuts({ QKeySequence(Qt::CTRL + Qt::Key_Plus),
-            QKeySequence(Qt::CTRL + Qt::Key_Equal) });
+        zoomIn->setShortcuts(
+            { QKeySequence(Qt::CTRL + Qt::Key_Plus), QKeySequence(Qt::CTRL + Qt::Key_Equal) });
 
     // The menu is the picture's context menu.
     m_viewerFrame->setContextMenuPolicy(Qt::CustomContextMenu);
