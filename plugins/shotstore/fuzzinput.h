@@ -5,6 +5,7 @@
 #include <QByteArray>
 
 #include <cstring>
+#include <memory>
 
 // The fuzz target's input: a shot with its picture and level bytes left out. Those 230,403
 // bytes steer no branch of the decoder, and leaving them out keeps each input a few hundred
@@ -40,21 +41,97 @@ inline qint64 trailerPlace(const char* head, qint64 length, qint64 tailLength)
     }
     return length - tailLength;
 }
+
+// The length of the file an input of size bytes stands for.
+inline int fileLength(int size)
+{
+    return size <= headLength ? size : size + omitted;
+}
+
+// Writes the file an input stands for into file, which holds fileLength(size) zeros, and
+// returns where its trailer went (or 0 for an input that is a file of its own).
+inline int place(const uchar* data, int size, char* file)
+{
+    const char* bytes = reinterpret_cast<const char*>(data);
+    if (size <= headLength) {
+        std::memcpy(file, bytes, size_t(size));
+        return 0;
+    }
+    const int tailLength = size - headLength;
+    std::memcpy(file, bytes, headLength);
+    const qint64 at = trailerPlace(bytes, fileLength(size), tailLength);
+    std::memcpy(file + at, bytes + headLength, size_t(tailLength));
+    return int(at);
+}
 }
 
 // The shot file an input stands for.
 inline QByteArray expand(const uchar* data, int size)
 {
-    const char* bytes = reinterpret_cast<const char*>(data);
-    if (size <= headLength)
-        return QByteArray(bytes, size);
-    const int tailLength = size - headLength;
-    QByteArray file(size + omitted, '\0');
-    std::memcpy(file.data(), bytes, headLength);
-    const qint64 place = Detail::trailerPlace(bytes, file.size(), tailLength);
-    std::memcpy(file.data() + place, bytes + headLength, size_t(tailLength));
+    QByteArray file(Detail::fileLength(size), '\0');
+    Detail::place(data, size, file.data());
     return file;
 }
+
+// expand() for one run after another without allocating or clearing a file each time: the file
+// lies in a zeroed block kept from run to run, and only the bytes an input wrote are zeroed
+// again before the next. A file of either shot length has a block of exactly its length, so a
+// read past either end is reported as for a file of its own; files of other lengths, of which
+// the decoder reads nothing, share one block and end where it ends.
+class Expander
+{
+public:
+    // The file data stands for, valid until the next call.
+    QByteArray expand(const uchar* data, int size)
+    {
+        clearLast();
+        const int length = Detail::fileLength(size);
+        char* file = blockFor(length);
+        const int tailLength = size > headLength ? size - headLength : 0;
+        const int at = Detail::place(data, size, file);
+        m_head = file;
+        m_headLength = qMin(size, headLength);
+        m_tail = file + at;
+        m_tailLength = tailLength;
+        return QByteArray::fromRawData(file, length);
+    }
+
+private:
+    static constexpr int otherLength = maxLength + omitted;
+
+    char* blockFor(int length)
+    {
+        if (length == ShotLayout::fileLength)
+            return tailOf(&m_shot, length, length);
+        if (length == ShotLayout::extendedLength)
+            return tailOf(&m_extended, length, length);
+        return tailOf(&m_other, otherLength, length);
+    }
+
+    // The last length bytes of a zeroed block of blockLength bytes, made on first use.
+    static char* tailOf(std::unique_ptr<char[]>* block, int blockLength, int length)
+    {
+        if (!*block)
+            block->reset(new char[size_t(blockLength)]());
+        return block->get() + (blockLength - length);
+    }
+
+    void clearLast()
+    {
+        if (m_head)
+            std::memset(m_head, 0, size_t(m_headLength));
+        if (m_tail)
+            std::memset(m_tail, 0, size_t(m_tailLength));
+    }
+
+    std::unique_ptr<char[]> m_shot;
+    std::unique_ptr<char[]> m_extended;
+    std::unique_ptr<char[]> m_other;
+    char* m_head = nullptr;
+    int m_headLength = 0;
+    char* m_tail = nullptr;
+    int m_tailLength = 0;
+};
 
 // The input that stands for a shot file (its picture and levels left out); a file too short to
 // hold a trailer keeps its head alone.

@@ -80,7 +80,8 @@ void benchDecode(const QString& folder)
         QByteArray rawPalette = bytes.mid(153657 + n, 512);
         QByteArray levels(n, Qt::Uninitialized);
         QByteArray palette(512, Qt::Uninitialized);
-        // Filled by appending: no entry is first set to a default and then overwritten.
+        // Colours are appended, so none is first constructed and then overwritten; doubles are
+        // zeroed in one pass and written through a pointer, faster than appending them.
         QVector<QColor> pixels;
         QVector<QColor> paletteColors;
         QVector<double> tempsC;
@@ -89,15 +90,19 @@ void benchDecode(const QString& folder)
         paletteColors.reserve(256);
         tempsC.reserve(n);
         tempsF.reserve(n);
+        tempsC.resize(n);
+        tempsF.resize(n);
         for (int i = 0; i < 256; ++i)
             paletteColors.append(QColor(i, i, i));
         const QColor* colours = paletteColors.constData();
         char* level = levels.data();
+        double* celsius = tempsC.data();
+        double* fahrenheit = tempsF.data();
         for (int i = 0; i < n; ++i) {
             level[i] = char(raw[i]);
             pixels.append(colours[raw[i]]);
-            tempsC.append(raw[i]);
-            tempsF.append(raw[i]);
+            celsius[i] = raw[i];
+            fahrenheit[i] = raw[i];
         }
         std::copy(rawPalette.cbegin(), rawPalette.cend(), palette.begin());
         g_sink = g_sink + tempsC.at(1234) + tempsF.at(99) + levels.at(5) + palette.at(3)
