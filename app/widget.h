@@ -43,6 +43,7 @@ class QTableWidgetItem;
 class QTreeView;
 
 class DiplayThumbnailThread;
+class RangeEditor;
 class SelModel;
 
 namespace Ui {
@@ -284,6 +285,9 @@ private:
     QWidget* analysisPanel(bool create);
     void applyPalette(const QString& name);
     static QString paletteTitle(const QString& name);
+    // The range typed in the Settings panel, and the kept range on a shot just opened.
+    void setUpRangeEditor();
+    void applyKeptRange();
 
     Ui::Widget* ui;
     const QString m_pluginFolder;
@@ -379,4 +383,12 @@ private:
     QPointer<QWidget> m_analysisPanel; // made when first shown
     QActionGroup* m_paletteGroup = nullptr;
     QComboBox* m_paletteBox = nullptr;
+
+    // The typed and kept display range (widget_view.cpp). m_shotRange* is the shown shot's own
+    // range, which its annotations keep: the one it opened with, or one the user chose on it
+    // while no range was kept.
+    RangeEditor* m_rangeEditor = nullptr;
+    bool m_openingShot = false;
+    int m_shotRangeMin = 0;
+    int m_shotRangeMax = 255;
 };

@@ -5,6 +5,7 @@
 #include "widget.h"
 #include "ui_widget.h"
 
+#include "rangeeditor.h"
 #include "selmodel.h"
 
 #include <QStatusBar>
@@ -41,8 +42,9 @@ ShotAnnotations Widget::shownAnnotations()
         annotations.shapes.append(storedShape(record.toMap()));
     annotations.nameCounter = m_selModel->nameCounter();
     annotations.remark = ui->editRemarks->toPlainText();
-    annotations.rangeMin = m_rangeMin;
-    annotations.rangeMax = m_rangeMax;
+    // The shot's own range: a kept range shown over it belongs to no shot.
+    annotations.rangeMin = m_shotRangeMin;
+    annotations.rangeMax = m_shotRangeMax;
     return annotations;
 }
 

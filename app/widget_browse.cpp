@@ -7,6 +7,7 @@
 
 #include "diplaythumbnailthread.h"
 #include "imageinfo.h"
+#include "rangeeditor.h"
 #include "selmodel.h"
 #include "temperatureunit.h"
 #include "toolicon.h"
@@ -179,9 +180,14 @@ bool Widget::openInViewer(IImageFile* file)
     m_selModel->clear();
     m_rangeMin = 0; // a new shot starts with the whole range
     m_rangeMax = 255;
+    m_openingShot = true;
     m_viewer->setImageFile(file);
     m_plate->setImageFile(file);
     restoreAnnotations(file);
+    m_shotRangeMin = m_rangeMin;
+    m_shotRangeMax = m_rangeMax;
+    applyKeptRange();
+    m_openingShot = false;
     actDot->setChecked(true);
     ui->tabWidget->setCurrentIndex(1);
     updateTitle();
@@ -250,6 +256,14 @@ void Widget::slotImagePlateRangeChanged(int minV, int maxV)
     m_rangeMin = minV;
     m_rangeMax = maxV;
     m_viewer->setRange(minV, maxV);
+    if (!m_rangeEditor)
+        return;
+    // While a shot opens, the range is its own or the kept one, not the user's new choice.
+    m_rangeEditor->showRange(minV, maxV, !m_openingShot);
+    if (!m_openingShot && !m_rangeEditor->keepsRange()) {
+        m_shotRangeMin = minV;
+        m_shotRangeMax = maxV;
+    }
 }
 
 void Widget::slotImageViewerFileUpdated(IImageFile* file)
@@ -259,6 +273,8 @@ void Widget::slotImageViewerFileUpdated(IImageFile* file)
     if (!file && !m_currentFile)
         return;
     m_currentFile = file;
+    if (m_rangeEditor)
+        m_rangeEditor->setFile(file);
     const bool shown = file != nullptr;
     ui->frameImageInfo->setVisible(shown);
     ui->toolBarImageViewer->setVisible(shown);
@@ -338,6 +354,8 @@ void Widget::slotUpdateUnit(int unit)
     Q_UNUSED(unit) // the values come from the file
     if (m_currentFile)
         updateImageInfo();
+    if (m_rangeEditor)
+        m_rangeEditor->refreshTexts();
     redrawCursorReadout();
     const QModelIndex current = ui->tblImageSels->currentIndex();
     m_selModel->refresh();

@@ -7,6 +7,8 @@
 #include "widget.h"
 #include "ui_widget.h"
 
+#include "rangeeditor.h"
+
 #include <QAction>
 #include <QActionGroup>
 #include <QComboBox>
@@ -177,6 +179,31 @@ void Widget::setUpViewMenu()
     toolRow->addStretch(1);
     auto* toolsLabel = new QLabel(tr("Show"), this);
     ui->formLayout_3->addRow(toolsLabel, toolRow);
+    setUpRangeEditor();
+}
+
+void Widget::setUpRangeEditor()
+{
+    m_rangeEditor = new RangeEditor(this);
+    auto* label = new QLabel(tr("Range", "display range of the picture"), this);
+    label->setObjectName(QStringLiteral("rangeLabel"));
+    label->setBuddy(m_rangeEditor);
+    // Below the palette, whose colours it spreads.
+    ui->formLayout_3->insertRow(2, label, m_rangeEditor);
+    // The plate reports the range back, which the viewer, the fields and the window follow.
+    connect(m_rangeEditor, &RangeEditor::rangeTyped, this, [this](int minV, int maxV) {
+        QMetaObject::invokeMethod(
+            m_plateFrame, "showRange", Q_ARG(int, minV), Q_ARG(int, maxV));
+    });
+}
+
+void Widget::applyKeptRange()
+{
+    const TypedRange::Levels kept = m_rangeEditor->keptLevels();
+    if (kept.ok) {
+        QMetaObject::invokeMethod(
+            m_plateFrame, "showRange", Q_ARG(int, kept.minV), Q_ARG(int, kept.maxV));
+    }
 }
 
 void Widget::applyPalette(const QString& name)

@@ -589,6 +589,11 @@
         <translation>Heiß- und Kaltpunkte</translation>
     </message>
     <message>
+        <source>Range</source>
+        <comment>display range of the picture</comment>
+        <translation>Bereich</translation>
+    </message>
+    <message>
         <source>Analysis tools</source>
         <translation>Analysewerkzeuge</translation>
     </message>
@@ -814,6 +819,52 @@
     <message>
         <source>%1: %2 pixels, %3 % of the picture</source>
         <translation>%1: %2 Pixel, %3 % des Bildes</translation>
+    </message>
+</context>
+<context>
+    <name>RangeEditor</name>
+    <message>
+        <source>The temperature shown in the palette&apos;s coldest colour</source>
+        <translation>Die Temperatur, die in der kältesten Farbe der Palette erscheint</translation>
+    </message>
+    <message>
+        <source>The temperature shown in the palette&apos;s hottest colour</source>
+        <translation>Die Temperatur, die in der wärmsten Farbe der Palette erscheint</translation>
+    </message>
+    <message>
+        <source>Keep range</source>
+        <translation>Bereich beibehalten</translation>
+    </message>
+    <message>
+        <source>Open the next shots in this range instead of their own, to compare them</source>
+        <translation>Die nächsten Aufnahmen in diesem Bereich statt in ihrem eigenen zeigen, um sie zu vergleichen</translation>
+    </message>
+</context>
+<context>
+    <name>TypedRange</name>
+    <message>
+        <source>This shot holds no temperatures (its calibration is broken): drag the plate&apos;s handles instead.</source>
+        <translation>Diese Aufnahme enthält keine Temperaturen (ihre Kalibrierung ist defekt): Ziehen Sie stattdessen die Griffe der Farbskala.</translation>
+    </message>
+    <message>
+        <source>The low end (%1) must be below the high end (%2).</source>
+        <translation>Das untere Ende (%1) muss unter dem oberen Ende (%2) liegen.</translation>
+    </message>
+    <message>
+        <source>%1 and %2 fall on the same step of this shot (%3): type a wider range.</source>
+        <translation>%1 und %2 fallen auf dieselbe Stufe dieser Aufnahme (%3): Geben Sie einen weiteren Bereich ein.</translation>
+    </message>
+    <message>
+        <source>This shot&apos;s temperatures run from %1 to %2: the range is narrowed to them.</source>
+        <translation>Die Temperaturen dieser Aufnahme reichen von %1 bis %2: Der Bereich wird auf sie eingeengt.</translation>
+    </message>
+    <message>
+        <source>Type both ends of the range.</source>
+        <translation>Geben Sie beide Enden des Bereichs ein.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a temperature: type a number such as %2.</source>
+        <translation>„%1“ ist keine Temperatur: Geben Sie eine Zahl wie %2 ein.</translation>
     </message>
 </context>
 <context>

@@ -1,5 +1,6 @@
 #include "apptestsupport.h"
 #include "realpluginlib.h"
+#include "translations.h"
 
 #include "iimagelister.h"
 #include "iimageplate.h"
@@ -11,7 +12,9 @@
 #include <QProcess>
 #include <QTableView>
 #include <QDoubleSpinBox>
+#include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QtCharts/QChartView>
 #include <QtCharts/QXYSeries>
@@ -38,6 +41,7 @@ private slots:
     void spotsProfileHistogramAndIsotherm();
     void brokenCalibrationShowsNothingAndSaysWhy();
     void deltaAgainstAReferenceInTableAndReport();
+    void typedAndKeptRange();
 
 private:
     struct Session : WindowSession
@@ -47,6 +51,8 @@ private:
     // A window on fresh plug-ins showing the card's shot name; options from optionsSource when
     // given.
     bool open(Session* session, const QString& name, const QString& optionsSource = QString());
+    // Opens the card's shot name in the session's window, as a double click in the list does.
+    bool show(Session* session, const QString& name);
     static QAction* menuAction(Session& session, const char* objectName)
     {
         return session.window->viewMenu()->findChild<QAction*>(objectName);
@@ -78,6 +84,17 @@ void tst_ViewTools::initTestCase()
     QVERIFY(ShotWriter::write(QDir(m_card).filePath("halves.bmp"), halvesSpec()));
     QVERIFY(ShotWriter::write(
         QDir(m_card).filePath("ramp.bmp"), ShotWriter::makeSpec(320, 240, rampLevel)));
+    // For the kept range, shots no other test draws on: the ramp, and the same levels
+    // calibrated wider, level L at 10 + 40 L / 255 degrees Celsius.
+    // Annotations are kept by a shot's content: the narrow ramp differs from the ramp in its
+    // emissivity.
+    ShotSpec narrow = ShotWriter::makeSpec(320, 240, rampLevel);
+    narrow.emissivity = 90;
+    QVERIFY(ShotWriter::write(QDir(m_card).filePath("narrow.bmp"), narrow));
+    ShotSpec wide = ShotWriter::makeSpec(320, 240, rampLevel);
+    wide.highTemp = 500;
+    wide.lowTemp = 100;
+    QVERIFY(ShotWriter::write(QDir(m_card).filePath("wide.bmp"), wide));
     // Both calibration points on one level: no temperature can be computed.
     ShotSpec broken = ShotWriter::makeSpec(320, 240, rampLevel);
     broken.highLevel = broken.lowLevel = 40;
@@ -95,6 +112,12 @@ bool tst_ViewTools::open(Session* session, const QString& name, const QString& o
     session->plate = qobject_cast<QFrame*>(
         session->lib->part<IImagePlate>("plate.so", IImagePlate_iid)->object());
     window->loadFolder(m_card, true);
+    return show(session, name);
+}
+
+bool tst_ViewTools::show(Session* session, const QString& name)
+{
+    Widget* window = session->window.get();
     IShotStore* store = session->lib->shotStore();
     IImageFile* file = nullptr;
     for (IImageFile* candidate : store->files()) {
@@ -429,6 +452,135 @@ void tst_ViewTools::deltaAgainstAReferenceInTableAndReport()
     QCOMPARE(rightClick(sels, row2, QStringLiteral("Clear reference")),
         QStringList({ "Remove", "Copy", "Clear reference" }));
     QCOMPARE(model->columnCount(), 5);
+}
+
+void tst_ViewTools::typedAndKeptRange()
+{
+    // Typed in the locale's format: a German window, German numbers.
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const auto english = qScopeGuard(
+        [] { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); });
+    const QString celsius = QStringLiteral("\u2103");
+    Session s;
+    QVERIFY(open(&s, QStringLiteral("narrow.bmp")));
+    IImageViewer* viewer = s.lib->viewer();
+    auto* paletteBox = s.window->findChild<QComboBox*>("cbPalette");
+    paletteBox->setCurrentIndex(paletteBox->findData("whitehot"));
+    emit paletteBox->activated(paletteBox->currentIndex());
+    auto* low = s.window->findChild<QLineEdit*>("rangeLow");
+    auto* high = s.window->findChild<QLineEdit*>("rangeHigh");
+    auto* keep = s.window->findChild<QCheckBox*>("keepRange");
+    auto* hint = s.window->findChild<QLabel*>("rangeHint");
+    QVERIFY(low && high && keep && hint);
+    QVERIFY(low->isVisible() && !keep->isChecked());
+    QCOMPARE(low->text() + '|' + high->text(), QStringLiteral("20,0|35,0"));
+
+    const auto type = [](QLineEdit* field, const QString& text) {
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, text);
+        QTest::keyClick(field, Qt::Key_Return);
+    };
+    const auto plateTexts = [&s] {
+        return s.plate->property("lowText").toString() + '|'
+            + s.plate->property("highText").toString();
+    };
+    // Every picture pixel in the white-hot grey of its ramp level under the range minV..maxV,
+    // the palette spread linearly between them; the viewer shows each pixel as 2 x 2.
+    const auto checkPixels = [viewer](int minV, int maxV) {
+        const QImage image = viewer->viewPixmap().toImage();
+        for (int y = 0; y < 240; ++y) {
+            for (int x = 0; x < 320; ++x) {
+                const int level = rampLevel(x, y);
+                const int grey = level <= minV ? 0
+                    : level >= maxV            ? 255
+                                               : int(std::lround((level - minV) * 255.0 / (maxV - minV)));
+                if (image.pixel(2 * x + 1, 2 * y + 1) != qRgb(grey, grey, grey)) {
+                    qWarning("pixel %d,%d of level %d is %x, expected grey %d", x, y, level,
+                        image.pixel(2 * x + 1, 2 * y + 1), grey);
+                    return false;
+                }
+            }
+        }
+        return true;
+    };
+
+    // 24 and 32 degrees are the levels 68 and 204 of the narrow ramp (20 + 15 L / 255).
+    type(low, QStringLiteral("24,0"));
+    type(high, QStringLiteral("32"));
+    QCOMPARE(plateTexts(), QString("24,0%1|32,0%1").arg(celsius));
+    QCOMPARE(low->text() + '|' + high->text(), QStringLiteral("24,0|32,0"));
+    QVERIFY(hint->isHidden());
+    QVERIFY(checkPixels(68, 204));
+
+    // Refused with a hint, and nothing applied.
+    const QImage applied = viewer->viewPixmap().toImage();
+    const struct
+    {
+        QLineEdit* field;
+        QString text;
+        QString hint;
+    } refusals[] = {
+        { high, "20", QString("Das untere Ende (24,0%1) muss unter dem oberen Ende (20,0%1) "
+                              "liegen.").arg(celsius) },
+        { low, "24.5", QString::fromUtf8("„24.5“ ist keine Temperatur: Geben Sie eine Zahl wie "
+                                         "36,6 ein.") },
+    };
+    {
+        // The hints as a German user reads them; the translators go with the block.
+        Translations translations;
+        QVERIFY(translations.install(QStringLiteral("GER")));
+        for (const auto& refusal : refusals) {
+        type(refusal.field, refusal.text);
+        QVERIFY(hint->isVisible());
+        QCOMPARE(hint->text(), refusal.hint);
+        QCOMPARE(plateTexts(), QString("24,0%1|32,0%1").arg(celsius));
+        QCOMPARE(viewer->viewPixmap().toImage(), applied);
+        refusal.field->setText(refusal.field == low ? "24,0" : "32,0");
+        }
+    }
+
+    // Kept: the next shot shows the same temperatures, at its own levels: 24 and 32 degrees are
+    // the levels 89 and 140 of the wide shot (10 + 40 L / 255).
+    keep->setChecked(true);
+    type(low, QStringLiteral("24"));
+    QVERIFY(show(&s, QStringLiteral("wide.bmp")));
+    const auto wideCelsius = [](int level) { return 10.0 + 40.0 * level / 255.0; };
+    QCOMPARE(plateTexts(),
+        QString("%1%3|%2%3")
+            .arg(QLocale().toString(wideCelsius(89), 'f', 1), QLocale().toString(wideCelsius(140), 'f', 1), celsius));
+    QCOMPARE(low->text(), QLocale().toString(wideCelsius(89), 'f', 1));
+    QVERIFY(checkPixels(89, 140));
+
+    // A unit switch converts the shown range, and the kept one still stands for Celsius.
+    s.window->findChild<QComboBox*>("cbUnit")->setCurrentIndex(1);
+    const auto fahrenheit = [&](int level) {
+        return QLocale().toString(wideCelsius(level) * 1.8 + 32.0, 'f', 1);
+    };
+    QCOMPARE(low->text() + '|' + high->text(), fahrenheit(89) + '|' + fahrenheit(140));
+    QCOMPARE(plateTexts(), QString("%1\u2109|%2\u2109").arg(fahrenheit(89), fahrenheit(140)));
+    QVERIFY(show(&s, QStringLiteral("narrow.bmp")));
+    QCOMPARE(plateTexts(), QString("24,0%1|32,0%1").arg(celsius));
+    QVERIFY(checkPixels(68, 204));
+
+    // A kept range wider than a shot's temperatures is narrowed to them, and the hint says so.
+    type(low, QStringLiteral("12"));
+    QVERIFY(show(&s, QStringLiteral("wide.bmp")));
+    QVERIFY(show(&s, QStringLiteral("narrow.bmp")));
+    QCOMPARE(plateTexts(), QString("20,0%1|32,0%1").arg(celsius));
+    QVERIFY(hint->isVisible());
+    QVERIFY2(hint->text().contains(QString("run from 20,0%1 to 35,0%1").arg(celsius)),
+        qPrintable(hint->text()));
+    QVERIFY(checkPixels(0, 204));
+
+    // Not kept: the next shot opens in its own range, the kept one never written into it: the
+    // wide shot whole, the ramp as typed on it before the range was kept.
+    keep->setChecked(false);
+    QVERIFY(show(&s, QStringLiteral("wide.bmp")));
+    QVERIFY(checkPixels(0, 255));
+    QVERIFY(show(&s, QStringLiteral("narrow.bmp")));
+    QCOMPARE(plateTexts(), QString("24,0%1|32,0%1").arg(celsius));
+    QVERIFY(checkPixels(68, 204));
 }
 
 QTEST_MAIN(tst_ViewTools)

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QLocale>
+#include <QString>
+
+#include <array>
+#include <optional>
+
+// The display range typed as two temperatures in the display unit. The range itself is a pair
+// of levels, so each typed end moves to the level whose temperature is nearest (the shot has no
+// finer steps); what the levels stand for is then shown back.
+class TypedRange
+{
+    Q_DECLARE_TR_FUNCTIONS(TypedRange)
+public:
+    struct Levels
+    {
+        bool ok = false; // false: refused, nothing is to be applied
+        int minV = 0;
+        int maxV = 255;
+        QString hint; // why it was refused, or what was changed on the way; empty otherwise
+    };
+
+    // A temperature typed in the locale's format, the unit text allowed after it. Group
+    // separators are refused, so "20.5" typed in a German window is not read as 205.
+    static std::optional<double> read(
+        const QString& text, const QLocale& locale, const QString& unitText);
+
+    // low..high on a shot whose levels stand for levelTemperatures (display unit).
+    static Levels toLevels(double low, double high,
+        const std::array<double, 256>& levelTemperatures, const QString& unitText,
+        const QLocale& locale);
+    // The same from the texts of the two fields; a text that is no temperature is named.
+    static Levels fromTexts(const QString& low, const QString& high,
+        const std::array<double, 256>& levelTemperatures, const QString& unitText,
+        const QLocale& locale);
+
+    // A temperature as the fields show it: one decimal, as the plate labels it.
+    static QString text(double temperature, const QLocale& locale);
+};

@@ -1,0 +1,91 @@
+#include "typedrange.h"
+
+#include <QtTest>
+
+#include <cmath>
+
+// The display range typed as temperatures: read in the locale's format, moved to the nearest
+// level, refused with a hint when it cannot be shown.
+class tst_TypedRange : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void typedEnds_data();
+    void typedEnds();
+};
+
+namespace {
+const QString celsius = QStringLiteral("\u2103");
+}
+
+void tst_TypedRange::typedEnds_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<bool>("calibrated"); // false: no level has a temperature
+    QTest::addColumn<QString>("low");
+    QTest::addColumn<QString>("high");
+    QTest::addColumn<int>("minV"); // -1: refused
+    QTest::addColumn<int>("maxV");
+    QTest::addColumn<QString>("hint"); // a part of it; empty for none
+
+    // Level L stands for 20 + 15 L / 255 degrees: 24.0 is level 68, 32.0 level 204.
+    QTest::newRow("English") << "en_US" << true << "24.0" << "32" << 68 << 204 << "";
+    QTest::newRow("German comma, unit after")
+        << "de_DE" << true << "24,0" << QString(" 32,0 " + celsius) << 68 << 204 << "";
+    QTest::newRow("nearest level") << "en_US" << true << "24.02" << "31.96" << 68 << 203 << "";
+    QTest::newRow("within half a step of the ends, no note")
+        << "en_US" << true << "19.98" << "35.02" << 0 << 255 << "";
+    QTest::newRow("beyond the shot: narrowed, and said")
+        << "en_US" << true << "-5" << "100" << 0 << 255
+        << QString("This shot's temperatures run from 20.0%1 to 35.0%1").arg(celsius);
+    QTest::newRow("German window, dot refused, not read as 205")
+        << "de_DE" << true << "20.5" << "30" << -1 << -1
+        << "\"20.5\" is not a temperature: type a number such as 36,6.";
+    QTest::newRow("group separator refused")
+        << "en_US" << true << "1,000" << "30" << -1 << -1 << "\"1,000\" is not a temperature";
+    QTest::newRow("letters") << "en_US" << true << "24" << "warm" << -1 << -1
+                             << "\"warm\" is not a temperature";
+    QTest::newRow("empty") << "en_US" << true << "" << "30" << -1 << -1
+                           << "Type both ends of the range.";
+    QTest::newRow("low equals high") << "en_US" << true << "30" << "30.0" << -1 << -1
+                                     << QString("The low end (30.0%1) must be below the high "
+                                                "end (30.0%1).")
+                                            .arg(celsius);
+    QTest::newRow("low above high, German")
+        << "de_DE" << true << "32,5" << "24" << -1 << -1
+        << QString("The low end (32,5%1) must be below the high end (24,0%1).").arg(celsius);
+    QTest::newRow("both on one step") << "en_US" << true << "24.00" << "24.02" << -1 << -1
+                                      << "fall on the same step of this shot (24.0";
+    QTest::newRow("no temperatures") << "en_US" << false << "24" << "32" << -1 << -1
+                                     << "This shot holds no temperatures";
+}
+
+void tst_TypedRange::typedEnds()
+{
+    QFETCH(QString, locale);
+    QFETCH(bool, calibrated);
+    QFETCH(QString, low);
+    QFETCH(QString, high);
+    QFETCH(int, minV);
+    QFETCH(int, maxV);
+    QFETCH(QString, hint);
+
+    std::array<double, 256> temperatures {};
+    for (int level = 0; level < 256; ++level)
+        temperatures[size_t(level)] = calibrated ? 20.0 + 15.0 * level / 255.0 : qQNaN();
+    const TypedRange::Levels levels
+        = TypedRange::fromTexts(low, high, temperatures, celsius, QLocale(locale));
+    QCOMPARE(levels.ok, minV >= 0);
+    if (levels.ok) {
+        QCOMPARE(levels.minV, minV);
+        QCOMPARE(levels.maxV, maxV);
+    }
+    if (hint.isEmpty())
+        QCOMPARE(levels.hint, QString());
+    else
+        QVERIFY2(levels.hint.contains(hint), qPrintable(levels.hint));
+}
+
+QTEST_GUILESS_MAIN(tst_TypedRange)
+#include "tst_typedrange.moc"
