@@ -52,6 +52,7 @@ bool creationTimeFromFileInfo(const QString& path, qint64* nanoseconds)
 struct WalkOptions
 {
     QString suffix; // lower case
+    QByteArray asciiSuffix; // the same, when it is plain ASCII; compared on the listing's bytes
     bool recursive = true;
     bool dated = true; // look up each file's creation time
     QVector<ShotCollector::Unlisted>* unlisted = nullptr;
@@ -72,6 +73,40 @@ bool isAscii(const char* name)
             return false;
     }
     return true;
+}
+
+// What toLower() gives for a plain ASCII name, without its general case tables.
+QString asciiLower(const QString& name)
+{
+    QString lower(name.size(), Qt::Uninitialized);
+    const QChar* in = name.constData();
+    QChar* out = lower.data();
+    for (int i = 0; i < name.size(); ++i) {
+        const ushort c = in[i].unicode();
+        out[i] = QChar(c >= 'A' && c <= 'Z' ? ushort(c + ('a' - 'A')) : c);
+    }
+    return lower;
+}
+
+QByteArray asciiOrEmpty(const QString& text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x80)
+            return QByteArray();
+    }
+    return text.toLatin1();
+}
+
+// Whether the name of a listed entry has the walk's suffix. A plain ASCII suffix is compared
+// on the bytes, without decoding; anything else as text, the way matches() does.
+bool hasWantedSuffix(const char* name, const QString& decoded, const WalkOptions& how)
+{
+    if (how.suffix.isEmpty())
+        return true;
+    const char* dot = std::strrchr(name, '.');
+    if (!how.asciiSuffix.isEmpty() && dot && isAscii(dot + 1))
+        return qstricmp(dot + 1, how.asciiSuffix.constData()) == 0;
+    return matches(decoded, how.suffix);
 }
 
 void tellUnlisted(const WalkOptions& how, const QString& path, const QString& reason)
@@ -148,20 +183,21 @@ void walkInto(
                 isFile = S_ISREG(st.st_mode);
             }
         }
+        const bool ascii = isAscii(e->d_name);
         Entry entry;
-        entry.name = QFile::decodeName(e->d_name);
+        entry.name = ascii ? QString::fromLatin1(e->d_name) : QFile::decodeName(e->d_name);
         entry.isLink = isLink;
-        const bool wanted = isFolder ? how.recursive : matches(entry.name, how.suffix);
+        const bool wanted
+            = isFolder ? how.recursive : hasWantedSuffix(e->d_name, entry.name, how);
         if (!wanted)
             continue;
-        const QString shown = childPath(folder, entry.name);
         if (!isFolder && !isFile) {
             // FIFOs, sockets, devices and broken links: system entries, never opened.
-            tellUnlisted(how, shown, "not a regular file");
+            tellUnlisted(how, childPath(folder, entry.name), "not a regular file");
             continue;
         }
-        if (!isAscii(e->d_name) && QFile::encodeName(entry.name) != e->d_name) {
-            tellUnlisted(how, shown, "its name is not valid UTF-8");
+        if (!ascii && QFile::encodeName(entry.name) != e->d_name) {
+            tellUnlisted(how, childPath(folder, entry.name), "its name is not valid UTF-8");
             continue;
         }
         entry.isFolder = isFolder;
@@ -174,10 +210,11 @@ void walkInto(
                     g_statxWorks = false; // a kernel or sandbox without statx
                 }
             }
-            if (!g_statxWorks && !creationTimeFromFileInfo(shown, &entry.created))
+            if (!g_statxWorks
+                && !creationTimeFromFileInfo(childPath(folder, entry.name), &entry.created))
                 continue;
         }
-        entry.key = entry.name.toLower();
+        entry.key = ascii ? asciiLower(entry.name) : entry.name.toLower();
         entries.push_back(std::move(entry));
     }
     closedir(dir);
@@ -185,7 +222,13 @@ void walkInto(
     std::sort(entries.begin(), entries.end(),
         [](const Entry& a, const Entry& b) { return a.key < b.key; });
     for (const Entry& entry : entries) {
-        const QString path = below.isEmpty() ? entry.name : below + QLatin1Char('/') + entry.name;
+        QString path;
+        if (below.isEmpty()) {
+            path = entry.name;
+        } else {
+            path.reserve(below.size() + 1 + entry.name.size());
+            path.append(below).append(QLatin1Char('/')).append(entry.name);
+        }
         if (entry.isFolder)
             walkInto(root, path, how, found);
         else
@@ -231,6 +274,7 @@ QVector<DatedFile> collect(const QString& folder, const QString& suffixFilter, b
 {
     WalkOptions how;
     how.suffix = suffixFilter.toLower();
+    how.asciiSuffix = asciiOrEmpty(how.suffix);
     how.recursive = !topLevelOnly;
     std::vector<Found> found;
     const QString root = QFileInfo(folder).absoluteFilePath();
@@ -246,6 +290,7 @@ QVector<FoundFile> walk(const QString& folder, const Walk& how)
 {
     WalkOptions options;
     options.suffix = how.suffix.toLower();
+    options.asciiSuffix = asciiOrEmpty(options.suffix);
     options.recursive = how.recursive;
     options.dated = false;
     options.unlisted = how.unlisted;

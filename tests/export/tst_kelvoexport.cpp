@@ -40,6 +40,7 @@ private slots:
     void collidingNamesAreReportedAndNotWritten_data();
     void collidingNamesAreReportedAndNotWritten();
     void existingFilesAreKeptWithoutForce();
+    void existingFilesWithNonAsciiNamesAreKept();
     void failuresAreReportedAndCounted();
     void unwritableOutputIsReported();
     void exitCodes_data();
@@ -549,6 +550,23 @@ void tst_KelvoExport::collidingNamesAreReportedAndNotWritten()
     QVERIFY2(result.out.startsWith(QString("%1 shots:").arg(inputs.size() == 1 ? 3 : 2)),
         qPrintable(result.out));
     QVERIFY(!QFileInfo::exists(out + '/' + collidingOutput));
+}
+
+// Names outside ASCII take the encoding's way through the walk and the check for outputs.
+void tst_KelvoExport::existingFilesWithNonAsciiNamesAreKept()
+{
+    const QString card = m_dir.filePath("umlauts");
+    QVERIFY(ShotWriter::write(card + "/Wärme/Bild_ä.BMP", shotB()));
+    QVERIFY(ShotWriter::write(card + "/Wärme/Bild_b.bmp", shotC()));
+    const QString out = freshOutput();
+    Run result = run({ "--json", card, "-o", out });
+    QCOMPARE(result.exitCode, 0);
+    QVERIFY2(result.out.contains("2 files written, 0 skipped"), qPrintable(result.out));
+    QVERIFY(QFileInfo::exists(out + "/Wärme/Bild_ä.json"));
+
+    result = run({ "--json", card, "-o", out });
+    QCOMPARE(result.exitCode, 0);
+    QVERIFY2(result.out.contains("0 files written, 2 skipped"), qPrintable(result.out));
 }
 
 void tst_KelvoExport::existingFilesAreKeptWithoutForce()

@@ -56,8 +56,9 @@ private:
             return;
         }
         m_plan.tasks.reserve(m_plan.tasks.size() + found.size());
+        const QString prefix = joined(input, QString());
         for (const ShotCollector::FoundFile& file : found) {
-            const QString path = joined(input, file.below);
+            const QString path = prefix + file.below;
             // Plain names from the folder listing: no component is empty, "." or "..".
             const QString name = OutputNaming::withoutSuffix(file.below);
             m_mayRepeat = m_mayRepeat || file.viaLink;

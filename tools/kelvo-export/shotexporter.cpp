@@ -21,11 +21,13 @@
 #include <QThread>
 
 #include <algorithm>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -84,21 +86,21 @@ public:
     {
         ShotOutcome outcome;
         const int slash = task.outputName.lastIndexOf('/');
-        const QHash<QByteArray, uchar>& existing
-            = outputsIn(task.outputName.leftRef(qMax(slash, 0)));
-        QByteArray leaf = QFile::encodeName(task.outputName.mid(slash + 1)) + '.';
-        const int leafLength = leaf.size();
+        const Listing& existing = outputsIn(task.outputName.leftRef(qMax(slash, 0)));
+        setToEncodedName(task.outputName.midRef(slash + 1), &m_leaf);
+        m_leaf += '.';
+        const size_t leafLength = m_leaf.size();
         for (const Kind kind : qAsConst(m_kinds)) {
-            leaf.truncate(leafLength);
-            leaf += suffixOf(kind);
-            const auto found = existing.constFind(leaf);
-            if (found != existing.constEnd() && !m_options.force) {
+            m_leaf.resize(leafLength);
+            m_leaf += suffixOf(kind);
+            const Listed* found = existing.find(m_leaf);
+            if (found && !m_options.force) {
                 ++outcome.skipped;
                 continue;
             }
             const QString path
                 = m_outputDir + '/' + task.outputName + '.' + QLatin1String(suffixOf(kind));
-            if (found != existing.constEnd() && isFolder(path, found.value())) {
+            if (found && isFolder(path, found->type)) {
                 outcome.problems.append({ task.sourcePath,
                     QString("%1 is a folder and cannot be replaced").arg(path) });
                 pending->clear();
@@ -110,21 +112,65 @@ public:
     }
 
 private:
+    struct Listed
+    {
+        std::string name; // as the folder lists it; short names need no allocation
+        uchar type; // from the listing; DT_UNKNOWN where the file system does not tell
+    };
+
+    // A folder's names, sorted for look-up.
+    class Listing
+    {
+    public:
+        void read(const QByteArray& path)
+        {
+            m_names.clear();
+            if (DIR* dir = ::opendir(path.constData())) {
+                while (const dirent* entry = ::readdir(dir))
+                    m_names.push_back({ entry->d_name, entry->d_type });
+                ::closedir(dir);
+            }
+            std::sort(m_names.begin(), m_names.end(),
+                [](const Listed& a, const Listed& b) { return a.name < b.name; });
+        }
+
+        const Listed* find(const std::string& name) const
+        {
+            const auto at = std::lower_bound(m_names.begin(), m_names.end(), name,
+                [](const Listed& listed, const std::string& n) { return listed.name < n; });
+            return at != m_names.end() && at->name == name ? &*at : nullptr;
+        }
+
+    private:
+        std::vector<Listed> m_names;
+    };
+
+    // The name in the file-name encoding; a plain ASCII name is that already.
+    static void setToEncodedName(const QStringRef& name, std::string* encoded)
+    {
+        const QChar* text = name.unicode();
+        const int size = name.size();
+        encoded->resize(size_t(size));
+        for (int i = 0; i < size; ++i) {
+            const ushort c = text[i].unicode();
+            if (c >= 0x80) {
+                *encoded = QFile::encodeName(name.toString()).toStdString();
+                return;
+            }
+            (*encoded)[size_t(i)] = char(c);
+        }
+    }
+
     // The names in OUTDIR/folder and their types, listed once while the shots of one folder go
     // by, instead of a look-up per output.
-    const QHash<QByteArray, uchar>& outputsIn(const QStringRef& folder)
+    const Listing& outputsIn(const QStringRef& folder)
     {
         if (m_listed && folder == m_listedFolder)
             return m_listing;
         m_listed = true;
         m_listedFolder = folder.toString();
-        m_listing.clear();
         const QString path = folder.isEmpty() ? m_outputDir : m_outputDir + '/' + folder;
-        if (DIR* dir = ::opendir(QFile::encodeName(path).constData())) {
-            while (const dirent* entry = ::readdir(dir))
-                m_listing.insert(QByteArray(entry->d_name), entry->d_type);
-            ::closedir(dir);
-        }
+        m_listing.read(QFile::encodeName(path));
         return m_listing;
     }
 
@@ -141,7 +187,8 @@ private:
     QVector<Kind> m_kinds;
     bool m_listed = false;
     QString m_listedFolder;
-    QHash<QByteArray, uchar> m_listing;
+    Listing m_listing;
+    std::string m_leaf; // the output's name in the folder, reused from shot to shot
 };
 
 // Everything one worker keeps from shot to shot.
