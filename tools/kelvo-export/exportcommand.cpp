@@ -6,6 +6,7 @@
 #include "exportoptions.h"
 #include "exportplan.h"
 #include "outputfolders.h"
+#include "pdfexport.h"
 #include "progressline.h"
 #include "shotexporter.h"
 
@@ -125,7 +126,7 @@ int run(const QStringList& arguments, FILE* out, FILE* err, bool showProgress)
 
     QString error;
     const bool perShot = options.csv || options.png || options.json;
-    if (perShot && !OutputFolders::makeOutputDir(options.outputDir, &error)) {
+    if ((perShot || options.pdf) && !OutputFolders::makeOutputDir(options.outputDir, &error)) {
         print(err,
             QString("%1: %2: cannot create the output folder: %3\n")
                 .arg(programName, options.outputDir, error));
@@ -152,8 +153,24 @@ int run(const QStringList& arguments, FILE* out, FILE* err, bool showProgress)
         counts.shots = plan.tasks.size();
     }
     progress.clear();
-    if (!options.summaryFile.isEmpty())
-        writeSummary(options, plan.tasks, &counts, perShot, problem);
+    if (options.pdf || !options.reportFile.isEmpty()) {
+        PdfExport reports(options);
+        reports.setProgressHandler([&progress](int done, int total) { progress.show(done, total); });
+        reports.setProblemHandler([&problem](const ExportProblem& p) { problem(p); });
+        // A shot that does not decode is counted once, by the first pass that meets it.
+        reports.setCountUnreadable(!perShot);
+        if (options.pdf)
+            PdfExport::addCounts(&counts, reports.writeEach(plan.tasks));
+        progress.clear();
+        reports.setCountUnreadable(!perShot && !options.pdf);
+        if (!options.reportFile.isEmpty())
+            PdfExport::addCounts(&counts, reports.writeReport(plan.tasks));
+        progress.clear();
+    }
+    if (!options.summaryFile.isEmpty()) {
+        writeSummary(options, plan.tasks, &counts,
+            perShot || options.pdf || !options.reportFile.isEmpty(), problem);
+    }
     // Shots left out for their names count as shots; paths that are no shots only as failures.
     counts.shots += plan.collidingShots;
     counts.failed += plan.problems.size();

@@ -26,6 +26,11 @@ struct Parser
         "Write one CSV row per shot into FILE: its facts, the matrix's extremes and mean, the "
         "hottest and coldest pixel and the number of kept shapes.",
         "FILE" };
+    QCommandLineOption pdf { "pdf",
+        "Write the photo report of each shot as PDF (NAME.pdf), with what Kelvo keeps for it." };
+    QCommandLineOption report { "report",
+        "Write one photo report of all shots into FILE (PDF), in the order of the other outputs.",
+        "FILE" };
     QCommandLineOption unit { "unit",
         "Unit of the CSV values: C (Celsius) or F (Fahrenheit). Default: the "
         "unit stored in each shot.",
@@ -64,8 +69,8 @@ struct Parser
         parser.setApplicationDescription(
             "Turns the thermal shots of a camera card into data files: the temperature matrix as "
             "CSV, the picture as PNG and the shot's facts as JSON.");
-        parser.addOptions({ output, csv, png, json, summary, unit, decimals, scale, palette,
-            isotherm, isothermColour, force, jobs, quiet, help, version });
+        parser.addOptions({ output, csv, png, json, pdf, summary, report, unit, decimals, scale,
+            palette, isotherm, isothermColour, force, jobs, quiet, help, version });
         parser.addPositionalArgument("PATH",
             "A shot file (.bmp) or a folder; folders are searched with all their "
             "sub-folders.",
@@ -126,6 +131,11 @@ Outputs:
              units (over the finite values; nonFinitePixels counts the others). When Kelvo
              keeps annotations for the shot, "annotations" holds the remark and every shape
              with its kind, name, place and high, low and average in both units.
+  NAME.pdf   the photo report of the shot as Kelvo prints it: page 1 with the shot's
+             information, the remark, the picture and its colour scale, then the table of the
+             shapes. What Kelvo keeps for the shot is used: shapes and their names, remark,
+             display range, palette, isotherm and the reference of the ΔT column. A shot with
+             nothing kept gets page 1 only. Texts are in English.
 
 Naming:
   Outputs keep the shot's path below the folder given on the command line, so
@@ -145,6 +155,12 @@ Card summary (--summary FILE):
   and a status: "ok" or the reason the shot failed. Temperatures have --decimals digits.
   --summary works with or without -o; an existing FILE is kept unless --force is given.
 
+Photo report of all shots (--report FILE):
+  One PDF document with the report of every shot given, in the order of the other outputs,
+  each starting on a new page; the pages are numbered through the whole document. Shots that
+  cannot be read are left out and counted as failed. Works with or without -o; an existing
+  FILE (or a link in its place) is kept unless --force is given.
+
 Summary:
   At the end one line counts the shots found, the files written, the files skipped and the
   failures: shots that could not be exported, paths that are not shots or folders, folders
@@ -163,6 +179,8 @@ Examples:
   kelvo-export --png --scale 3 --force /media/card/DCIM -o pictures
   kelvo-export --png --palette rainbow --isotherm above:60 --unit C /media/card -o hot
   kelvo-export --summary card.csv --unit C /media/card
+  kelvo-export --pdf /media/card -o reports
+  kelvo-export --report inspection.pdf card/IR_0001.bmp card/IR_0007.bmp
 )";
 }
 
@@ -188,8 +206,8 @@ ExportCommandLine::Result ExportCommandLine::parse(const QStringList& arguments)
     }
 
     // A value given twice leaves the user's intent open: which folder, which unit?
-    for (const QCommandLineOption* option : { &p.output, &p.summary, &p.unit, &p.decimals, &p.scale,
-             &p.jobs, &p.palette, &p.isotherm, &p.isothermColour }) {
+    for (const QCommandLineOption* option : { &p.output, &p.summary, &p.report, &p.unit,
+             &p.decimals, &p.scale, &p.jobs, &p.palette, &p.isotherm, &p.isothermColour }) {
         if (p.parser.values(*option).size() > 1) {
             QStringList names;
             for (const QString& name : option->names())
@@ -205,16 +223,21 @@ ExportCommandLine::Result ExportCommandLine::parse(const QStringList& arguments)
     options.png = p.parser.isSet(p.png);
     options.json = p.parser.isSet(p.json);
     options.summaryFile = p.parser.value(p.summary);
+    options.pdf = p.parser.isSet(p.pdf);
+    options.reportFile = p.parser.value(p.report);
     options.force = p.parser.isSet(p.force);
     options.quiet = p.parser.isSet(p.quiet);
 
     if (options.inputs.isEmpty())
         return fail("no shot file or folder given");
-    const bool perShot = options.csv || options.png || options.json;
+    const bool perShot = options.csv || options.png || options.json || options.pdf;
     if (p.parser.isSet(p.summary) && options.summaryFile.isEmpty())
         return fail("--summary needs a file name");
-    if (!perShot && options.summaryFile.isEmpty())
-        return fail("nothing to write: choose --csv, --png, --json, --summary or several of them");
+    if (p.parser.isSet(p.report) && options.reportFile.isEmpty())
+        return fail("--report needs a file name");
+    if (!perShot && options.summaryFile.isEmpty() && options.reportFile.isEmpty())
+        return fail("nothing to write: choose --csv, --png, --json, --pdf, --summary, --report or "
+                    "several of them");
     if (perShot && options.outputDir.isEmpty())
         return fail("no output folder given (-o OUTDIR)");
     if (p.parser.isSet(p.unit)) {

@@ -21,6 +21,8 @@ struct ExportOptions
     bool png = false;
     bool json = false;
     QString summaryFile; // one CSV row per shot (--summary); empty for none
+    bool pdf = false; // the photo report of each shot (NAME.pdf)
+    QString reportFile; // one photo report of all shots (--report); empty for none
     Unit unit = Unit::ShotUnit;
     int decimals = 1;
     int scale = 1;

@@ -1,0 +1,257 @@
+#include "pdfexport.h"
+
+#include "annotationstore.h"
+#include "atomicfilewriter.h"
+#include "outputfolders.h"
+#include "pdfshot.h"
+#include "photoreport.h"
+#include "reportfonts.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include <sys/stat.h>
+
+namespace {
+
+int unitOf(const ExportOptions& options)
+{
+    switch (options.unit) {
+    case ExportOptions::Unit::Celsius:
+        return 0;
+    case ExportOptions::Unit::Fahrenheit:
+        return 1;
+    case ExportOptions::Unit::ShotUnit:
+        break;
+    }
+    return -1;
+}
+
+// The report's texts are English, so its numbers and dates are written the English way too,
+// whatever the system's locale.
+QLocale reportLocale()
+{
+    return QLocale(QLocale::English, QLocale::UnitedStates);
+}
+
+QString creator()
+{
+    return QStringLiteral("Kelvo ") + QCoreApplication::applicationVersion();
+}
+
+// Whether anything, a link included (even one that leads nowhere), is at path; a folder is
+// told apart, since it cannot be replaced.
+enum class AtPath {
+    Nothing,
+    File,
+    Folder,
+};
+
+AtPath whatIsAt(const QString& path)
+{
+    struct stat st;
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return AtPath::Nothing;
+    return S_ISDIR(st.st_mode) ? AtPath::Folder : AtPath::File;
+}
+
+// What became of one shot's PDF.
+struct Outcome
+{
+    bool written = false;
+    bool skipped = false;
+    bool unreadable = false;
+    QVector<ExportProblem> problems; // failures
+    QVector<ExportProblem> notes; // told, not failures
+};
+
+} // namespace
+
+PdfExport::PdfExport(const ExportOptions& options)
+    : m_options(options)
+{
+}
+
+bool PdfExport::isAsked(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray argument(argv[i]);
+        if (argument == "--")
+            break;
+        if (argument == "--pdf" || argument == "--report" || argument.startsWith("--report="))
+            return true;
+    }
+    return false;
+}
+
+void PdfExport::addCounts(ExportCounts* total, const ExportCounts& more)
+{
+    total->written += more.written;
+    total->skipped += more.skipped;
+    total->failed += more.failed;
+}
+
+void PdfExport::tell(const ExportProblem& problem) const
+{
+    if (m_problem)
+        m_problem(problem);
+}
+
+void PdfExport::runParallel(int count, const std::function<void(int)>& work)
+{
+    std::atomic<int> next { 0 };
+    std::atomic<int> done { 0 };
+    std::mutex mutex;
+    std::condition_variable finished;
+    const auto worker = [&] {
+        for (int i = next++; i < count; i = next++) {
+            work(i);
+            if (++done == count) {
+                std::lock_guard<std::mutex> lock(mutex);
+                finished.notify_all();
+            }
+        }
+    };
+    // The fonts' substitutes are set up once, before any worker draws.
+    ReportFonts::ensureSubstitutes();
+    const int wanted = m_options.jobs > 0 ? m_options.jobs : defaultThreadCount();
+    const int threads = qBound(1, qMin(wanted, count), 1024);
+    std::vector<std::thread> workers;
+    for (int t = 0; t < threads; ++t)
+        workers.emplace_back(worker);
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        while (!finished.wait_for(
+            lock, std::chrono::milliseconds(100), [&] { return done == count; })) {
+            if (m_progress)
+                m_progress(done, count);
+        }
+    }
+    for (std::thread& thread : workers)
+        thread.join();
+    if (m_progress)
+        m_progress(count, count);
+}
+
+ExportCounts PdfExport::writeEach(const QVector<ShotTask>& tasks)
+{
+    ExportCounts counts;
+    counts.shots = tasks.size();
+    const QString outputDir = QDir::cleanPath(m_options.outputDir);
+    const QString folder = AnnotationStore::defaultFolder();
+    const int unit = unitOf(m_options);
+    QVector<Outcome> outcomes(tasks.size());
+    Outcome* const results = outcomes.data();
+
+    runParallel(tasks.size(), [&](int i) {
+        const ShotTask& task = tasks.at(i);
+        Outcome& outcome = results[i];
+        const QString path = outputDir + '/' + task.outputName + QStringLiteral(".pdf");
+        const AtPath there = whatIsAt(path);
+        if (there == AtPath::Folder) {
+            outcome.problems.append(
+                { task.sourcePath, QString("%1 is a folder and cannot be replaced").arg(path) });
+            return;
+        }
+        if (there == AtPath::File && !m_options.force) {
+            outcome.skipped = true;
+            return;
+        }
+        const PdfShot::Made made
+            = PdfShot::make(task.sourcePath, unit, folder, reportLocale(), creator());
+        for (const QString& note : made.notes)
+            outcome.notes.append({ task.sourcePath, note });
+        if (!made.ok) {
+            outcome.unreadable = true;
+            outcome.problems.append({ task.sourcePath, made.reason });
+            return;
+        }
+        QString error;
+        const int slash = task.outputName.lastIndexOf('/');
+        if (slash > 0
+            && !OutputFolders::makeBelow(outputDir, task.outputName.left(slash), &error)) {
+            outcome.problems.append({ task.sourcePath, error });
+            return;
+        }
+        const QByteArray document = PhotoReport::render({ made.input }, &error);
+        if (document.isEmpty() || !kelvo::writeFileAtomically(path, document, &error)) {
+            outcome.problems.append(
+                { task.sourcePath, QString("cannot write %1: %2").arg(path, error) });
+            return;
+        }
+        outcome.written = true;
+    });
+
+    for (const Outcome& outcome : qAsConst(outcomes)) {
+        for (const ExportProblem& note : outcome.notes)
+            tell(note);
+        if (outcome.written)
+            ++counts.written;
+        if (outcome.skipped)
+            ++counts.skipped;
+        if (outcome.problems.isEmpty() || (outcome.unreadable && !m_countUnreadable))
+            continue;
+        for (const ExportProblem& problem : outcome.problems)
+            tell(problem);
+        ++counts.failed;
+    }
+    return counts;
+}
+
+ExportCounts PdfExport::writeReport(const QVector<ShotTask>& tasks)
+{
+    ExportCounts counts;
+    counts.shots = tasks.size();
+    const QString file = m_options.reportFile;
+    if (whatIsAt(file) != AtPath::Nothing && !m_options.force) {
+        ++counts.skipped;
+        return counts;
+    }
+    if (whatIsAt(file) == AtPath::Folder) {
+        tell({ file, QStringLiteral("is a folder and cannot be replaced") });
+        ++counts.failed;
+        return counts;
+    }
+
+    const QString folder = AnnotationStore::defaultFolder();
+    const int unit = unitOf(m_options);
+    QVector<PdfShot::Made> made(tasks.size());
+    PdfShot::Made* const results = made.data();
+    runParallel(tasks.size(), [&](int i) {
+        results[i] = PdfShot::make(tasks.at(i).sourcePath, unit, folder, reportLocale(), creator());
+    });
+
+    QVector<ReportInput> shots;
+    for (int i = 0; i < made.size(); ++i) {
+        for (const QString& note : made.at(i).notes)
+            tell({ tasks.at(i).sourcePath, note });
+        if (made.at(i).ok) {
+            shots.append(made.at(i).input);
+        } else if (m_countUnreadable) {
+            tell({ tasks.at(i).sourcePath, made.at(i).reason + " (left out of the report)" });
+            ++counts.failed;
+        }
+    }
+    made.clear();
+    if (shots.isEmpty()) {
+        tell({ file, QStringLiteral("no shot to report; the report is not written") });
+        ++counts.failed;
+        return counts;
+    }
+    PhotoReport report;
+    if (!report.write(file, shots)) {
+        tell({ file, "cannot write the report: " + report.errorString() });
+        ++counts.failed;
+        return counts;
+    }
+    ++counts.written;
+    return counts;
+}

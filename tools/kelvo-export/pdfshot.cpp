@@ -1,0 +1,148 @@
+#include "pdfshot.h"
+
+#include "annotationstore.h"
+#include "displayrange.h"
+#include "imagefile.h"
+#include "isotherm.h"
+#include "keptview.h"
+#include "measurementshape.h"
+#include "palettes.h"
+#include "reportscale.h"
+#include "scaleband.h"
+#include "selmodel.h"
+#include "shapepainter.h"
+#include "shapestats.h"
+#include "temperatureunit.h"
+#include "viewtransform.h"
+
+#include <QFileInfo>
+#include <QPainter>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+// The shapes' colour when the user has not chosen one.
+const QColor shapeColour(Qt::red);
+
+// The picture as the viewer hands it to the report: twice the picture's size, each pixel a
+// block, the shapes and their names over it.
+QImage reportPicture(
+    const QImage& picture, const std::vector<std::unique_ptr<MeasurementShape>>& shapes)
+{
+    const ViewTransform view(picture.size(), QRect(QPoint(0, 0), picture.size() * 2));
+    QImage image = view.scaled(picture);
+    QPainter painter(&image);
+    for (const auto& shape : shapes) {
+        ShapePainter::paintShape(
+            painter, shape->geometry(), view, shapeColour, ShapePainter::Look::Normal);
+    }
+    for (const auto& shape : shapes)
+        ShapePainter::paintLabel(painter, shape->geometry(), shape->name(), view, shapeColour);
+    return image;
+}
+
+} // namespace
+
+namespace PdfShot {
+
+Made make(const QString& path, int unit, const QString& annotationFolder, const QLocale& locale,
+    const QString& creator)
+{
+    Made made;
+    ImageFile file(QFileInfo(path).absoluteFilePath(), true);
+    if (!file.load()) {
+        made.reason = file.property("loadError").toString();
+        if (made.reason.isEmpty())
+            made.reason = QStringLiteral("not a shot");
+        return made;
+    }
+    if (unit >= 0)
+        file.setUnit(unit);
+    const ThermalImageData& data = *file.data();
+    const QSize size(data.width, data.height);
+
+    ShotAnnotations kept;
+    const AnnotationStore::Loaded loaded
+        = AnnotationStore(annotationFolder).load(AnnotationStore::keyOf(data.fileBytes));
+    if (loaded.status == AnnotationStore::Loaded::Ok)
+        kept = loaded.annotations;
+    else if (loaded.status == AnnotationStore::Loaded::Damaged)
+        made.notes.append("the kept annotations are ignored: " + loaded.reason);
+    else if (loaded.status == AnnotationStore::Loaded::Newer)
+        made.notes.append("the kept annotations are of a newer Kelvo and are ignored");
+    const KeptView view = KeptView::read(kept.view);
+
+    // The shapes as the viewer measures them, in the shown unit, listed as its table lists them.
+    const bool fahrenheit = kelvo::isFahrenheit(file.unit());
+    const QVector<double>& temps = fahrenheit ? data.tempsF : data.tempsC;
+    std::vector<std::unique_ptr<MeasurementShape>> shapes;
+    SelModel table;
+    std::vector<MeasurementShape*> byIndex; // the shape of each kept one; null when left out
+    int leftOut = 0;
+    for (const StoredShape& stored : qAsConst(kept.shapes)) {
+        ShapeGeometry geometry;
+        geometry.kind = ShapeKind(stored.kind);
+        geometry.a = stored.a;
+        geometry.b = stored.b;
+        geometry.radius = stored.radius;
+        if ((geometry.kind == ShapeKind::Circle && geometry.radius <= 0)
+            || !ShapeMath::fitsInside(geometry, size)) {
+            ++leftOut;
+            byIndex.push_back(nullptr);
+            continue;
+        }
+        shapes.emplace_back(MeasurementShape::create(geometry));
+        MeasurementShape* shape = shapes.back().get();
+        shape->setStats(ShapeStats::measure(geometry, temps, size));
+        table.addShape({ shape, shape->param() });
+        shape->setProperty("name", stored.name);
+        byIndex.push_back(shape);
+    }
+    if (leftOut > 0)
+        made.notes.append(
+            QString("%1 kept shapes do not fit the picture and are left out").arg(leftOut));
+    if (view.reference >= 0 && size_t(view.reference) < byIndex.size())
+        table.setReference(byIndex.at(size_t(view.reference)));
+
+    // The picture through the kept range and palette, with the isotherm painted in.
+    const DisplayRange range = DisplayRange::normalized(kept.rangeMin, kept.rangeMax);
+    const QString palette
+        = Palettes::isKnown(view.palette) ? view.palette : Palettes::defaultName();
+    const QVector<QRgb> paletteTable = Palettes::table(palette, data.paletteColors);
+    QVector<QRgb> colours = DisplayColours::levelColours(paletteTable, range);
+    Isotherm isotherm;
+    QColor isothermColour(0, 255, 0);
+    if (view.isothermMode > KeptView::IsothermOff) {
+        isotherm = Isotherm(Isotherm::Mode(view.isothermMode),
+            kelvo::inUnit(view.isothermLowC, file.unit()),
+            kelvo::inUnit(view.isothermHighC, file.unit()),
+            Isotherm::levelTemperatures(data, file.unit()));
+        if (QColor::isValidColor(view.isothermColour))
+            isothermColour = QColor(view.isothermColour);
+        isotherm.paint(colours, isothermColour.rgb());
+    }
+
+    made.input = ReportInput::fromShot(&file, locale, table, kept.remark);
+    made.input.picture = reportPicture(DisplayColours::picture(data, colours), shapes);
+    made.input.applicationName = QStringLiteral("Kelvo");
+    made.input.creator = creator;
+    made.input.scale = colourScaleOf(data, range.minV, range.maxV, file.unit(), locale);
+    if (paletteTable.size() == made.input.scale.colours.size()) {
+        for (int i = 0; i < paletteTable.size(); ++i)
+            made.input.scale.colours[i] = paletteTable.at(i);
+    }
+    const ScaleBand band = ScaleBand::of(isotherm, range);
+    if (band.found) {
+        made.input.scale.hasBand = true;
+        made.input.scale.bandFrom = band.from;
+        made.input.scale.bandTo = band.to;
+        made.input.scale.bandColour = isothermColour;
+    }
+    // The table's rows refer to the shapes: the texts are read while both live.
+    made.ok = true;
+    return made;
+}
+
+}
