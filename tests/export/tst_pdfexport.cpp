@@ -189,7 +189,8 @@ void tst_PdfExport::initTestCase()
         shot("DCIM/IR_0002.bmp"), cardSpec([](int x, int) { return quint8(40 + x / 2); })));
 
     // What Kelvo keeps for IR_0001: two shapes (a dot in the cool half, a rectangle across
-    // both halves, which is the ΔT reference), a remark, a display range, the palette "iron"
+    // both halves, which is the ΔT reference), a remark, a display range, the palette
+    // "whitehot"
     // and an isotherm above the temperature half-way between the two halves.
     QFile shotFile(shot("IR_0001.bmp"));
     QVERIFY(shotFile.open(QIODevice::ReadOnly));
@@ -204,7 +205,7 @@ void tst_PdfExport::initTestCase()
         "displayRange": {"low": %1, "high": %2},
         "shapes": [{"kind": "Dot", "name": "S1", "at": [5, 200]},
                    {"kind": "Rectangle", "name": "Motor", "a": [10, 100], "b": [19, 139]}],
-        "view": {"palette": "iron", "reference": 1,
+        "view": {"palette": "whitehot", "reference": 1,
                  "isotherm": {"mode": "above", "low": %3, "high": 0, "colour": "#ff00ff"}}})")
                    .arg(rangeLow)
                    .arg(rangeHigh)
@@ -287,14 +288,14 @@ void tst_PdfExport::pictureAndScaleShowPaletteAndIsotherm()
     const int scaleBottom = int(low->box.bottom()) + 2;
 
     // Down the picture's middle column (between the remark and the scale): the hot half in
-    // the isotherm's colour, then the cool half in the kept palette, not the camera's grey.
+    // the isotherm's colour, then the cool half in the kept grey palette, not the camera's.
     const int x = page.width() / 2;
     int pictureBottom = scaleTop;
     while (pictureBottom > 0 && near(page.pixel(x, pictureBottom), qRgb(255, 255, 255)))
         --pictureBottom;
     const QRgb cool = page.pixel(x, pictureBottom - 1);
-    QVERIFY2(std::abs(qRed(cool) - qBlue(cool)) > 40 || std::abs(qRed(cool) - qGreen(cool)) > 40,
-        qPrintable(QColor(cool).name()));
+    // Level 50 under the range 30..220 takes entry ((50 - 30) x 255 + 95) / 190 = 27.
+    QVERIFY2(near(cool, qRgb(27, 27, 27)), qPrintable(QColor(cool).name()));
     int isothermFirst = -1;
     int isothermLast = -1;
     int coolFirst = -1;
