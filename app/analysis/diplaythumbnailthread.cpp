@@ -82,6 +82,19 @@ DiplayThumbnailThread::DiplayThumbnailThread(
         connect(
             m_table->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { viewMoved(); });
     }
+    // A sort moves rows under the walk.
+    if (m_list) {
+        connect(m_list->model(), &QAbstractItemModel::layoutAboutToBeChanged, this,
+            [this] { rowsAboutToMove(m_listSide); });
+        connect(m_list->model(), &QAbstractItemModel::layoutChanged, this,
+            [this] { rowsMoved(m_listSide); });
+    }
+    if (m_table) {
+        connect(m_table->model(), &QAbstractItemModel::layoutAboutToBeChanged, this,
+            [this] { rowsAboutToMove(m_tableSide); });
+        connect(m_table->model(), &QAbstractItemModel::layoutChanged, this,
+            [this] { rowsMoved(m_tableSide); });
+    }
     // The first rows are handed out at once, so the worker need not wait for the event loop.
     findVisibleRows(m_listSide);
     findVisibleRows(m_tableSide);
@@ -323,7 +336,6 @@ DiplayThumbnailThread::Result DiplayThumbnailThread::work(const Job& job)
 {
     Result result;
     result.target = job.target;
-    result.row = job.row;
     result.id = job.id;
     if (job.path.isEmpty())
         return result;
@@ -556,8 +568,8 @@ void DiplayThumbnailThread::replan()
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         for (const Job& job : m_jobs) {
-            m_planned.remove(job.id);
-            (job.target == Target::List ? m_listSide : m_tableSide).inFlight.remove(job.row);
+            const Planned planned = m_planned.take(job.id);
+            (job.target == Target::List ? m_listSide : m_tableSide).inFlight.remove(planned.row);
         }
         m_jobs.clear();
     }
@@ -571,6 +583,49 @@ void DiplayThumbnailThread::replan()
         }
     }
     planPasses();
+}
+
+QModelIndex DiplayThumbnailThread::indexOf(const Side& side, int row) const
+{
+    if (side.target == Target::List)
+        return m_list ? m_list->model()->index(row, 0) : QModelIndex();
+    return m_table ? m_table->model()->index(row, 1) : QModelIndex();
+}
+
+void DiplayThumbnailThread::rowsAboutToMove(Side& side)
+{
+    side.shownDuringSort.clear();
+    if (m_cancelled)
+        return;
+    side.shownDuringSort.reserve(int(side.shown.size()));
+    for (int row : side.shown)
+        side.shownDuringSort.append(QPersistentModelIndex(indexOf(side, row)));
+}
+
+void DiplayThumbnailThread::rowsMoved(Side& side)
+{
+    const QVector<QPersistentModelIndex> shown = std::move(side.shownDuringSort);
+    side.shownDuringSort.clear();
+    if (m_cancelled)
+        return;
+    // The same rows, most recently shown first, at their new places.
+    side.shown.clear();
+    side.shownAt.clear();
+    for (const QPersistentModelIndex& index : shown) {
+        if (!index.isValid() || side.shownAt.contains(index.row()))
+            continue;
+        side.shown.push_back(index.row());
+        side.shownAt.insert(index.row(), std::prev(side.shown.end()));
+    }
+    side.inFlight.clear();
+    for (Planned& planned : m_planned) {
+        if (planned.target != side.target || !planned.index.isValid())
+            continue;
+        planned.row = planned.index.row();
+        side.inFlight.insert(planned.row);
+    }
+    // Other rows are on screen now: they go first.
+    viewMoved();
 }
 
 void DiplayThumbnailThread::showRowSoon(bool table, int row)
@@ -601,6 +656,7 @@ void DiplayThumbnailThread::planListRow(int row, QVector<Job>* jobs)
     Planned planned;
     planned.target = Target::List;
     planned.row = row;
+    planned.index = QPersistentModelIndex(m_list->model()->index(row, 0));
     planned.file = pointerData(item->data(ListerRole::ImageFile));
     // A row without a file still gets its refreshLister1, in its place in the walk.
     QString path;
@@ -617,6 +673,7 @@ void DiplayThumbnailThread::planTableRow(int row, QVector<Job>* jobs)
     Planned planned;
     planned.target = Target::Table;
     planned.row = row;
+    planned.index = QPersistentModelIndex(m_table->model()->index(row, 1));
     planned.file = pointerData(item->data(ListerRole::ImageFile));
     planned.label = pointerData(item->data(ListerRole::Label));
     if (!planned.file || !planned.label)
@@ -670,13 +727,17 @@ void DiplayThumbnailThread::applyResult(Result& result)
     // So are those of rows taken back from the worker.
     if (m_cancelled)
         return;
-    const auto found = m_planned.constFind(result.id);
-    if (found == m_planned.constEnd())
+    const auto found = m_planned.find(result.id);
+    if (found == m_planned.end())
         return;
-    const Planned planned = found.value();
+    Planned planned = std::move(found.value());
     m_planned.erase(found);
     Side& side = planned.target == Target::List ? m_listSide : m_tableSide;
     side.inFlight.remove(planned.row);
+    // The row may have moved (a sort) or gone since it was planned.
+    if (!planned.index.isValid())
+        return;
+    planned.row = planned.index.row();
     const bool applied = planned.target == Target::List ? applyListResult(planned, result)
                                                         : applyTableResult(planned, result);
     if (applied)

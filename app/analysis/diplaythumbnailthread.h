@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
+#include <QPersistentModelIndex>
 #include <QPointer>
 #include <QQueue>
 #include <QSet>
@@ -35,6 +36,10 @@
 // picture of the row shown least recently, which goes back to its placeholder (the list) or
 // loses its label (the table), to be made again when it is shown again. A folder of no more
 // rows than that gets every picture, in list order from the top.
+//
+// Rows may be sorted while the walk runs: a picture goes to the row that holds its file when it
+// arrives (each planned row is followed through the lists' models), and the walk starts again
+// from the rows shown after the sort.
 class DiplayThumbnailThread : public QThread
 {
     Q_OBJECT
@@ -119,17 +124,19 @@ private:
     struct Result
     {
         Target target = Target::List;
-        int row = 0;
         quint64 id = 0;
         bool fileExists = false;
         QImage picture;
     };
-    // GUI side: what a planned row held, checked again before its result is applied.
+    // GUI side: what a planned row held, checked again before its result is applied. The index
+    // follows the row through sorts and turns invalid when the row goes; row is where it was
+    // last seen.
     struct Planned
     {
         quint64 id = 0;
         Target target = Target::List;
         int row = 0;
+        QPersistentModelIndex index;
         quintptr file = 0;
         quintptr label = 0;
     };
@@ -145,6 +152,7 @@ private:
         QSet<int> inFlight;
         std::list<int> shown; // rows holding a picture of this walk, most recently shown first
         QHash<int, std::list<int>::iterator> shownAt;
+        QVector<QPersistentModelIndex> shownDuringSort; // the shown rows while rows move
     };
 
     // GUI thread.
@@ -163,6 +171,10 @@ private:
     void markShown(Side& side, int row);
     void viewMoved();
     void replan();
+    // Rows about to move (a sort) and moved: the walk's rows are followed to their new places.
+    void rowsAboutToMove(Side& side);
+    void rowsMoved(Side& side);
+    QModelIndex indexOf(const Side& side, int row) const;
     void applyResults();
     void applyResult(Result& result);
     // True when the row got its picture.

@@ -33,6 +33,14 @@ DetailTable::DetailTable(QWidget* parent)
     header->setSectionResizeMode(DateColumn, QHeaderView::Interactive);
     header->setSectionResizeMode(SizeColumn, QHeaderView::Interactive);
     horizontalHeaderItem(SizeColumn)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // A first click shows the newest or the largest shots first, names from A.
+    horizontalHeaderItem(DateColumn)->setData(Qt::InitialSortOrderRole, Qt::DescendingOrder);
+    horizontalHeaderItem(SizeColumn)->setData(Qt::InitialSortOrderRole, Qt::DescendingOrder);
+    // The header flips its indicator on a click; the table sorts when the indicator changes.
+    header->setSectionsClickable(true);
+    header->setSortIndicator(-1, Qt::AscendingOrder);
+    header->setSortIndicatorShown(true);
+    connect(header, &QHeaderView::sortIndicatorChanged, this, &DetailTable::sortIndicatorChanged);
     updateGeometryHints();
 }
 
@@ -62,6 +70,52 @@ void DetailTable::setCollection(IShotStore* files)
         m_rowOfFile.insert(file, row);
         ++row;
     }
+    if (m_sortColumn >= 0)
+        sortRows();
+}
+
+QVector<IImageFile*> DetailTable::filesInRowOrder() const
+{
+    QVector<IImageFile*> files;
+    files.reserve(rowCount());
+    for (int row = 0; row < rowCount(); ++row) {
+        const QTableWidgetItem* name = item(row, NameColumn);
+        files.append(name
+                ? reinterpret_cast<IImageFile*>(name->data(ListerRole::ImageFile).value<quintptr>())
+                : nullptr);
+    }
+    return files;
+}
+
+void DetailTable::sortIndicatorChanged(int column, Qt::SortOrder order)
+{
+    if (column == m_sortColumn && order == m_sortOrder)
+        return;
+    // The picture column has nothing to sort by: the indicator goes back where it was.
+    if (column != NameColumn && column != DateColumn && column != SizeColumn) {
+        horizontalHeader()->setSortIndicator(m_sortColumn, m_sortOrder);
+        return;
+    }
+    m_sortColumn = column;
+    m_sortOrder = order;
+    sortRows();
+}
+
+void DetailTable::sortRows()
+{
+    // The pictures (cell widgets) and the selection move with their rows.
+    sortItems(m_sortColumn, m_sortOrder);
+    indexRows();
+    emit sorted();
+}
+
+void DetailTable::indexRows()
+{
+    m_rowOfFile.clear();
+    m_rowOfFile.reserve(rowCount());
+    const QVector<IImageFile*> files = filesInRowOrder();
+    for (int row = 0; row < files.size(); ++row)
+        m_rowOfFile.insert(files.at(row), row);
 }
 
 int DetailTable::rowOf(IImageFile* file) const

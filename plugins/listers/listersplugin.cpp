@@ -6,6 +6,7 @@ void ThumbnailListerFace::setCollection(IShotStore* files)
 {
     if (m_list)
         m_list->setCollection(files);
+    followTable();
 }
 
 void ThumbnailListerFace::selectImageFile(IImageFile* file)
@@ -30,6 +31,13 @@ ListersPlugin::ListersPlugin()
 {
     m_list = new ThumbnailList;
     m_table = new DetailTable;
+    m_order = new ListOrder(m_list, m_table);
+}
+
+void ListersPlugin::followTable()
+{
+    if (m_order)
+        m_order->follow();
 }
 
 ListersPlugin::~ListersPlugin()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "detailtable.h"
+#include "listorder.h"
 #include "thumbnaillist.h"
 
 #include <QObject>
@@ -16,6 +17,9 @@ public:
     void selectImageFile(IImageFile* file) override;
 
 protected:
+    // The list takes the detail table's order after every fill.
+    virtual void followTable() = 0;
+
     QPointer<ThumbnailList> m_list;
 };
 
@@ -31,7 +35,8 @@ protected:
 };
 
 // Plug-in entry: one root object for the thumbnail list and the detail table. The program takes
-// both widgets into its window, which then owns them.
+// both widgets into its window, which then owns them. The list shows the shots in the order of
+// the table's rows: when the user sorts the table, the list follows.
 class ListersPlugin : public QObject, public ThumbnailListerFace, public DetailListerFace
 {
     Q_OBJECT
@@ -41,4 +46,10 @@ class ListersPlugin : public QObject, public ThumbnailListerFace, public DetailL
 public:
     ListersPlugin();
     ~ListersPlugin() override;
+
+protected:
+    void followTable() override;
+
+private:
+    QPointer<ListOrder> m_order;
 };

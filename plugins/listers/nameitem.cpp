@@ -2,6 +2,7 @@
 
 #include "iimagelister.h"
 
+#include <QCollator>
 #include <QCoreApplication>
 #include <QThread>
 
@@ -24,10 +25,27 @@ QVariant NameItem::data(int role) const
     return QTableWidgetItem::data(role);
 }
 
+bool NameItem::operator<(const QTableWidgetItem& other) const
+{
+    // Sorting happens on the GUI thread only; one collator serves every comparison.
+    static const QCollator collator = [] {
+        QCollator made;
+        made.setNumericMode(true);
+        made.setCaseSensitivity(Qt::CaseInsensitive);
+        return made;
+    }();
+    const QString name = text();
+    const QString otherName = other.text();
+    const int order = collator.compare(name, otherName);
+    // Names equal but for case still get one order.
+    return order != 0 ? order < 0 : name < otherName;
+}
+
 QLabel* NameItem::label() const
 {
     // Widgets are made only on the GUI thread; a table being torn down asks for none.
-    if (!m_label && tableWidget() && QThread::currentThread() == QCoreApplication::instance()->thread()) {
+    if (!m_label && tableWidget()
+        && QThread::currentThread() == QCoreApplication::instance()->thread()) {
         m_label = new QLabel;
         m_label->setAlignment(Qt::AlignCenter);
     }

@@ -18,6 +18,8 @@ public:
     ~NameItem() override;
 
     QVariant data(int role) const override;
+    // Names sort as a file manager sorts them: "IR_9" before "IR_10", case aside.
+    bool operator<(const QTableWidgetItem& other) const override;
     // The row's picture label, made on the first call after it was last deleted.
     QLabel* label() const;
 

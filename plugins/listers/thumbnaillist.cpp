@@ -8,6 +8,25 @@
 #include <QPainterPath>
 #include <QPixmap>
 
+#include <limits>
+
+namespace {
+// An item that sorts by the place it is given (arrangeLike), not by its text.
+class ThumbnailItem : public QListWidgetItem
+{
+public:
+    using QListWidgetItem::QListWidgetItem;
+
+    bool operator<(const QListWidgetItem& other) const override
+    {
+        const auto* item = dynamic_cast<const ThumbnailItem*>(&other);
+        return item ? place < item->place : QListWidgetItem::operator<(other);
+    }
+
+    int place = 0;
+};
+}
+
 ThumbnailList::ThumbnailList(QWidget* parent)
     : QListWidget(parent)
     , m_placeholder(makePlaceholderIcon())
@@ -42,7 +61,7 @@ void ThumbnailList::setCollection(IShotStore* files)
         if (!file)
             continue;
         // Everything is set before the item joins the list: one insertion, no change signals.
-        auto* item = new QListWidgetItem(m_placeholder, file->fileInfo().fileName());
+        auto* item = new ThumbnailItem(m_placeholder, file->fileInfo().fileName());
         item->setData(ListerRole::ImageFile, QVariant::fromValue(reinterpret_cast<quintptr>(file)));
         m_rowOfFile.insert(file, count());
         addItem(item);
@@ -62,6 +81,36 @@ QListWidgetItem* ThumbnailList::itemOf(IImageFile* file) const
         return nullptr;
     }
     return candidate;
+}
+
+void ThumbnailList::arrangeLike(const QVector<IImageFile*>& files)
+{
+    QHash<IImageFile*, int> placeOf;
+    placeOf.reserve(files.size());
+    for (int place = 0; place < files.size(); ++place)
+        placeOf.insert(files.at(place), place);
+    for (int row = 0; row < count(); ++row) {
+        auto* listItem = dynamic_cast<ThumbnailItem*>(item(row));
+        if (!listItem)
+            continue;
+        const auto file = reinterpret_cast<IImageFile*>(
+            listItem->data(ListerRole::ImageFile).value<quintptr>());
+        listItem->place = placeOf.value(file, std::numeric_limits<int>::max());
+    }
+    // A stable sort: items of equal place keep their order.
+    sortItems(Qt::AscendingOrder);
+    indexRows();
+}
+
+void ThumbnailList::indexRows()
+{
+    m_rowOfFile.clear();
+    m_rowOfFile.reserve(count());
+    for (int row = 0; row < count(); ++row) {
+        m_rowOfFile.insert(
+            reinterpret_cast<IImageFile*>(item(row)->data(ListerRole::ImageFile).value<quintptr>()),
+            row);
+    }
 }
 
 void ThumbnailList::selectImageFile(IImageFile* file)

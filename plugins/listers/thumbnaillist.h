@@ -5,10 +5,12 @@
 #include <QHash>
 #include <QIcon>
 #include <QListWidget>
+#include <QVector>
 
-// The thumbnail list: one item per shot of the collection, in the collection's order, laid out
-// as a grid of pictures with the file name under each. The items arrive with a placeholder
-// picture; the program gives each its thumbnail later (role HasPicture).
+// The thumbnail list: one item per shot of the collection, in the collection's order (or in an
+// order given to it, arrangeLike()), laid out as a grid of pictures with the file name under each.
+// The items arrive with a placeholder picture; the program gives each its thumbnail later (role
+// HasPicture).
 class ThumbnailList : public QListWidget, public IImageLister
 {
     Q_OBJECT
@@ -28,6 +30,10 @@ public:
 
     // The item of a file of the current fill, or null.
     QListWidgetItem* itemOf(IImageFile* file) const;
+    // Puts the items in the order of files (the detail table's rows); items of files not named
+    // there keep their order after the others. The items themselves, with their pictures and
+    // the selection, move.
+    void arrangeLike(const QVector<IImageFile*>& files);
     // The picture an item shows until it gets its thumbnail.
     QIcon placeholderIcon() const { return m_placeholder; }
 
@@ -36,6 +42,7 @@ protected:
 
 private:
     void updateGrid();
+    void indexRows();
     static QIcon makePlaceholderIcon();
 
     QIcon m_placeholder;

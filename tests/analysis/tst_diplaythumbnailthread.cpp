@@ -168,6 +168,7 @@ private slots:
     void stoppedWalkDropsItsResults();
     void newWalkWhileAnOldOneHangs();
     void tableRefilledDuringAWalk();
+    void sortMovesARowUnderWay();
     void disposingIdleThreads();
 
 private:
@@ -552,6 +553,43 @@ void tst_DiplayThumbnailThread::tableRefilledDuringAWalk()
         const bool marked = listers.table.item(row, 1)->data(ListerRole::HasPicture).toBool();
         QCOMPARE(!listers.label(row)->pixmap(Qt::ReturnByValue).isNull(), marked);
     }
+}
+
+void tst_DiplayThumbnailThread::sortMovesARowUnderWay()
+{
+    // One bright shot and two dark ones; the bright one is on row 0 and is loading when the list
+    // is sorted so that it moves to the last row.
+    const QString folder = m_dir.filePath(QStringLiteral("sorted"));
+    QVERIFY(writeShots(folder, 1, brightLevel));
+    for (const char* name : { "IR_0001.bmp", "IR_0002.bmp" })
+        QVERIFY(QFile::copy(m_dark + QStringLiteral("/IR_0000.bmp"), folder + '/' + name));
+    QList<IImageFile*> files = scan(folder);
+    QCOMPARE(files.size(), 3);
+    std::stable_sort(files.begin(), files.end(), [](IImageFile* a, IImageFile* b) {
+        return a->fileInfo().fileName() < b->fileInfo().fileName();
+    });
+    Listers listers;
+    listers.fill(files, {});
+    const QStringList texts = { "z", "a", "b" };
+    for (int row = 0; row < 3; ++row)
+        listers.list.item(row)->setText(texts.at(row));
+    GatedThread thread(&listers.list, nullptr);
+    Recorder recorder(&thread, &listers);
+    thread.start(QThread::InheritPriority);
+    QTRY_VERIFY_WITH_TIMEOUT(thread.entered.available() > 0, 10000);
+
+    listers.list.sortItems(Qt::AscendingOrder);
+    QCOMPARE(listers.list.item(2)->text(), QStringLiteral("z"));
+    thread.gate.release(1000);
+    finishWalk(&thread);
+
+    // The picture under way went straight to the row its file had moved to; each row got its
+    // own picture once.
+    QCOMPARE(recorder.events.value(0), QStringLiteral("L2"));
+    QCOMPARE(recorder.events.size(), 3);
+    QCOMPARE(centre(listers.list.item(2)->icon().pixmap(QSize(144, 108))), m_brightColour);
+    QCOMPARE(centre(listers.list.item(0)->icon().pixmap(QSize(144, 108))), m_darkColour);
+    QCOMPARE(centre(listers.list.item(1)->icon().pixmap(QSize(144, 108))), m_darkColour);
 }
 
 void tst_DiplayThumbnailThread::disposingIdleThreads()

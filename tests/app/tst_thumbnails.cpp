@@ -6,6 +6,7 @@
 #include "iimagefile.h"
 #include "iudisk.h"
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
 #include <QTableWidget>
@@ -35,6 +36,7 @@ private slots:
     void anotherFolderDuringAWalk();
     void closeAndDriveChangeStopTheWalk();
     void picturesFollowWhatIsShown();
+    void sortDuringTheWalk();
     void fifoInAShotsPlaceIsRefused();
 
 private:
@@ -50,6 +52,7 @@ private:
     QTemporaryDir m_dir;
     QString m_long; // many shots of one dark picture
     QString m_short; // three shots of a bright picture
+    QString m_mixed; // many shots of six pictures, in turn
     static QStringList s_messages;
     static QtMessageHandler s_previousHandler;
 };
@@ -77,6 +80,16 @@ void tst_Thumbnails::initTestCase()
     for (int n = 0; n < 3000; ++n) {
         QVERIFY(QFile::link(original,
             QDir(m_long).filePath(QStringLiteral("IR_%1.bmp").arg(n, 4, 10, QChar('0')))));
+    }
+    m_mixed = m_dir.filePath(QStringLiteral("mixed"));
+    QVERIFY(QDir().mkpath(m_mixed));
+    for (int level = 0; level < 6; ++level) {
+        QVERIFY(ShotWriter::write(
+            m_dir.filePath(QStringLiteral("level%1.bmp").arg(level)), uniformSpec(level * 50)));
+    }
+    for (int n = 0; n < 1500; ++n) {
+        QVERIFY(QFile::link(m_dir.filePath(QStringLiteral("level%1.bmp").arg(n % 6)),
+            QDir(m_mixed).filePath(QStringLiteral("IR_%1.bmp").arg(n, 4, 10, QChar('0')))));
     }
     m_short = m_dir.filePath(QStringLiteral("short"));
     for (int n = 0; n < 3; ++n) {
@@ -221,9 +234,11 @@ void tst_Thumbnails::picturesFollowWhatIsShown()
             n += has(row) ? 1 : 0;
         return n;
     };
-    const auto listPictures = [&] { return pictured(list->count(), [&](int r) { return hasPicture(list, r); }); };
+    const auto listPictures
+        = [&] { return pictured(list->count(), [&](int r) { return hasPicture(list, r); }); };
     const auto tableLabels = [&] {
-        return pictured(table->rowCount(), [&](int r) { return table->cellWidget(r, 0) != nullptr; });
+        return pictured(
+            table->rowCount(), [&](int r) { return table->cellWidget(r, 0) != nullptr; });
     };
 
     // The walk stops at its capacity: the rows from the top, no further.
@@ -252,6 +267,61 @@ void tst_Thumbnails::picturesFollowWhatIsShown()
     QVERIFY(!hasPicture(list, firstUnseen));
     QCOMPARE(list->item(firstUnseen)->icon().cacheKey(), placeholder.cacheKey());
     QVERIFY(tableLabels() <= capacity);
+}
+
+void tst_Thumbnails::sortDuringTheWalk()
+{
+    RealLib lib;
+    QVERIFY(lib.isValid());
+    std::unique_ptr<Widget> window = lib.makeWindow();
+    QVERIFY(window->isBound());
+    window->show();
+    window->loadFolder(m_mixed, true);
+    auto* list = window->findChild<QListWidget*>("Lister");
+    auto* table = window->findChild<QTableWidget*>("Lister2");
+    const DiplayThumbnailThread* walk = window->thumbnailThread();
+    QCOMPARE(list->count(), 1500);
+    QVERIFY(walk->capacity() >= list->count());
+
+    // Sorted by name from Z while the first pictures arrive: most rows move.
+    QVERIFY(QTest::qWaitFor([&] { return hasPicture(list, 0); }));
+    QVERIFY(!walk->isWalkOver());
+    table->horizontalHeader()->setSortIndicator(1, Qt::DescendingOrder);
+    QVERIFY(!walk->isWalkOver());
+    QCOMPARE(list->item(0)->text(), QStringLiteral("IR_1499.bmp"));
+    QTRY_VERIFY_WITH_TIMEOUT(walk->isWalkOver(), 60000);
+
+    // Every row shows the picture of its own file, in both listers, in the same order.
+    const auto fileOf = [](const QVariant& data) {
+        return reinterpret_cast<IImageFile*>(data.value<quintptr>());
+    };
+    const auto centre = [](const QPixmap& pixmap) {
+        const QImage image = pixmap.toImage();
+        return image.isNull() ? QRgb(0) : image.pixel(image.width() / 2, image.height() / 2);
+    };
+    QHash<QString, QRgb> colourOf;
+    for (int level = 0; level < 6; ++level) {
+        const QImage own = DiplayThumbnailThread::readPicture(
+            m_dir.filePath(QStringLiteral("level%1.bmp").arg(level)));
+        QVERIFY(!own.isNull());
+        colourOf.insert(QString::number(level), own.pixel(own.width() / 2, own.height() / 2));
+    }
+    QCOMPARE(QSet<QRgb>(colourOf.cbegin(), colourOf.cend()).size(), 6);
+    QCOMPARE(table->rowCount(), list->count());
+    for (int row = 0; row < list->count(); ++row) {
+        IImageFile* file = fileOf(list->item(row)->data(ListerRole::ImageFile));
+        QVERIFY(file);
+        QCOMPARE(fileOf(table->item(row, 1)->data(ListerRole::ImageFile)), file);
+        const int number = file->fileInfo().fileName().mid(3, 4).toInt();
+        QCOMPARE(number, 1499 - row);
+        const QRgb expected = colourOf.value(QString::number(number % 6));
+        QVERIFY2(hasPicture(list, row), qPrintable(QString::number(row)));
+        QCOMPARE(
+            centre(list->item(row)->icon().pixmap(DiplayThumbnailThread::thumbnailSize)), expected);
+        auto* label = qobject_cast<QLabel*>(table->cellWidget(row, 0));
+        QVERIFY2(label, qPrintable(QString::number(row)));
+        QCOMPARE(centre(label->pixmap(Qt::ReturnByValue)), expected);
+    }
 }
 
 void tst_Thumbnails::fifoInAShotsPlaceIsRefused()
@@ -295,8 +365,8 @@ void tst_Thumbnails::fifoInAShotsPlaceIsRefused()
     std::unique_ptr<Widget> window = lib.makeWindow();
     window->show();
     window->loadFolder(dir.filePath(QStringLiteral("card")), true);
-    QVERIFY(::rename(QFile::encodeName(fifo).constData(), QFile::encodeName(doomed).constData())
-            == 0);
+    QVERIFY(
+        ::rename(QFile::encodeName(fifo).constData(), QFile::encodeName(doomed).constData()) == 0);
     auto* list = window->findChild<QListWidget*>("Lister");
     QCOMPARE(list->count(), 300);
 

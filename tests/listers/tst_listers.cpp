@@ -1,14 +1,17 @@
 #include "detailtable.h"
+#include "listorder.h"
 #include "shotwriter.h"
 #include "thumbnaillist.h"
 
 #include "iimagelister.h"
 #include "ishotstore.h"
 
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QPluginLoader>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -35,12 +38,22 @@ private slots:
     void selectImageFile();
     void listersFollowEachOtherOnce();
     void gridHoldsWholeThumbnails();
+    void sortByAColumn_data();
+    void sortByAColumn();
+    void sortKeptForEveryFill();
 
 private:
+    // Four shots whose names, dates and sizes each give another order.
+    bool writeSortableShots();
+    static QStringList names(const ThumbnailList& list);
+    static QStringList names(const DetailTable& table);
+    static void clickHeader(DetailTable& table, int column);
+
     static quintptr key(IImageFile* file) { return reinterpret_cast<quintptr>(file); }
     QString writeShots(QTemporaryDir& dir, int count);
 
     QTemporaryDir m_dir;
+    QTemporaryDir m_sortable;
     IShotStore* m_store = nullptr;
 };
 
@@ -56,6 +69,8 @@ void tst_Listers::initTestCase()
     QVERIFY(m_store);
     QVERIFY(m_store->setFolder(writeShots(m_dir, 5), true));
     QCOMPARE(m_store->files().size(), 5);
+    QVERIFY(m_sortable.isValid());
+    QVERIFY(writeSortableShots());
 }
 
 QString tst_Listers::writeShots(QTemporaryDir& dir, int count)
@@ -140,7 +155,8 @@ void tst_Listers::fillFollowsTheCollection()
 
         // The date is the creation time the collection sorts by, not the last change (the shots
         // were given modification times in 2023).
-        const QDateTime created = info.birthTime().isValid() ? info.birthTime() : info.lastModified();
+        const QDateTime created
+            = info.birthTime().isValid() ? info.birthTime() : info.lastModified();
         QCOMPARE(table.item(row, DetailTable::DateColumn)->text(),
             QLocale().toString(created, QLocale::ShortFormat));
         QCOMPARE(table.item(row, DetailTable::SizeColumn)->text(), QString("225.6 KB"));
@@ -366,4 +382,142 @@ void tst_Listers::gridHoldsWholeThumbnails()
 }
 
 QTEST_MAIN(tst_Listers)
+bool tst_Listers::writeSortableShots()
+{
+    // Written (so made) in this order: the newest is ir_3, the oldest IR_2. Natural name order
+    // is IR_1, IR_2, ir_3, IR_10; plain text order would put IR_10 second.
+    const QStringList order = { "IR_2.bmp", "IR_10.bmp", "IR_1.bmp", "ir_3.bmp" };
+    const QSet<QString> large = { "IR_10.bmp", "IR_1.bmp" };
+    const QDateTime first(QDate(2023, 6, 1), QTime(9, 30, 0));
+    for (int i = 0; i < order.size(); ++i) {
+        ShotSpec spec
+            = ShotWriter::makeSpec(320, 240, [i](int x, int y) { return quint8(x * y + i); });
+        spec.longVariant = large.contains(order.at(i));
+        const QString path = m_sortable.filePath(order.at(i));
+        if (!ShotWriter::write(path, spec) || !ShotWriter::setFileTime(path, first.addSecs(i * 60)))
+            return false;
+        // Creation times a clock tick apart at least.
+        QTest::qWait(5);
+    }
+    return true;
+}
+
+QStringList tst_Listers::names(const ThumbnailList& list)
+{
+    QStringList result;
+    for (int row = 0; row < list.count(); ++row)
+        result << list.item(row)->text();
+    return result;
+}
+
+QStringList tst_Listers::names(const DetailTable& table)
+{
+    QStringList result;
+    for (int row = 0; row < table.rowCount(); ++row)
+        result << table.item(row, DetailTable::NameColumn)->text();
+    return result;
+}
+
+void tst_Listers::clickHeader(DetailTable& table, int column)
+{
+    QHeaderView* header = table.horizontalHeader();
+    const QPoint inside(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+        header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, inside);
+}
+
+void tst_Listers::sortByAColumn_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("clicks");
+    QTest::addColumn<QStringList>("order"); // empty: the collection's own
+
+    const int name = DetailTable::NameColumn;
+    const int date = DetailTable::DateColumn;
+    const int size = DetailTable::SizeColumn;
+    QTest::newRow("name, from A") << name << 1
+                                  << QStringList { "IR_1.bmp", "IR_2.bmp", "ir_3.bmp",
+                                         "IR_10.bmp" };
+    QTest::newRow("name, from Z") << name << 2
+                                  << QStringList { "IR_10.bmp", "ir_3.bmp", "IR_2.bmp",
+                                         "IR_1.bmp" };
+    QTest::newRow("date, newest first")
+        << date << 1 << QStringList { "ir_3.bmp", "IR_1.bmp", "IR_10.bmp", "IR_2.bmp" };
+    QTest::newRow("date, oldest first")
+        << date << 2 << QStringList { "IR_2.bmp", "IR_10.bmp", "IR_1.bmp", "ir_3.bmp" };
+    // Equal sizes keep the order they had.
+    QTest::newRow("size, largest first")
+        << size << 1 << QStringList { "IR_1.bmp", "IR_10.bmp", "ir_3.bmp", "IR_2.bmp" };
+    QTest::newRow("size, smallest first")
+        << size << 2 << QStringList { "ir_3.bmp", "IR_2.bmp", "IR_1.bmp", "IR_10.bmp" };
+    QTest::newRow("the picture column sorts nothing")
+        << int(DetailTable::PictureColumn) << 1 << QStringList();
+}
+
+void tst_Listers::sortByAColumn()
+{
+    QFETCH(int, column);
+    QFETCH(int, clicks);
+    QFETCH(QStringList, order);
+    const auto back = qScopeGuard([this] { m_store->setFolder(m_dir.path(), true); });
+    QVERIFY(m_store->setFolder(m_sortable.path(), true));
+    ThumbnailList list;
+    DetailTable table;
+    ListOrder follower(&list, &table);
+    list.setCollection(m_store);
+    table.setCollection(m_store);
+    const QStringList collection = names(table);
+    // The collection's order, newest first, until the user sorts.
+    QCOMPARE(collection, QStringList({ "ir_3.bmp", "IR_1.bmp", "IR_10.bmp", "IR_2.bmp" }));
+    QCOMPARE(names(list), collection);
+    table.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&table));
+
+    for (int click = 0; click < clicks; ++click)
+        clickHeader(table, column);
+    const QStringList expected = order.isEmpty() ? collection : order;
+    QCOMPARE(names(table), expected);
+    QCOMPARE(names(list), expected);
+    QCOMPARE(table.sortColumn(), order.isEmpty() ? -1 : column);
+    // Both still find each file's row.
+    const QList<IImageFile*> files = m_store->files();
+    for (IImageFile* file : files) {
+        const int row = expected.indexOf(file->fileInfo().fileName());
+        QCOMPARE(table.rowOf(file), row);
+        QCOMPARE(list.itemOf(file), list.item(row));
+    }
+}
+
+void tst_Listers::sortKeptForEveryFill()
+{
+    const auto back = qScopeGuard([this] { m_store->setFolder(m_dir.path(), true); });
+    QVERIFY(m_store->setFolder(m_sortable.path(), true));
+    ThumbnailList list;
+    DetailTable table;
+    ListOrder follower(&list, &table);
+    table.setCollection(m_store);
+    list.setCollection(m_store);
+    table.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&table));
+    clickHeader(table, DetailTable::NameColumn);
+    const QStringList byName = { "IR_1.bmp", "IR_2.bmp", "ir_3.bmp", "IR_10.bmp" };
+
+    // The window fills either lister first; the list ends in the table's order either way.
+    for (bool tableFirst : { true, false }) {
+        list.setCollection(nullptr);
+        table.setCollection(nullptr);
+        if (tableFirst) {
+            table.setCollection(m_store);
+            list.setCollection(m_store);
+            follower.follow();
+        } else {
+            list.setCollection(m_store);
+            table.setCollection(m_store);
+        }
+        QCOMPARE(names(table), byName);
+        QCOMPARE(names(list), byName);
+    }
+    QCOMPARE(table.horizontalHeader()->sortIndicatorSection(), int(DetailTable::NameColumn));
+}
+
 #include "tst_listers.moc"
