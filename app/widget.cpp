@@ -6,6 +6,7 @@
 #include "optionsfile.h"
 #include "programtexts.h"
 #include "recentfolders.h"
+#include "toolbarfit.h"
 #include "toolicon.h"
 #include "windowtexts.h"
 #include "selmodel.h"
@@ -186,6 +187,12 @@ void Widget::completeLayout()
     ui->toolBarImageViewer->addSeparator();
     ui->toolBarImageViewer->addAction(ui->actionExport);
     ui->toolBarImageViewer->addWidget(newToolBarSpacer());
+    // Where the texts do not all fit (German, a large font, a narrow window) the shape tools,
+    // recognised by their pictures, show their icons alone first, then the other tools, Export
+    // last; every button stays in view.
+    new ToolBarTextFit(ui->toolBarImageViewer,
+        { { actSelect, actDot, actLine, actRectangle, actCircle },
+            { actPalette, actEraser, actRemoveAll }, { ui->actionExport } });
 
     m_listerWidget->setFrameShape(QFrame::NoFrame);
     ui->listWidget->installEventFilter(this);
@@ -206,8 +213,12 @@ void Widget::completeLayout()
 
     ui->layImageViewer->addWidget(m_viewerFrame, 1, 0);
 
+    // The two sources one above the other, each with its text beside the icon: the panel's
+    // width holds the longer text, where side by side they would not fit (German, or a large
+    // font) and one would hide behind the bar's extension button.
+    ui->toolBarGroup->setOrientation(Qt::Vertical);
     ui->toolBarGroup->setIconSize(QSize(32, 16));
-    ui->toolBarGroup->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    ui->toolBarGroup->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     ui->toolBarGroup->addAction(actRemovable);
     ui->toolBarGroup->addAction(actDirectory);
 
@@ -442,6 +453,18 @@ void Widget::showEvent(QShowEvent* event)
         readOptions();
     }
     setWindowState(Qt::WindowMaximized);
+    // The source panel holds the longer of its two button texts, in any language and font;
+    // both buttons are as wide, their texts one under the other.
+    if (m_bound) {
+        int widest = 0;
+        for (QAction* action : { actRemovable, actDirectory })
+            widest
+                = std::max(widest, ui->toolBarGroup->widgetForAction(action)->sizeHint().width());
+        for (QAction* action : { actRemovable, actDirectory })
+            ui->toolBarGroup->widgetForAction(action)->setMinimumWidth(widest);
+        const int needed = ui->toolBarGroup->sizeHint().width() + 2 * ui->widgetDir->frameWidth();
+        ui->widgetDir->setMinimumWidth(std::max(ui->widgetDir->minimumWidth(), needed));
+    }
 }
 
 void Widget::paintEvent(QPaintEvent* event)

@@ -129,7 +129,10 @@ void Widget::updateRecentMenu()
             }
         });
     }
-    m_recentMenu->setEnabled(!m_recentFolders.isEmpty());
+    // The menu stays enabled even when empty: it is the Directory action's own menu, and a
+    // disabled menu disables its action, the Directory button with it.
+    if (m_recentFolders.isEmpty())
+        m_recentMenu->addAction(WindowTexts::tr("No folder opened yet"))->setEnabled(false);
 }
 
 bool Widget::openPath(const QString& path)

@@ -916,6 +916,10 @@ Opens PATH: a folder shows its shots, a shot opens its folder and shows the shot
 <context>
     <name>WindowTexts</name>
     <message>
+        <source>No folder opened yet</source>
+        <translation>Noch kein Ordner geöffnet</translation>
+    </message>
+    <message>
         <source>%1 cannot be read: %2</source>
         <translation>%1 kann nicht gelesen werden: %2</translation>
     </message>

@@ -1,5 +1,6 @@
 #include "apptestsupport.h"
 #include "realpluginlib.h"
+#include "translations.h"
 
 #include "iimagelister.h"
 
@@ -16,6 +17,7 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QToolBar>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace AppTest;
@@ -42,6 +44,8 @@ private slots:
     void readoutAndSelectionFollowTheShot();
     void missingPdfViewerIsNamed();
     void copyingTheTables();
+    void toolBarsShowEveryButtonAt1280_data();
+    void toolBarsShowEveryButtonAt1280();
 
 private:
     struct Session : WindowSession
@@ -233,10 +237,15 @@ void tst_Comfort::recentFoldersAndReopeningTheLast()
     {
         Session s;
         QVERIFY(open(&s));
+        // Before any folder: the menu says so, and Directory can still be clicked.
+        auto* menu = s.window->findChild<QMenu*>("menuRecentFolders");
+        QVERIFY(menu);
+        QCOMPARE(menu->actions().size(), 1);
+        QVERIFY(!menu->actions().at(0)->isEnabled());
+        QVERIFY(s.action("actDirectory")->isEnabled());
         QVERIFY(s.window->openPath(m_root));
         QVERIFY(s.window->openPath(m_card));
-        auto* menu = s.window->findChild<QMenu*>("menuRecentFolders");
-        QVERIFY(menu && menu->isEnabled());
+        QVERIFY(menu->isEnabled() && s.action("actDirectory")->isEnabled());
         QStringList texts;
         for (QAction* action : menu->actions())
             texts.append(action->text());
@@ -462,6 +471,63 @@ void tst_Comfort::copyingTheTables()
     QTest::keyClick(info, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QApplication::focusWidget(), info);
     QCOMPARE(clipboard->text().split('\n', Qt::SkipEmptyParts), lines);
+}
+
+void tst_Comfort::toolBarsShowEveryButtonAt1280_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::newRow("English") << QString();
+    QTest::newRow("German") << QStringLiteral("GER");
+}
+
+void tst_Comfort::toolBarsShowEveryButtonAt1280()
+{
+    // A 1280 x 800 screen, maximised: no bar hides a button behind its extension button, in
+    // either tab.
+    QFETCH(QString, language);
+    Translations translations;
+    if (!language.isEmpty())
+        QVERIFY(translations.install(language) && translations.programLoaded());
+    Session s;
+    QVERIFY(s.start(Session::Shown::Exposed));
+    s.window->setWindowState(Qt::WindowNoState);
+    s.window->resize(1280, 800);
+    QTRY_COMPARE(s.window->size(), QSize(1280, 800));
+    QVERIFY(s.window->openPath(m_card));
+    for (int tab : { 0, 1 }) {
+        if (tab == 1)
+            QVERIFY(s.window->openPath(m_card + "/IR_0002.bmp"));
+        QCOMPARE(s.tab(), tab);
+        QApplication::processEvents();
+        const QList<QToolBar*> bars = s.window->findChildren<QToolBar*>();
+        for (QToolBar* bar : bars) {
+            if (!bar->isVisible())
+                continue;
+            const QString where
+                = bar->objectName() + QStringLiteral(" in tab ") + QString::number(tab);
+            auto* more = bar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
+            QVERIFY(more);
+            QTRY_VERIFY2(!more->isVisible(), qPrintable(where));
+            // Each button shown whole, not squeezed below what its text needs.
+            for (QAction* action : bar->actions()) {
+                if (!action->isVisible() || action->objectName().isEmpty())
+                    continue;
+                QWidget* button = bar->widgetForAction(action);
+                const QString what = where + QLatin1Char(' ') + action->objectName();
+                QVERIFY2(button->isVisible(), qPrintable(what));
+                QVERIFY2(button->width() >= button->sizeHint().width(), qPrintable(what));
+            }
+        }
+    }
+
+    // Room enough again: every tool shows its text.
+    s.window->resize(1900, 1000);
+    auto* viewerBar = s.window->findChild<QToolBar*>("toolBarImageViewer");
+    for (QAction* action : viewerBar->actions()) {
+        if (auto* button = qobject_cast<QToolButton*>(viewerBar->widgetForAction(action))) {
+            QTRY_COMPARE_WITH_TIMEOUT(button->toolButtonStyle(), Qt::ToolButtonTextUnderIcon, 2000);
+        }
+    }
 }
 
 QTEST_MAIN(tst_Comfort)

@@ -3,6 +3,7 @@
 #include "reportfilename.h"
 #include "shotstep.h"
 #include "startarguments.h"
+#include "toolbarfit.h"
 #include "tablecopy.h"
 #include "windowtexts.h"
 
@@ -37,6 +38,8 @@ private slots:
     void windowTexts();
     void reportFileName_data();
     void reportFileName();
+    void toolBarFit_data();
+    void toolBarFit();
 
 private:
     bool touch(const QString& relative, const QByteArray& content = "x") const
@@ -331,6 +334,40 @@ void tst_ComfortLogic::reportFileName()
     QCOMPARE(ReportFileName::suggested("/home/anna/Reports", "IR_0031.bmp"),
         QStringLiteral("/home/anna/Reports/IR_0031.pdf"));
     QCOMPARE(ReportFileName::suggested("/r", "roof.2024.bmp"), QStringLiteral("/r/roof.2024.pdf"));
+}
+
+void tst_ComfortLogic::toolBarFit_data()
+{
+    using Button = ToolBarFit::Button;
+    QTest::addColumn<QVector<Button>>("buttons");
+    QTest::addColumn<int>("fixed");
+    QTest::addColumn<int>("available");
+    QTest::addColumn<int>("steps");
+
+    // Three shape tools (group 1), two other tools (group 2), one that never drops its text,
+    // and 20 pixels of margins and spacing. With every text: 20 + 3 * 60 + 2 * 80 + 50 = 410.
+    const QVector<Button> bar = { { 60, 30, 1 }, { 60, 30, 1 }, { 60, 30, 1 }, { 80, 30, 2 },
+        { 80, 30, 2 }, { 50, 50, 0 } };
+    QTest::newRow("every text fits") << bar << 20 << 500 << 0;
+    QTest::newRow("exactly fits") << bar << 20 << 410 << 0;
+    QTest::newRow("one pixel short: the shape tools go first") << bar << 20 << 409 << 1;
+    QTest::newRow("shape tools alone suffice") << bar << 20 << 320 << 1;
+    QTest::newRow("then the other tools") << bar << 20 << 319 << 2;
+    QTest::newRow("icons alone fit exactly") << bar << 20 << 220 << 2;
+    QTest::newRow("even icons alone do not fit: the last step") << bar << 20 << 100 << 2;
+    QTest::newRow("nothing may drop") << QVector<Button> { { 60, 30, 0 } } << 0 << 10 << 0;
+    QTest::newRow("a gap in the groups is a step of its own")
+        << QVector<Button> { { 60, 30, 1 }, { 60, 30, 3 } } << 0 << 80 << 3;
+    QTest::newRow("no buttons") << QVector<Button>() << 0 << 0 << 0;
+}
+
+void tst_ComfortLogic::toolBarFit()
+{
+    QFETCH(QVector<ToolBarFit::Button>, buttons);
+    QFETCH(int, fixed);
+    QFETCH(int, available);
+    QFETCH(int, steps);
+    QCOMPARE(ToolBarFit::stepsToFit(buttons, fixed, available), steps);
 }
 
 QTEST_GUILESS_MAIN(tst_ComfortLogic)

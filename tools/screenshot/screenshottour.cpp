@@ -59,11 +59,12 @@ QObject* boundPart(const QString& folder, const char* iid)
     return nullptr;
 }
 
-// Clicks the button a tool bar shows for action.
+// Clicks the button a tool bar shows for action, once the bar has laid it out (a bar fits its
+// buttons to its width after each change of size).
 bool clickToolButton(QToolBar* toolBar, QAction* action)
 {
     QWidget* button = toolBar && action ? toolBar->widgetForAction(action) : nullptr;
-    if (!button || !button->isVisible())
+    if (!button || !waitUntil([button] { return button->isVisible(); }, shortWait))
         return false;
     click(button, button->rect().center());
     return true;
@@ -250,8 +251,7 @@ bool ScreenshotTour::exportReport()
         auto* tools = m_window->findChild<QToolBar*>(QStringLiteral("toolBarImageViewer"));
         if (!clickToolButton(tools, m_window->findChild<QAction*>(QStringLiteral("actionExport"))))
             return fail(QStringLiteral("no Export button"));
-        if (answerer.seen()
-            != QStringList { Widget::tr("Data export successful: %1").arg(pdf) })
+        if (answerer.seen() != QStringList { Widget::tr("Data export successful: %1").arg(pdf) })
             return fail(QStringLiteral("the export said: %1").arg(answerer.seen().join(" | ")));
     }
     if (opened.urls() != QList<QUrl> { QUrl::fromLocalFile(pdf) })
@@ -306,7 +306,19 @@ bool ScreenshotTour::showAnalysis()
 
 bool ScreenshotTour::save(const QString& name)
 {
-    // What the window shows, without the alpha channel a grab may carry: smaller files.
+    // What the window shows once its bars have fitted their buttons to their widths (a user
+    // sees it a moment later), without the alpha channel a grab may carry: smaller files.
+    waitUntil(
+        [this] {
+            const QList<QToolBar*> bars = m_window->findChildren<QToolBar*>();
+            for (QToolBar* bar : bars) {
+                auto* more = bar->findChild<QWidget*>(QStringLiteral("qt_toolbar_ext_button"));
+                if (bar->isVisible() && more && more->isVisible())
+                    return false;
+            }
+            return true;
+        },
+        shortWait / 10);
     QApplication::processEvents();
     const QImage picture = m_window->grab().toImage().convertToFormat(QImage::Format_RGB32);
     QImageWriter writer(QDir(m_outputFolder).filePath(name), "png");
