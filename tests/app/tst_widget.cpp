@@ -176,7 +176,8 @@ void tst_Widget::formSettings_data()
     row("widgetDir", "@hstretch", 2);
     row("toolBarGroup", "movable", false);
     row("toolBarGroup", "iconSize", QSize(32, 16));
-    row("toolBarGroup", "toolButtonStyle", int(Qt::ToolButtonTextUnderIcon));
+    row("toolBarGroup", "toolButtonStyle", int(Qt::ToolButtonTextBesideIcon));
+    row("toolBarGroup", "orientation", int(Qt::Vertical));
     row("toolBarGroup", "windowTitle", QStringLiteral("Item Tool"));
     row("frame", "frameShape", int(QFrame::HLine));
     row("frame", "styleSheet", QStringLiteral("background-color: rgb(172, 172, 172);"));
