@@ -15,6 +15,7 @@
 #include "serialdeviceinf.h"
 
 #include <QColor>
+#include <QJsonObject>
 #include <QLocale>
 #include <QMainWindow>
 #include <QMetaObject>
@@ -43,6 +44,7 @@ class QTableWidgetItem;
 class QTreeView;
 
 class DiplayThumbnailThread;
+struct KeptView;
 class RangeEditor;
 class SelModel;
 
@@ -274,6 +276,10 @@ private:
 
     // Annotations (widget_annotations.cpp).
     ShotAnnotations shownAnnotations();
+    // The palette, isotherm and ΔT reference shown now, and the kept ones brought back
+    // (shapeOfRecord: the shown shape of each kept one, null where one was left out).
+    KeptView shownView();
+    void restoreView(const KeptView& view, const QList<QObject*>& shapeOfRecord);
     // Keeps what the user added to the shown shot; a failure is told in the status bar.
     bool saveShownAnnotations();
     // Brings back what was kept for a shot that has just been opened, or starts it empty.
@@ -377,6 +383,7 @@ private:
     QString m_shownKey;
     QString m_shownName;
     bool m_shownWritable = false;
+    QJsonObject m_shownView; // the kept "view" of the shown shot, with keys of later versions
 
     // View menu (widget_view.cpp).
     QMenu* m_viewMenu = nullptr;

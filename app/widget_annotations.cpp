@@ -6,6 +6,7 @@
 #include "ui_widget.h"
 
 #include "rangeeditor.h"
+#include "keptview.h"
 #include "selmodel.h"
 
 #include <QStatusBar>
@@ -45,7 +46,48 @@ ShotAnnotations Widget::shownAnnotations()
     // The shot's own range: a kept range shown over it belongs to no shot.
     annotations.rangeMin = m_shotRangeMin;
     annotations.rangeMax = m_shotRangeMax;
+    // Palette and isotherm are the viewer's for every shot: they alone make no file, but a
+    // shot whose work is kept keeps them too, with the reference of its ΔT column.
+    if (!annotations.isEmpty()) {
+        annotations.view = m_shownView;
+        shownView().writeInto(&annotations.view);
+    }
     return annotations;
+}
+
+KeptView Widget::shownView()
+{
+    KeptView view;
+    view.palette = m_viewerFrame->property("paletteName").toString();
+    QVariantMap isotherm;
+    if (QMetaObject::invokeMethod(
+            m_viewerFrame, "isothermRecord", Q_RETURN_ARG(QVariantMap, isotherm))
+        && !isotherm.isEmpty()) {
+        view.isothermMode = isotherm.value(QStringLiteral("mode")).toInt();
+        view.isothermLowC = isotherm.value(QStringLiteral("lowC")).toDouble();
+        view.isothermHighC = isotherm.value(QStringLiteral("highC")).toDouble();
+        const QColor colour = isotherm.value(QStringLiteral("colour")).value<QColor>();
+        if (colour.isValid())
+            view.isothermColour = colour.name();
+    }
+    view.reference = m_viewer->shapes().indexOf(const_cast<QObject*>(m_selModel->reference()));
+    return view;
+}
+
+void Widget::restoreView(const KeptView& view, const QList<QObject*>& shapeOfRecord)
+{
+    if (!view.palette.isEmpty())
+        m_viewerFrame->setProperty("paletteName", view.palette);
+    if (view.isothermMode != KeptView::NoIsotherm) {
+        QVariantMap isotherm { { QStringLiteral("mode"), view.isothermMode },
+            { QStringLiteral("lowC"), view.isothermLowC },
+            { QStringLiteral("highC"), view.isothermHighC } };
+        if (QColor::isValidColor(view.isothermColour))
+            isotherm.insert(QStringLiteral("colour"), QColor(view.isothermColour));
+        QMetaObject::invokeMethod(m_viewerFrame, "setIsothermRecord", Q_ARG(QVariantMap, isotherm));
+    }
+    if (view.reference >= 0 && view.reference < shapeOfRecord.size())
+        m_selModel->setReference(shapeOfRecord.at(view.reference));
 }
 
 bool Widget::saveShownAnnotations()
@@ -68,6 +110,8 @@ void Widget::restoreAnnotations(IImageFile* file)
     m_shownWritable = !m_shownKey.isEmpty();
     const AnnotationStore::Loaded loaded
         = m_shownKey.isEmpty() ? AnnotationStore::Loaded() : m_annotationStore.load(m_shownKey);
+    m_shownView
+        = loaded.status == AnnotationStore::Loaded::Ok ? loaded.annotations.view : QJsonObject();
     // A remark belongs to its shot: one shot's remark never prints in another's report.
     ui->editRemarks->setPlainText(
         loaded.status == AnnotationStore::Loaded::Ok ? loaded.annotations.remark : QString());
@@ -98,17 +142,22 @@ void Widget::restoreAnnotations(IImageFile* file)
     QMetaObject::invokeMethod(
         m_plateFrame, "showRange", Q_ARG(int, kept.rangeMin), Q_ARG(int, kept.rangeMax));
     int skipped = 0;
+    QList<QObject*> shapeOfRecord; // null for a kept shape left out
     for (const StoredShape& shape : kept.shapes) {
         bool added = false;
         QMetaObject::invokeMethod(m_viewerFrame, "addShapeRecord", Q_RETURN_ARG(bool, added),
             Q_ARG(QVariantMap, shapeRecord(shape)));
         const QList<QObject*> shapes = m_viewer->shapes();
-        if (added && !shapes.isEmpty())
+        if (added && !shapes.isEmpty()) {
             shapes.last()->setProperty("name", shape.name);
-        else
+            shapeOfRecord.append(shapes.last());
+        } else {
             ++skipped;
+            shapeOfRecord.append(nullptr);
+        }
     }
     m_selModel->setNameCounter(kept.nameCounter);
+    restoreView(KeptView::read(kept.view), shapeOfRecord);
     m_selModel->refresh();
     ui->tblImageSels->clearSelection();
     if (skipped > 0) {

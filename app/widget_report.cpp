@@ -84,6 +84,15 @@ ReportInput Widget::shownReportInput()
         for (int i = 0; i < table.size(); ++i)
             input.scale.colours[i] = QRgb(table.at(i).toUInt());
     }
+    // The isotherm's band on the scale; its pixels are in the picture already.
+    QVariantMap isotherm;
+    QMetaObject::invokeMethod(m_viewerFrame, "isothermRecord", Q_RETURN_ARG(QVariantMap, isotherm));
+    if (isotherm.contains(QStringLiteral("bandFrom"))) {
+        input.scale.hasBand = true;
+        input.scale.bandFrom = isotherm.value(QStringLiteral("bandFrom")).toDouble();
+        input.scale.bandTo = isotherm.value(QStringLiteral("bandTo")).toDouble();
+        input.scale.bandColour = isotherm.value(QStringLiteral("colour")).value<QColor>();
+    }
     return input;
 }
 
@@ -100,8 +109,7 @@ bool Widget::writeReport(const QString& fileName, const QVector<ReportInput>& sh
         return false;
     }
     QMessageBox::information(this, QString(),
-        tr("Data export successful: %1").arg(QDir::toNativeSeparators(fileName)),
-        QMessageBox::Ok);
+        tr("Data export successful: %1").arg(QDir::toNativeSeparators(fileName)), QMessageBox::Ok);
     openPdf(fileName);
     return true;
 }

@@ -304,9 +304,33 @@ void AnalysisPanel::refresh()
         m_histogramX->setTitleText(tr("Temperature (%1)").arg(unit));
         m_shownUnit = unit;
     }
+    followIsotherm();
     refreshProfile();
     refreshHistogram();
     refreshIsothermResult();
+}
+
+void AnalysisPanel::followIsotherm()
+{
+    // The isotherm may be set from outside the panel (a shot's kept settings): the controls
+    // show it, without applying it once more. Typed ends of an isotherm that is off stay.
+    const QVariantMap record = m_viewer->isothermRecord();
+    const int mode = record.value(QStringLiteral("mode")).toInt();
+    const int index = m_isothermMode->findData(mode);
+    if (index >= 0 && index != m_isothermMode->currentIndex()) {
+        QSignalBlocker blocker(m_isothermMode);
+        m_isothermMode->setCurrentIndex(index);
+    }
+    if (mode == int(Isotherm::Mode::Off))
+        return;
+    const bool fahrenheit = m_viewer->unitText() == QStringLiteral("\u2109");
+    const auto shown = [fahrenheit](double celsius) {
+        return fahrenheit ? kelvo::fahrenheitFromCelsius(celsius) : celsius;
+    };
+    QSignalBlocker lowBlocker(m_isothermLow);
+    QSignalBlocker highBlocker(m_isothermHigh);
+    m_isothermLow->setValue(shown(record.value(QStringLiteral("lowC")).toDouble()));
+    m_isothermHigh->setValue(shown(record.value(QStringLiteral("highC")).toDouble()));
 }
 
 void AnalysisPanel::refreshProfile()

@@ -49,6 +49,7 @@ private:
     void refreshProfile();
     void refreshHistogram();
     void refreshIsothermResult();
+    void followIsotherm();
     // Why there is nothing to draw, or empty when there is.
     QString missingReason(bool needsLine) const;
     void updateIsothermColourButton();

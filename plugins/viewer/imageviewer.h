@@ -103,6 +103,14 @@ public:
     Q_INVOKABLE bool addShapeRecord(const QVariantMap& record);
     // The shown palette's 256 colours (QRgb), the coldest first; empty without a shot.
     Q_INVOKABLE QVariantList paletteTable() const;
+    // The isotherm as plain values, so the program can keep it with a shot and mark it on the
+    // report's colour scale: "mode" (an Isotherm::Mode number), "lowC" and "highC" (the typed
+    // ends in Celsius), "colour" (a QColor) and, while it holds levels of the shown shot,
+    // "bandFrom" and "bandTo" (where it lies on the scale of the range, see ScaleBand).
+    Q_INVOKABLE QVariantMap isothermRecord() const;
+    // Sets the isotherm from such a record (mode, lowC, highC and, when valid, colour), as if
+    // typed in the analysis panel; an unknown mode is ignored.
+    Q_INVOKABLE void setIsothermRecord(const QVariantMap& record);
     bool showSpots() const { return m_showSpots; }
     void setShowSpots(bool on);
 

@@ -5,6 +5,8 @@
 
 #include "measurementshape.h"
 #include "palettes.h"
+#include "scaleband.h"
+#include "temperatureunit.h"
 
 QVariantList ImageViewer::shapeRecords() const
 {
@@ -46,4 +48,30 @@ QVariantList ImageViewer::paletteTable() const
     for (QRgb colour : Palettes::table(m_paletteName, m_file->data()->paletteColors))
         colours.append(uint(colour));
     return colours;
+}
+
+QVariantMap ImageViewer::isothermRecord() const
+{
+    QVariantMap record { { QStringLiteral("mode"), int(m_isothermMode) },
+        { QStringLiteral("lowC"), m_isothermLowC }, { QStringLiteral("highC"), m_isothermHighC },
+        { QStringLiteral("colour"), m_isothermColour } };
+    const ScaleBand band = ScaleBand::of(m_isotherm, m_range);
+    if (m_file && band.found) {
+        record.insert(QStringLiteral("bandFrom"), band.from);
+        record.insert(QStringLiteral("bandTo"), band.to);
+    }
+    return record;
+}
+
+void ImageViewer::setIsothermRecord(const QVariantMap& record)
+{
+    const int mode = record.value(QStringLiteral("mode"), -1).toInt();
+    if (mode < int(Isotherm::Mode::Off) || mode > int(Isotherm::Mode::Between))
+        return;
+    // setIsotherm takes the shown unit; the record is in Celsius.
+    const int unit = m_file ? m_file->unit() : kelvo::Celsius;
+    setIsotherm(Isotherm::Mode(mode),
+        kelvo::inUnit(record.value(QStringLiteral("lowC")).toDouble(), unit),
+        kelvo::inUnit(record.value(QStringLiteral("highC")).toDouble(), unit),
+        record.value(QStringLiteral("colour")).value<QColor>());
 }

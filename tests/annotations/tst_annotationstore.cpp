@@ -1,4 +1,5 @@
 #include "annotationstore.h"
+#include "keptview.h"
 #include "smalldisk.h"
 
 #include <QDir>
@@ -22,6 +23,9 @@ private slots:
     void newerFormatIsKept();
     void emptyAnnotations();
     void fullDisk();
+    void viewSettings_data();
+    void viewSettings();
+    void viewKeepsLaterKeys();
 };
 
 namespace {
@@ -183,6 +187,65 @@ void tst_AnnotationStore::fullDisk()
     QVERIFY2(error.contains("No space left on device"), qPrintable(error));
     QCOMPARE(readAll(store.pathOf(key)), before);
     QVERIFY(store.load(key).annotations == sample());
+}
+
+void tst_AnnotationStore::viewSettings_data()
+{
+    QTest::addColumn<QByteArray>("view");
+    QTest::addColumn<QString>("palette");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<double>("low");
+    QTest::addColumn<QString>("colour");
+    QTest::addColumn<int>("reference");
+    QTest::newRow("all kept")
+        << QByteArray(R"({"palette": "rainbow", "reference": 2, "isotherm": {"mode": "between",
+               "low": 30.5, "high": -4, "colour": "#FF00aa"}})")
+        << "rainbow" << 3 << 30.5 << "#ff00aa" << 2;
+    QTest::newRow("nothing kept") << QByteArray("{}") << "" << -1 << 0.0 << "" << -1;
+    QTest::newRow("isotherm off keeps no ends")
+        << QByteArray(R"({"isotherm": {"mode": "off"}})") << "" << 0 << 0.0 << "" << -1;
+    QTest::newRow("damaged values count as not kept")
+        << QByteArray(R"({"palette": 3, "reference": 1.5, "isotherm": {"mode": "above",
+               "low": "hot", "high": 1}})")
+        << "" << -1 << 0.0 << "" << -1;
+    QTest::newRow("unknown mode, negative reference")
+        << QByteArray(R"({"reference": -1, "isotherm": {"mode": "inside", "low": 1, "high": 2}})")
+        << "" << -1 << 0.0 << "" << -1;
+    QTest::newRow("colour not #rrggbb is the viewer's own")
+        << QByteArray(R"({"isotherm": {"mode": "below", "low": 1e3, "high": 2, "colour": "red"}})")
+        << "" << 2 << 1000.0 << "" << -1;
+}
+
+void tst_AnnotationStore::viewSettings()
+{
+    QFETCH(QByteArray, view);
+    QFETCH(QString, palette);
+    QFETCH(int, mode);
+    QFETCH(double, low);
+    QFETCH(QString, colour);
+    QFETCH(int, reference);
+    const KeptView read = KeptView::read(QJsonDocument::fromJson(view).object());
+    QCOMPARE(read.palette, palette);
+    QCOMPARE(read.isothermMode, mode);
+    QCOMPARE(read.isothermLowC, low);
+    QCOMPARE(read.isothermColour, colour);
+    QCOMPARE(read.reference, reference);
+    // What is read is written back the same, and read again alike.
+    QJsonObject written;
+    read.writeInto(&written);
+    QCOMPARE(KeptView::read(written), read);
+}
+
+void tst_AnnotationStore::viewKeepsLaterKeys()
+{
+    // Keys a later version adds survive a save by this one; keys this one knows follow the view.
+    QJsonObject view { { "palette", "rainbow" }, { "reference", 0 }, { "zoom", 2.5 } };
+    KeptView shown = KeptView::read(view);
+    shown.palette = "whitehot";
+    shown.reference = -1;
+    shown.writeInto(&view);
+    QCOMPARE(view,
+        QJsonObject({ { "palette", "whitehot" }, { "zoom", 2.5 } }));
 }
 
 QTEST_GUILESS_MAIN(tst_AnnotationStore)

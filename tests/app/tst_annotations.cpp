@@ -2,7 +2,11 @@
 #include "realpluginlib.h"
 #include "urlcatcher.h"
 
+#include "selmodel.h"
+
+#include <QComboBox>
 #include <QCryptographicHash>
+#include <QDoubleSpinBox>
 #include <QDesktopServices>
 #include <QDirIterator>
 #include <QProcess>
@@ -28,6 +32,23 @@ QString runTool(const QString& program, const QStringList& arguments)
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
+// The boxes (in points) of the words of page 1 that match pattern.
+QVector<QRectF> wordBoxes(const QString& pdf, const QRegularExpression& pattern)
+{
+    const QString html = runTool("pdftotext", { "-bbox", "-f", "1", "-l", "1", pdf, "-" });
+    static const QRegularExpression word("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" "
+                                         "xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>");
+    QVector<QRectF> boxes;
+    for (auto it = word.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        if (pattern.match(m.captured(5)).hasMatch()) {
+            boxes.append(QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                QPointF(m.captured(3).toDouble(), m.captured(4).toDouble())));
+        }
+    }
+    return boxes;
+}
+
 QString pdfPage(const QString& pdf, int page)
 {
     const QString number = QString::number(page);
@@ -50,6 +71,7 @@ private slots:
     void damagedAndNewerFiles();
     void failedSave();
     void reportOfSelection();
+    void viewKeptPerShot();
 
 private:
     using Session = WindowSession;
@@ -351,6 +373,131 @@ void tst_Annotations::reportOfSelection()
     QCOMPARE(s.window->currentFile()->fileInfo().fileName(), QStringLiteral("IR_0002.bmp"));
     QCOMPARE(rows(s), secondRows);
     QCOMPARE(remark(s), QStringLiteral("Second shot remark"));
+}
+
+void tst_Annotations::viewKeptPerShot()
+{
+    // IR_0001 is 20 ℃ on the left half and 35 ℃ on the right. Its work: a dot on the left, a
+    // rectangle on the right as the ΔT reference, the grey palette and an isotherm from 30 ℃
+    // typed in the analysis panel.
+    const auto isothermOf = [](QObject* viewer) {
+        QVariantMap record;
+        QMetaObject::invokeMethod(viewer, "isothermRecord", Q_RETURN_ARG(QVariantMap, record));
+        return record;
+    };
+    QStringList shownRows;
+    {
+        Session s;
+        QVERIFY(start(&s, m_card));
+        QVERIFY(open(s, "IR_0001.bmp"));
+        QTest::mouseClick(s.viewer, Qt::LeftButton, {}, viewerPoint(s.viewer, 40, 120));
+        s.window->findChild<QAction*>("actRectangle")->trigger();
+        dragOnViewer(s.viewer, QPoint(200, 60), QPoint(300, 180));
+        QVERIFY(s.viewer->setProperty("paletteName", "whitehot"));
+        QWidget* panel = nullptr;
+        QVERIFY(QMetaObject::invokeMethod(
+            s.viewer, "analysisPanel", Q_RETURN_ARG(QWidget*, panel)));
+        auto* mode = panel->findChild<QComboBox*>("isothermMode");
+        auto* low = panel->findChild<QDoubleSpinBox*>("isothermLow");
+        low->setValue(30.0);
+        mode->setCurrentIndex(mode->findData(1)); // Above
+        auto* table = s.window->findChild<QTableView*>("tblImageSels");
+        auto* model = qobject_cast<SelModel*>(table->model());
+        QVERIFY(model);
+        model->setReference(s.lib->viewer()->shapes().at(1));
+        shownRows = rows(s);
+        QCOMPARE(model->columnCount(), 6);
+
+        // Another shot, looked at in other settings, keeps nothing of them.
+        QVERIFY(open(s, "IR_0002.bmp"));
+        QVERIFY(s.viewer->setProperty("paletteName", "camera"));
+        mode->setCurrentIndex(mode->findData(0)); // Off
+        QVERIFY(rows(s).isEmpty());
+
+        // Back on the first shot: its palette, its isotherm (the panel shows it) and reference.
+        QVERIFY(open(s, "IR_0001.bmp"));
+        QCOMPARE(s.viewer->property("paletteName").toString(), QStringLiteral("whitehot"));
+        QCOMPARE(mode->currentData().toInt(), 1);
+        QCOMPARE(low->value(), 30.0);
+        QCOMPARE(rows(s), shownRows);
+
+        // The report of the shot: the isotherm's pixels on the picture's right half and its
+        // band on the scale, read back from the PDF's pixels.
+        QTemporaryDir target;
+        const QString pdf = target.filePath("report.pdf");
+        s.window->setSaveFileDialog(
+            [&pdf](QWidget*, const QString&, const QString&, const QString&) { return pdf; });
+        UrlCatcher urls;
+        {
+            DialogAnswerer answerer;
+            answerer.expect(DialogAnswerer::click(QMessageBox::Ok));
+            s.window->findChild<QAction*>("actionExport")->trigger();
+            QCOMPARE(answerer.seen().size(), 1);
+        }
+        runTool("pdftoppm",
+            { "-r", "72", "-f", "1", "-l", "1", "-png", "-singlefile", pdf, target.filePath("page") });
+        const QImage page
+            = QImage(target.filePath("page.png")).convertToFormat(QImage::Format_RGB32);
+        QVERIFY(!page.isNull());
+        const QVector<QRectF> labels = wordBoxes(pdf, QRegularExpression("^-?\\d+\\.\\d℃$"));
+        QCOMPARE(labels.size(), 2); // the scale's two ends
+        const int scaleTop = int(labels.first().top()) - 2;
+        const int scaleBottom = int(labels.first().bottom()) + 2;
+        const QRectF remark = wordBoxes(pdf, QRegularExpression("^Remarks$")).value(0);
+        const auto isGreen = [](QRgb p) {
+            return qGreen(p) > 200 && qRed(p) < 60 && qBlue(p) < 60;
+        };
+        int leftGreen = 0;
+        int rightGreen = 0;
+        for (int y = int(remark.bottom()) + 20; y < scaleTop; ++y) {
+            for (int x = 0; x < page.width(); ++x) {
+                if (isGreen(page.pixel(x, y)))
+                    ++(x < page.width() / 2 ? leftGreen : rightGreen);
+            }
+        }
+        QCOMPARE(leftGreen, 0);
+        QVERIFY2(rightGreen > 5000, qPrintable(QString::number(rightGreen)));
+        // 30 ℃ lies two thirds up the range of 20 to 35 ℃: the band covers the bar's last third.
+        int bandLeft = page.width();
+        for (int y = scaleTop; y <= scaleBottom; ++y) {
+            for (int x = int(labels.first().right()); x < int(labels.last().left()); ++x) {
+                if (isGreen(page.pixel(x, y)))
+                    bandLeft = std::min(bandLeft, x);
+            }
+        }
+        const double barLeft = labels.first().right();
+        const double barRight = labels.last().left();
+        const double from = (bandLeft - barLeft) / (barRight - barLeft);
+        QVERIFY2(from > 0.6 && from < 0.72, qPrintable(QString::number(from)));
+        QVERIFY(s.window->close());
+    }
+
+    // Restarted: the shot opens in its kept palette and isotherm, with its reference.
+    {
+        Session s;
+        QVERIFY(start(&s, m_card));
+        QVERIFY(open(s, "IR_0001.bmp"));
+        QCOMPARE(s.viewer->property("paletteName").toString(), QStringLiteral("whitehot"));
+        QCOMPARE(isothermOf(s.viewer).value("mode").toInt(), 1);
+        QCOMPARE(isothermOf(s.viewer).value("lowC").toDouble(), 30.0);
+        QCOMPARE(rows(s), shownRows);
+
+        // A file of an earlier version, without "view", opens as before: the viewer's palette
+        // and isotherm stay as they are.
+        const QString older = s.window->annotationFolder() + '/'
+            + keyOf(QDir(m_card).filePath("IR_0002.bmp")) + ".json";
+        QFile file(older);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(R"({"format": "kelvo-annotations", "version": 1, "nameCounter": 1,
+            "displayRange": {"low": 0, "high": 255},
+            "shapes": [{"kind": "Dot", "name": "S1", "at": [5, 5]}]})");
+        file.close();
+        QVERIFY(s.viewer->setProperty("paletteName", "blackhot"));
+        QVERIFY(open(s, "IR_0002.bmp"));
+        QCOMPARE(rows(s).size(), 1);
+        QCOMPARE(s.viewer->property("paletteName").toString(), QStringLiteral("blackhot"));
+        QCOMPARE(isothermOf(s.viewer).value("mode").toInt(), 1);
+    }
 }
 
 QTEST_MAIN(tst_Annotations)
