@@ -7,6 +7,7 @@
 #include "widget.h"
 #include "ui_widget.h"
 
+#include "flowrow.h"
 #include "rangeeditor.h"
 
 #include <QAction>
@@ -166,9 +167,10 @@ void Widget::setUpViewMenu()
     paletteLabel->setObjectName(QStringLiteral("paletteLabel"));
     ui->formLayout_3->addRow(paletteLabel, m_paletteBox);
 
-    // The two tools a user turns on and off most, in sight beside the palette.
-    auto* toolRow = new QHBoxLayout;
-    toolRow->setSpacing(4);
+    // The two tools a user turns on and off most, in sight below the palette; on two lines
+    // when their texts are too long for one.
+    auto* toolRow = new FlowRow(this);
+    toolRow->setObjectName(QStringLiteral("showRow"));
     for (QAction* action : { spots, analysis }) {
         auto* button = new QToolButton(this);
         button->setDefaultAction(action);
@@ -176,9 +178,8 @@ void Widget::setUpViewMenu()
         button->setAutoRaise(false);
         toolRow->addWidget(button);
     }
-    toolRow->addStretch(1);
-    auto* toolsLabel = new QLabel(tr("Show"), this);
-    ui->formLayout_3->addRow(toolsLabel, toolRow);
+    // The whole panel's width: the buttons say what they show.
+    ui->formLayout_3->addRow(toolRow);
     setUpRangeEditor();
 }
 

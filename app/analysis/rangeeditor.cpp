@@ -22,7 +22,7 @@ RangeEditor::RangeEditor(QWidget* parent)
         edit->setAlignment(Qt::AlignRight);
         // Room for "-40.0" or "1832.0" and no more: the panel is narrow.
         edit->setMaximumWidth(
-            edit->fontMetrics().horizontalAdvance(QStringLiteral("-0000.00")) + 16);
+            edit->fontMetrics().horizontalAdvance(QStringLiteral("-0000.0")) + 12);
         connect(edit, &QLineEdit::editingFinished, this, &RangeEditor::applyTyped);
         return edit;
     };
@@ -49,12 +49,13 @@ RangeEditor::RangeEditor(QWidget* parent)
     fields->addWidget(new QLabel(QStringLiteral("\u2013"), this));
     fields->addWidget(m_high);
     fields->addWidget(m_unit);
+    fields->addSpacing(6);
+    fields->addWidget(m_keep);
     fields->addStretch(1);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
     layout->addLayout(fields);
-    layout->addWidget(m_keep);
     layout->addWidget(m_hint);
     setFile(nullptr);
 }

@@ -598,10 +598,6 @@
         <translation>Analysewerkzeuge</translation>
     </message>
     <message>
-        <source>Show</source>
-        <translation>Anzeigen</translation>
-    </message>
-    <message>
         <source>%1 could not be shown: no program for PDF files was found. Install a PDF viewer (for example Evince or Okular) to open it.</source>
         <translation>%1 konnte nicht angezeigt werden: Es wurde kein Programm für PDF-Dateien gefunden. Installieren Sie einen PDF-Betrachter (zum Beispiel Evince oder Okular), um die Datei zu öffnen.</translation>
     </message>
@@ -833,7 +829,7 @@
     </message>
     <message>
         <source>Keep range</source>
-        <translation>Bereich beibehalten</translation>
+        <translation>Beibehalten</translation>
     </message>
     <message>
         <source>Open the next shots in this range instead of their own, to compare them</source>

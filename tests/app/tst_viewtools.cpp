@@ -21,6 +21,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QToolBar>
 #include <QtTest>
 
@@ -42,6 +43,7 @@ private slots:
     void brokenCalibrationShowsNothingAndSaysWhy();
     void deltaAgainstAReferenceInTableAndReport();
     void typedAndKeptRange();
+    void settingsShowWholeInGermanAt1280();
 
 private:
     struct Session : WindowSession
@@ -581,6 +583,43 @@ void tst_ViewTools::typedAndKeptRange()
     QVERIFY(show(&s, QStringLiteral("narrow.bmp")));
     QCOMPARE(plateTexts(), QString("24,0%1|32,0%1").arg(celsius));
     QVERIFY(checkPixels(68, 204));
+}
+
+void tst_ViewTools::settingsShowWholeInGermanAt1280()
+{
+    // The German texts are the longest: every button and box of the Settings panel shows its
+    // text whole in a window of 1280 x 800, and stays inside the panel.
+    Translations translations;
+    QVERIFY(translations.install(QStringLiteral("GER")));
+    const auto english = qScopeGuard(
+        [] { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); });
+    Session s;
+    QVERIFY(open(&s, QStringLiteral("narrow.bmp")));
+    s.window->resize(1280, 800);
+    auto* panel = s.window->findChild<QWidget*>("frameImageInfo");
+    auto* spots = s.window->findChild<QAction*>("actSpots");
+    QVERIFY(panel && spots);
+    QCOMPARE(spots->text(), QString::fromUtf8("Heiß- und Kaltpunkte"));
+    QVERIFY(QTest::qWaitFor([&] { return s.window->width() == 1280; }));
+    QApplication::processEvents();
+    const QRect inside = panel->rect();
+    const QStringList names = { "showRow", "rangeEditor", "rangeLow", "rangeHigh", "keepRange",
+        "cbPalette", "cbUnit" };
+    QList<QWidget*> widgets;
+    for (const QString& name : names)
+        widgets.append(panel->findChild<QWidget*>(name));
+    widgets.append(panel->findChild<QWidget*>("showRow")->findChildren<QToolButton*>().first());
+    widgets.append(panel->findChild<QWidget*>("showRow")->findChildren<QToolButton*>().last());
+    for (QWidget* widget : widgets) {
+        QVERIFY(widget && widget->isVisible());
+        const QRect place(widget->mapTo(panel, QPoint(0, 0)), widget->size());
+        QVERIFY2(inside.contains(place),
+            qPrintable(widget->objectName() + " leaves the panel"));
+        if (qobject_cast<QAbstractButton*>(widget)) {
+            QVERIFY2(widget->width() >= widget->sizeHint().width(),
+                qPrintable(static_cast<QAbstractButton*>(widget)->text() + " is clipped"));
+        }
+    }
 }
 
 QTEST_MAIN(tst_ViewTools)
