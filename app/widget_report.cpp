@@ -4,6 +4,7 @@
 #include "widget.h"
 #include "ui_widget.h"
 
+#include "keptview.h"
 #include "photoreport.h"
 #include "programtexts.h"
 #include "reportfilename.h"
@@ -166,15 +167,21 @@ void Widget::reportOfSelection()
     IImageFile* shownBefore = m_currentFile;
     const int tabBefore = ui->tabWidget->currentIndex();
     saveShownAnnotations();
+    // A shot without kept view settings is reported in the palette and isotherm shown now, not
+    // in those of the shot reported before it; and they are shown again afterwards.
+    KeptView shownNow = shownView();
+    shownNow.reference = -1;
     QVector<ReportInput> shots;
     QStringList unreadable;
     for (IImageFile* file : files) {
+        restoreView(shownNow, {});
         openInViewer(file);
         if (m_currentFile == file)
             shots.append(shownReportInput());
         else
             unreadable.append(file->fileInfo().fileName());
     }
+    restoreView(shownNow, {});
     if (shownBefore) {
         openInViewer(shownBefore);
     } else {

@@ -319,8 +319,10 @@ void tst_Annotations::reportOfSelection()
     s.window->findChild<QAction*>("actRectangle")->trigger();
     dragOnViewer(s.viewer, QPoint(100, 100), QPoint(220, 180));
     s.window->findChild<QPlainTextEdit*>("editRemarks")->setPlainText("First shot remark");
+    QVERIFY(s.viewer->setProperty("paletteName", "rainbow"));
     const QStringList firstRows = rows(s);
     QVERIFY(open(s, "IR_0002.bmp"));
+    QVERIFY(s.viewer->setProperty("paletteName", "whitehot"));
     s.window->findChild<QPlainTextEdit*>("editRemarks")->setPlainText("Second shot remark");
     s.window->findChild<QAction*>("actLine")->trigger();
     dragOnViewer(s.viewer, QPoint(10, 10), QPoint(300, 200));
@@ -369,10 +371,30 @@ void tst_Annotations::reportOfSelection()
     QVERIFY(tableHas(pdfPage(pdf, 4), firstRows.at(0)));
     QVERIFY(tableHas(pdfPage(pdf, 4), firstRows.at(1)));
 
+    // Each shot in its own kept palette: IR_0001's cold half blue in the rainbow, IR_0002 in
+    // greys.
+    const auto bluePixels = [&pdf, &target](int page) {
+        const QString prefix = target.filePath(QStringLiteral("page%1").arg(page));
+        runTool("pdftoppm", { "-r", "36", "-f", QString::number(page), "-l",
+                                QString::number(page), "-png", "-singlefile", pdf, prefix });
+        const QImage image = QImage(prefix + ".png").convertToFormat(QImage::Format_RGB32);
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb p = image.pixel(x, y);
+                count += qBlue(p) > 200 && qRed(p) < 60 && qGreen(p) < 60 ? 1 : 0;
+            }
+        }
+        return count;
+    };
+    QCOMPARE(bluePixels(1), 0);
+    QVERIFY(bluePixels(3) > 1000);
+
     // The window shows what it showed before: IR_0002 with its line.
     QCOMPARE(s.window->currentFile()->fileInfo().fileName(), QStringLiteral("IR_0002.bmp"));
     QCOMPARE(rows(s), secondRows);
     QCOMPARE(remark(s), QStringLiteral("Second shot remark"));
+    QCOMPARE(s.viewer->property("paletteName").toString(), QStringLiteral("whitehot"));
 }
 
 void tst_Annotations::viewKeptPerShot()
