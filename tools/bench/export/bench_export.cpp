@@ -6,7 +6,9 @@
 // - PNG of 1,000 shots next to ImageMagick's mogrify converting the same pictures with as many
 //   processes;
 // - peak memory at 1,000 and at 10,000 shots;
-// - a second pass over a 10,000-file card whose outputs all exist, next to find | sort.
+// - a second pass over a 10,000-file card whose outputs all exist, next to find | sort;
+// - kelvo-export --version, next to a bare QCoreApplication program: what loading Qt Gui and
+//   the program's own libraries adds to every run, the second pass included.
 // Prints one line per figure: bench, name, value, baseline, unit, target.
 //   bench_export [--make-cards FOLDER]   (only writes the cards, to profile by hand)
 #include "shotwriter.h"
@@ -326,5 +328,15 @@ int main(int argc, char* argv[])
         5);
     line("skip pass, 10000 files, every output present", skip * 1000, number(find * 1000), "ms",
         "<= 2x find -printf, sorted");
+
+    const QString bare = QCoreApplication::applicationDirPath() + "/bare_coreapp";
+    double startup = 1e300;
+    double bareStartup = 1e300;
+    for (int round = 0; round < 20; ++round) { // interleaved, so that both see the same load
+        startup = std::min(startup, runExport({ "--version" }).seconds);
+        bareStartup = std::min(bareStartup, runProgram(bare, {}).seconds);
+    }
+    line("kelvo-export --version (start-up)", startup * 1000, number(bareStartup * 1000), "ms",
+        "- (a bare QCoreApplication program)");
     return 0;
 }
