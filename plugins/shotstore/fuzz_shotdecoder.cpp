@@ -1,6 +1,7 @@
 // libFuzzer target: the decoder over shots made from arbitrary inputs (FuzzInput), all in
 // memory. Besides the sanitizers' reports, it stops on a decoded record whose arrays do not fit
-// the picture size, and on a refused input that changed the record.
+// the picture size, on a refused input that changed the record, and on a fault that disagrees
+// with the result.
 //
 // One record serves every run, as a caller that loads shot after shot into the same record
 // would use it: its arrays keep their capacity, so a run allocates no picture-sized array
@@ -59,11 +60,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QByteArray file = files.expand(data, int(size));
     const RecordState before(record);
     int paletteOffset = 0;
-    if (!ShotDecoder::decode(file, &record, &paletteOffset)) {
-        if (!(RecordState(record) == before))
+    ShotFault fault = ShotFault::None;
+    if (!ShotDecoder::decode(file, &record, &paletteOffset, &fault)) {
+        if (fault == ShotFault::None || !(RecordState(record) == before))
             std::abort();
         return 0;
     }
+    if (fault != ShotFault::None)
+        std::abort();
     if (!fitsPicture(record, file, paletteOffset))
         std::abort();
     return 0;

@@ -12,9 +12,13 @@
 // bytes long, so the fuzzer mutates what matters (the picture header and the trailer) at
 // thousands of runs a second. An input is the first 54 bytes of the file (the bitmap's headers,
 // with the picture size), then the trailer: the palette, the scalars and the marked points,
-// and whatever follows them. It expands to a file 230,403 bytes longer, zeros in between, the
-// trailer placed where the picture size puts it (or at the end when it does not fit there).
-// An input of at most 54 bytes is a file of its own, too short to be a shot.
+// and whatever follows them. A trailer of up to 538 bytes stands for a shot of the common
+// length, one of up to 556 bytes for the long variant, the rest of it zeros; a longer one for a
+// file 230,403 bytes longer than the input. So the many mutations that insert or erase a byte
+// still give a shot length, and the fuzzer spends its runs in the decoder rather than on its
+// length check. The file has zeros between the head and the trailer, which lies where the
+// picture size puts it (or at the end when it does not fit there). An input of at most 54 bytes
+// is a file of its own, too short to be a shot.
 namespace FuzzInput {
 constexpr int headLength = 54;
 constexpr int omitted = ShotLayout::fileLength - headLength - ShotLayout::scalarsLength;
@@ -45,7 +49,14 @@ inline qint64 trailerPlace(const char* head, qint64 length, qint64 tailLength)
 // The length of the file an input of size bytes stands for.
 inline int fileLength(int size)
 {
-    return size <= headLength ? size : size + omitted;
+    const int tailLength = size - headLength;
+    if (tailLength <= 0)
+        return size;
+    if (tailLength <= ShotLayout::scalarsLength)
+        return ShotLayout::fileLength;
+    if (tailLength <= ShotLayout::extendedLength - headLength - omitted)
+        return ShotLayout::extendedLength;
+    return size + omitted;
 }
 
 // Writes the file an input stands for into file, which holds fileLength(size) zeros, and
@@ -97,15 +108,16 @@ public:
     }
 
 private:
-    static constexpr int otherLength = maxLength + omitted;
-
     char* blockFor(int length)
     {
         if (length == ShotLayout::fileLength)
             return tailOf(&m_shot, length, length);
         if (length == ShotLayout::extendedLength)
             return tailOf(&m_extended, length, length);
-        return tailOf(&m_other, otherLength, length);
+        if (length > m_otherLength) // the bytes last written were cleared already
+            m_other.reset();
+        m_otherLength = qMax(m_otherLength, length);
+        return tailOf(&m_other, m_otherLength, length);
     }
 
     // The last length bytes of a zeroed block of blockLength bytes, made on first use.
@@ -127,20 +139,22 @@ private:
     std::unique_ptr<char[]> m_shot;
     std::unique_ptr<char[]> m_extended;
     std::unique_ptr<char[]> m_other;
+    int m_otherLength = maxLength + omitted; // grows for a longer input than the target takes
     char* m_head = nullptr;
     int m_headLength = 0;
     char* m_tail = nullptr;
     int m_tailLength = 0;
 };
 
-// The input that stands for a shot file (its picture and levels left out); a file too short to
-// hold a trailer keeps its head alone.
+// The input that stands for a file: a shot or a longer file without its picture and levels.
+// A file of a length that no input stands for (shorter than a shot, or between the two
+// lengths) is stood for by its head alone: a file too short to be a shot.
 inline QByteArray compact(const QByteArray& file)
 {
     if (file.size() <= headLength)
         return file;
     const int tailLength = file.size() - headLength - omitted;
-    if (tailLength <= 0)
+    if (tailLength <= 0 || Detail::fileLength(headLength + tailLength) != file.size())
         return file.left(headLength);
     const qint64 place = Detail::trailerPlace(file.constData(), file.size(), tailLength);
     return file.left(headLength) + file.mid(int(place), tailLength);

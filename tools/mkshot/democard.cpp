@@ -131,8 +131,8 @@ bool writeFuzzSeeds(const QString& folder, QString* error)
     ok = ok
         && put(ShotWriter::build(shotOf(QVector<double>(2 * 38409, 20.0), 2, 38409, 9), 231013));
     ok = ok && put(ShotWriter::build(shotOf(QVector<double>(1, 36.6), 1, 1, 5)));
-    // Equal calibration levels, broken headers and cut files.
-    ShotSpec flat = shotOf(field, 320, 240, 5);
+    // Equal calibration levels and broken headers, on the small picture too.
+    ShotSpec flat = shotOf(little, 40, 30, 5);
     flat.lowLevel = flat.highLevel;
     const QByteArray good = ShotWriter::build(flat);
     ok = ok && put(good);
@@ -145,7 +145,9 @@ bool writeFuzzSeeds(const QString& folder, QString* error)
         }
         ok = ok && put(bytes);
     }
-    for (int length : { 230994, 231012, 231014, 153657, 54 })
+    // Files of other lengths, as an input can stand for them: longer than either shot, and a
+    // head alone for every shorter file.
+    for (int length : { 231014, 232000, 54 })
         ok = ok && put(ShotWriter::build(flat, length));
     return ok || fail(error, QStringLiteral("cannot write the seeds into %1").arg(folder));
 }

@@ -10,6 +10,6 @@ namespace DemoCard {
 bool write(const QString& folder, QString* error);
 
 // Writes shots of every model code and both lengths, other picture sizes, broken headers and
-// cut files into folder, as the fuzz target's seed corpus (in its form, FuzzInput).
+// files of other lengths into folder, as the fuzz target's seed corpus (in its form, FuzzInput).
 bool writeFuzzSeeds(const QString& folder, QString* error);
 }
