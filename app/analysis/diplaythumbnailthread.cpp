@@ -18,6 +18,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -34,6 +35,9 @@ constexpr int rowsPerSlice = 1024;
 // Finished rows are applied for at most this long in one go; then the event loop has its turn
 // (painting, layout, input) before the rest.
 constexpr int applySliceMs = 10;
+// Rows of one file taken by a worker in one go (the list's and the table's): one load serves
+// both.
+constexpr int jobsPerFile = 4;
 
 quintptr pointerData(const QVariant& value)
 {
@@ -126,12 +130,12 @@ bool DiplayThumbnailThread::isStopRequested() const
 
 bool DiplayThumbnailThread::isWalkOver() const
 {
-    return m_cancelled || (m_walkPlanned && m_planned.isEmpty());
+    return m_cancelled || (m_walkPlanned && m_planned.empty());
 }
 
 bool DiplayThumbnailThread::isIdle() const
 {
-    return isWalkOver() || (m_planned.isEmpty() && !m_replanPosted && !m_planPosted);
+    return isWalkOver() || (m_planned.empty() && !m_replanPosted && !m_planPosted);
 }
 
 void DiplayThumbnailThread::setCapacity(int rows)
@@ -258,20 +262,25 @@ QImage DiplayThumbnailThread::scaledPicture(const QImage& picture, const QSize& 
             scaled.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
     }
 
-    // The camera's bitmaps have 8-bit colour indexes: the nearest source pixel of each target
-    // pixel is looked up in the colour table at once, which scales and converts in one step.
+    // The camera's bitmaps have 8-bit colour indexes. An opaque picture stays indexed: the
+    // nearest source pixel of each target pixel is copied as it is, a quarter of the memory of
+    // 32-bit pixels for the thousands of thumbnails a card has, drawn exactly as converted ones.
+    // With alpha in its table, each index is looked up at once, scaling and converting in one
+    // step.
     const QVector<QRgb> table = picture.colorTable();
     const bool alpha = std::any_of(
         table.cbegin(), table.cend(), [](QRgb colour) { return qAlpha(colour) != 255; });
     QRgb colours[256];
+    QVector<QRgb> opaqueTable(256);
     for (int i = 0; i < 256; ++i) {
         // An index past the table shows black, as QImage's own conversion does.
         const QRgb colour = i < table.size() ? table.at(i) : qRgb(0, 0, 0);
         colours[i] = alpha ? qPremultiply(colour) : (colour | 0xff000000u);
+        opaqueTable[i] = colours[i];
     }
     const int sourceWidth = picture.width();
     const int sourceHeight = picture.height();
-    QImage result(size, alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    QImage result(size, alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_Indexed8);
     if (result.isNull())
         return QImage();
     // Pixel centres: target pixel x takes source pixel floor((x + 0.5) * sw / tw).
@@ -282,6 +291,16 @@ QImage DiplayThumbnailThread::scaledPicture(const QImage& picture, const QSize& 
     std::vector<int> columns(size_t(size.width()));
     for (int x = 0; x < size.width(); ++x)
         columns[size_t(x)] = nearest(x, sourceWidth, size.width());
+    if (!alpha) {
+        result.setColorTable(opaqueTable);
+        for (int y = 0; y < size.height(); ++y) {
+            const uchar* source = picture.constScanLine(nearest(y, sourceHeight, size.height()));
+            uchar* target = result.scanLine(y);
+            for (int x = 0; x < size.width(); ++x)
+                target[x] = source[columns[size_t(x)]];
+        }
+        return result;
+    }
     for (int y = 0; y < size.height(); ++y) {
         const uchar* source = picture.constScanLine(nearest(y, sourceHeight, size.height()));
         QRgb* target = reinterpret_cast<QRgb*>(result.scanLine(y));
@@ -291,29 +310,58 @@ QImage DiplayThumbnailThread::scaledPicture(const QImage& picture, const QSize& 
     return result;
 }
 
+int DiplayThumbnailThread::workerCount()
+{
+    // A second worker where the machine has cores to spare beside the GUI thread; more would
+    // only wait for the GUI thread, which applies the pictures.
+    return QThread::idealThreadCount() >= 4 ? 2 : 1;
+}
+
 void DiplayThumbnailThread::run()
 {
     if (m_stop)
         return;
     // The GUI thread handed out the first rows when the walk was made, and hands out more as
     // it applies the results.
+    std::vector<std::thread> helpers;
+    for (int n = 1; n < workerCount(); ++n)
+        helpers.emplace_back([this] { serve(); });
+    serve();
+    for (std::thread& helper : helpers)
+        helper.join();
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_stop = true;
+}
+
+void DiplayThumbnailThread::serve()
+{
+    Loaded loaded;
+    std::vector<Job> jobs;
+    std::vector<Result> results;
     for (;;) {
-        Job job;
+        jobs.clear();
         {
             std::unique_lock<std::mutex> lock(m_mutex);
             m_wake.wait(lock, [this]() { return !m_jobs.empty() || m_planningDone || m_stop; });
             if (m_stop || m_jobs.empty())
                 break;
-            job = std::move(m_jobs.front());
-            m_jobs.pop_front();
+            // The rows of one file come one after the other: they go to one worker together.
+            do {
+                jobs.push_back(std::move(m_jobs.front()));
+                m_jobs.pop_front();
+            } while (!m_jobs.empty() && int(jobs.size()) < jobsPerFile
+                && m_jobs.front().path == jobs.front().path);
         }
-        Result result = work(job);
+        results.clear();
+        for (const Job& job : jobs)
+            results.push_back(work(job, &loaded));
         bool notify = false;
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             if (m_stop)
                 break;
-            m_results.enqueue(std::move(result));
+            for (Result& result : results)
+                m_results.enqueue(std::move(result));
             notify = !m_applyPosted;
             m_applyPosted = true;
         }
@@ -321,10 +369,6 @@ void DiplayThumbnailThread::run()
         if (notify)
             QMetaObject::invokeMethod(this, "scheduleApply", Qt::QueuedConnection);
     }
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_lastPicture = QImage();
-    m_lastPath.clear();
-    m_stop = true;
 }
 
 void DiplayThumbnailThread::loadPicture(const QString& path, QImage* picture)
@@ -332,7 +376,7 @@ void DiplayThumbnailThread::loadPicture(const QString& path, QImage* picture)
     readPicture(path, picture);
 }
 
-DiplayThumbnailThread::Result DiplayThumbnailThread::work(const Job& job)
+DiplayThumbnailThread::Result DiplayThumbnailThread::work(const Job& job, Loaded* loaded)
 {
     Result result;
     result.target = job.target;
@@ -341,20 +385,20 @@ DiplayThumbnailThread::Result DiplayThumbnailThread::work(const Job& job)
         return result;
     // The list and the table ask for the same file one after the other: one look at the disk
     // and one load serve both.
-    if (job.path != m_lastPath) {
-        m_lastPath = job.path;
+    if (job.path != loaded->path) {
+        loaded->path = job.path;
         // Asked afresh: the shot may have been deleted since the folder was read, or replaced
         // by something that is no file (a FIFO would block), which gets no picture either.
-        m_lastExists = QFileInfo(job.path).isFile();
-        if (m_lastExists)
-            loadPicture(job.path, &m_lastPicture);
+        loaded->exists = QFileInfo(job.path).isFile();
+        if (loaded->exists)
+            loadPicture(job.path, &loaded->picture);
         else
-            m_lastPicture = QImage();
+            loaded->picture = QImage();
     }
-    result.fileExists = m_lastExists;
+    result.fileExists = loaded->exists;
     if (result.fileExists) {
-        result.picture
-            = scaledPicture(m_lastPicture, job.target == Target::List ? thumbnailSize : labelSize);
+        result.picture = scaledPicture(
+            loaded->picture, job.target == Target::List ? thumbnailSize : labelSize);
     }
     return result;
 }
@@ -367,7 +411,7 @@ void DiplayThumbnailThread::planPasses()
     int wanted = 0;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        wanted = qMin(jobsQueued - int(m_jobs.size()), jobsInFlight - m_planned.size());
+        wanted = qMin(jobsQueued - int(m_jobs.size()), jobsInFlight - int(m_planned.size()));
     }
     QVector<Job> jobs;
     bool sliceUsed = false;
@@ -399,7 +443,7 @@ void DiplayThumbnailThread::planPasses()
         m_wake.notify_all();
     }
     // Rows that needed no work used up the slice: go on in the next round of the event loop.
-    if (sliceUsed && m_planned.isEmpty() && !m_planPosted) {
+    if (sliceUsed && m_planned.empty() && !m_planPosted) {
         m_planPosted = true;
         QMetaObject::invokeMethod(
             this,
@@ -568,8 +612,12 @@ void DiplayThumbnailThread::replan()
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         for (const Job& job : m_jobs) {
-            const Planned planned = m_planned.take(job.id);
-            (job.target == Target::List ? m_listSide : m_tableSide).inFlight.remove(planned.row);
+            const auto found = m_planned.find(job.id);
+            if (found == m_planned.end())
+                continue;
+            (job.target == Target::List ? m_listSide : m_tableSide)
+                .inFlight.remove(found->second.row);
+            m_planned.erase(found);
         }
         m_jobs.clear();
     }
@@ -618,7 +666,8 @@ void DiplayThumbnailThread::rowsMoved(Side& side)
         side.shownAt.insert(index.row(), std::prev(side.shown.end()));
     }
     side.inFlight.clear();
-    for (Planned& planned : m_planned) {
+    for (auto& entry : m_planned) {
+        Planned& planned = entry.second;
         if (planned.target != side.target || !planned.index.isValid())
             continue;
         planned.row = planned.index.row();
@@ -641,8 +690,15 @@ void DiplayThumbnailThread::showRowSoon(bool table, int row)
     QVector<Job> jobs;
     if (!planRow(side, row, &jobs))
         return;
+    // Applied before everything planned so far, as it is taken before.
+    Job& job = jobs.first();
+    auto planned = m_planned.extract(job.id);
+    job.id = --m_firstId;
+    planned.key() = job.id;
+    planned.mapped().id = job.id;
+    m_planned.insert(std::move(planned));
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_jobs.push_front(std::move(jobs.first()));
+    m_jobs.push_front(std::move(job));
     m_wake.notify_all();
 }
 
@@ -685,7 +741,7 @@ void DiplayThumbnailThread::planTableRow(int row, QVector<Job>* jobs)
 void DiplayThumbnailThread::addJob(Planned planned, const QString& path, QVector<Job>* jobs)
 {
     planned.id = ++m_lastId;
-    m_planned.insert(planned.id, planned);
+    m_planned.emplace(planned.id, planned);
     Job job;
     job.target = planned.target;
     job.row = planned.row;
@@ -704,18 +760,27 @@ void DiplayThumbnailThread::applyResults()
 {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        while (!m_results.isEmpty())
-            m_ready.enqueue(m_results.dequeue());
+        while (!m_results.isEmpty()) {
+            Result result = m_results.dequeue();
+            const qint64 id = result.id;
+            m_ready.emplace(id, std::move(result));
+        }
         m_applyPosted = false;
     }
     QElapsedTimer slice;
     slice.start();
-    while (!m_ready.isEmpty() && !m_cancelled) {
+    while (!m_ready.empty() && !m_cancelled) {
+        // In the order of the walk: a row waits for the rows planned before it. (Rows taken back
+        // from the workers are no longer planned and hold nothing up.)
+        const auto next = m_ready.begin();
+        if (!m_planned.empty() && m_planned.begin()->first < next->first)
+            break;
         if (slice.elapsed() >= applySliceMs) {
             scheduleApply();
             break;
         }
-        Result result = m_ready.dequeue();
+        Result result = std::move(next->second);
+        m_ready.erase(next);
         applyResult(result);
     }
     planPasses();
@@ -730,7 +795,7 @@ void DiplayThumbnailThread::applyResult(Result& result)
     const auto found = m_planned.find(result.id);
     if (found == m_planned.end())
         return;
-    Planned planned = std::move(found.value());
+    Planned planned = std::move(found->second);
     m_planned.erase(found);
     Side& side = planned.target == Target::List ? m_listSide : m_tableSide;
     side.inFlight.remove(planned.row);
@@ -752,7 +817,7 @@ bool DiplayThumbnailThread::applyListResult(const Planned& planned, Result& resu
         return false;
     bool applied = false;
     if (result.fileExists) {
-        item->setIcon(QIcon(QPixmap::fromImage(std::move(result.picture))));
+        item->setIcon(QIcon(QPixmap::fromImage(std::move(result.picture), Qt::NoFormatConversion)));
         item->setData(ListerRole::HasPicture, true);
         applied = true;
     }
@@ -768,7 +833,7 @@ bool DiplayThumbnailThread::applyTableResult(const Planned& planned, Result& res
         || pointerData(item->data(ListerRole::Label)) != planned.label)
         return false;
     QLabel* label = reinterpret_cast<QLabel*>(planned.label);
-    label->setPixmap(QPixmap::fromImage(std::move(result.picture)));
+    label->setPixmap(QPixmap::fromImage(std::move(result.picture), Qt::NoFormatConversion));
     item->setData(ListerRole::HasPicture, true);
     emit addLabel(planned.row, label);
     return true;

@@ -20,16 +20,18 @@
 #include <condition_variable>
 #include <deque>
 #include <list>
+#include <map>
 #include <mutex>
 
 // Gives the rows of the thumbnail list and of the detail table their pictures in the background,
-// one row of each list in turn. The worker thread only checks files, loads pictures and scales
-// them as QImages; reading the rows, setting icons, pixmaps and the "has picture" mark, and
-// emitting the two signals happen on the thread that owns this object (the GUI thread), in the
-// order of the walk, a short slice at a time from its event loop. The walk therefore moves on
-// only while that event loop runs: the GUI thread never blocks waiting for a walk to end, only
-// for a stopped one (stopAndDispose()). The first rows are read when the object is made, the
-// rest as results come back. One object walks once: a new folder gets a new object.
+// one row of each list in turn. The worker threads (this one, and a second on a machine with
+// cores to spare) only check files, load pictures and scale them as QImages; reading the rows,
+// setting icons, pixmaps and the "has picture" mark, and emitting the two signals happen on the
+// thread that owns this object (the GUI thread), in the order of the walk, a short slice at a time
+// from its event loop. The walk therefore moves on only while that event loop runs: the GUI thread
+// never blocks waiting for a walk to end, only for a stopped one (stopAndDispose()). The first rows
+// are read when the object is made, the rest as results come back. One object walks once: a new
+// folder gets a new object.
 //
 // Memory follows what is shown: each list's walk starts at its first visible row, and at most
 // capacity() rows of each list hold a picture. Past that, a row scrolled into view takes the
@@ -91,8 +93,9 @@ public:
     // when it cannot be read.
     static QByteArray readPicturePart(const QString& path, QString* reason = nullptr);
     // The picture scaled to fit into box, keeping its aspect ratio, fast (nearest pixel, not
-    // smoothed), in the format of a pixmap (RGB32, or premultiplied ARGB32 with alpha), so
-    // that the GUI thread takes it over without converting it.
+    // smoothed), in a format a pixmap takes over without converting it: an opaque indexed
+    // picture stays indexed (its table made full and opaque), others become RGB32, or
+    // premultiplied ARGB32 with alpha.
     static QImage scaledPicture(const QImage& picture, const QSize& box);
 
 signals:
@@ -101,9 +104,9 @@ signals:
 
 protected:
     void run() override;
-    // Worker thread: readPicture(path, picture); picture holds the previous picture, whose
-    // memory the next one reuses. A subclass that overrides it must end the walk in its own
-    // destructor.
+    // Worker threads: readPicture(path, picture); picture holds the previous picture of the same
+    // worker, whose memory the next one reuses. Called from more than one thread at a time. A
+    // subclass that overrides it must end the walk in its own destructor.
     virtual void loadPicture(const QString& path, QImage* picture);
 
 private slots:
@@ -113,18 +116,19 @@ private slots:
 
 private:
     enum class Target { List, Table };
-    // A row handed to the worker; path is empty when the row has no file.
+    // A row handed to the workers; path is empty when the row has no file. Results are applied in
+    // the order of their ids (rows asked for soon get ids below all others).
     struct Job
     {
         Target target = Target::List;
         int row = 0;
         QString path;
-        quint64 id = 0;
+        qint64 id = 0;
     };
     struct Result
     {
         Target target = Target::List;
-        quint64 id = 0;
+        qint64 id = 0;
         bool fileExists = false;
         QImage picture;
     };
@@ -133,7 +137,7 @@ private:
     // last seen.
     struct Planned
     {
-        quint64 id = 0;
+        qint64 id = 0;
         Target target = Target::List;
         int row = 0;
         QPersistentModelIndex index;
@@ -181,8 +185,17 @@ private:
     bool applyListResult(const Planned& planned, Result& result);
     bool applyTableResult(const Planned& planned, Result& result);
 
-    // Worker thread.
-    Result work(const Job& job);
+    // Worker threads.
+    // What one worker keeps from job to job: the last file looked at and its picture.
+    struct Loaded
+    {
+        QString path;
+        bool exists = false;
+        QImage picture;
+    };
+    void serve();
+    Result work(const Job& job, Loaded* loaded);
+    static int workerCount();
 
     // Shared, guarded by m_mutex (the stop request is atomic besides): the jobs for the worker
     // and the rows it has finished. The standard primitives, unlike Qt's, are understood by
@@ -206,15 +219,11 @@ private:
     bool m_replanPosted = false;
     bool m_planPosted = false;
     QIcon m_placeholder; // what a list row showed before its picture
-    quint64 m_lastId = 0;
-    QHash<quint64, Planned> m_planned; // handed to the worker, result not applied yet
-    QQueue<Result> m_ready; // taken from the worker, not applied yet
+    qint64 m_lastId = 0;
+    qint64 m_firstId = 0;
+    std::map<qint64, Planned> m_planned; // handed to the workers, result not applied yet
+    std::map<qint64, Result> m_ready; // taken from the workers, not applied yet
     QTimer m_applyTimer;
-
-    // Worker thread only: the last file looked at and its picture.
-    QString m_lastPath;
-    bool m_lastExists = false;
-    QImage m_lastPicture;
 };
 
 // The window's side of the two signals.

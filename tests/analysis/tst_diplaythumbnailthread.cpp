@@ -282,7 +282,8 @@ void tst_DiplayThumbnailThread::scaledPicture()
         }
         const QImage scaled = DiplayThumbnailThread::scaledPicture(picture, box);
         QCOMPARE(scaled.size(), expected);
-        QCOMPARE(scaled.format(), QImage::Format_RGB32);
+        // Indexed as the camera's pictures are, a quarter of the memory of 32-bit pixels.
+        QCOMPARE(scaled.format(), QImage::Format_Indexed8);
         const int count = columns ? expected.width() : expected.height();
         const int sourceCount = columns ? source.width() : source.height();
         for (int t = 0; t < count; ++t) {
@@ -297,6 +298,12 @@ void tst_DiplayThumbnailThread::scaledPicture()
             QCOMPARE(colour, table.at(shown));
         }
     }
+
+    // An index past a short table shows black.
+    QImage shortTable = picture;
+    shortTable.setColorTable(table.mid(0, 16));
+    shortTable.fill(200);
+    QCOMPARE(DiplayThumbnailThread::scaledPicture(shortTable, box).pixel(0, 0), qRgb(0, 0, 0));
 
     // Other formats and colour tables with alpha come out in the pixmap's formats too.
     QImage translucent = picture;
