@@ -140,8 +140,10 @@ void RangeEditor::applyTyped()
     const std::array<double, 256> temperatures = levelTemperatures();
     // Leaving a field unchanged applies nothing: the shown text is a rounded value.
     if (m_low->text() == TypedRange::text(temperatures[size_t(m_minV)], m_locale)
-        && m_high->text() == TypedRange::text(temperatures[size_t(m_maxV)], m_locale))
+        && m_high->text() == TypedRange::text(temperatures[size_t(m_maxV)], m_locale)) {
+        showHint(QString()); // a refused text mended back to the shown range
         return;
+    }
     const TypedRange::Levels levels = TypedRange::fromTexts(
         m_low->text(), m_high->text(), temperatures, unitText(), m_locale);
     if (!levels.ok) {

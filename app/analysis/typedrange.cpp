@@ -20,8 +20,16 @@ std::optional<double> TypedRange::read(
     const QString& text, const QLocale& locale, const QString& unitText)
 {
     QString number = text.trimmed();
-    if (!unitText.isEmpty() && number.endsWith(unitText))
-        number.chop(unitText.size());
+    // The unit as shown ("℃") or as most keyboards type it ("°C").
+    const QString typedUnit = unitText == QStringLiteral("\u2103") ? QStringLiteral("\u00b0C")
+        : unitText == QStringLiteral("\u2109")                      ? QStringLiteral("\u00b0F")
+                                                                    : QString();
+    for (const QString& unit : { unitText, typedUnit }) {
+        if (!unit.isEmpty() && number.endsWith(unit, Qt::CaseInsensitive)) {
+            number.chop(unit.size());
+            break;
+        }
+    }
     QLocale strict = locale;
     strict.setNumberOptions(strict.numberOptions() | QLocale::RejectGroupSeparator);
     bool ok = false;

@@ -22,7 +22,7 @@ public:
         QString hint; // why it was refused, or what was changed on the way; empty otherwise
     };
 
-    // A temperature typed in the locale's format, the unit text allowed after it. Group
+    // A temperature typed in the locale's format, the unit allowed after it ("℃" or "°C"). Group
     // separators are refused, so "20.5" typed in a German window is not read as 205.
     static std::optional<double> read(
         const QString& text, const QLocale& locale, const QString& unitText);

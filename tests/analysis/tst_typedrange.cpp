@@ -33,6 +33,8 @@ void tst_TypedRange::typedEnds_data()
     QTest::newRow("English") << "en_US" << true << "24.0" << "32" << 68 << 204 << "";
     QTest::newRow("German comma, unit after")
         << "de_DE" << true << "24,0" << QString(" 32,0 " + celsius) << 68 << 204 << "";
+    QTest::newRow("unit typed with a degree sign")
+        << "en_US" << true << "24 \u00b0C" << "32.0\u00b0c" << 68 << 204 << "";
     QTest::newRow("nearest level") << "en_US" << true << "24.02" << "31.96" << 68 << 203 << "";
     QTest::newRow("within half a step of the ends, no note")
         << "en_US" << true << "19.98" << "35.02" << 0 << 255 << "";

@@ -533,12 +533,14 @@ void tst_ViewTools::typedAndKeptRange()
         Translations translations;
         QVERIFY(translations.install(QStringLiteral("GER")));
         for (const auto& refusal : refusals) {
-        type(refusal.field, refusal.text);
-        QVERIFY(hint->isVisible());
-        QCOMPARE(hint->text(), refusal.hint);
-        QCOMPARE(plateTexts(), QString("24,0%1|32,0%1").arg(celsius));
-        QCOMPARE(viewer->viewPixmap().toImage(), applied);
-        refusal.field->setText(refusal.field == low ? "24,0" : "32,0");
+            type(refusal.field, refusal.text);
+            QVERIFY(hint->isVisible());
+            QCOMPARE(hint->text(), refusal.hint);
+            QCOMPARE(plateTexts(), QString("24,0%1|32,0%1").arg(celsius));
+            QCOMPARE(viewer->viewPixmap().toImage(), applied);
+            // Mended back to the range shown: nothing to apply, and the hint goes.
+            type(refusal.field, refusal.field == low ? "24,0" : "32,0");
+            QVERIFY(hint->isHidden());
         }
     }
 
