@@ -329,6 +329,14 @@ void Widget::setUpImageInfoTable()
     }
     table->resizeColumnsToContents();
     table->resizeRowsToContents();
+    // As high as its rows, in any font: a blank band below them would cost the panel height it
+    // lacks on a 1280 x 800 screen.
+    int height = 2 * table->frameWidth();
+    for (int row = 0; row < table->rowCount(); ++row) {
+        if (!table->isRowHidden(row))
+            height += table->rowHeight(row);
+    }
+    table->setFixedHeight(height);
 }
 
 void Widget::connectSignals()

@@ -520,6 +520,15 @@ void tst_Comfort::toolBarsShowEveryButtonAt1280()
         }
     }
 
+    // The window fits the screen's height, and the information table shows its rows whole with
+    // no blank band below them.
+    QVERIFY2(s.window->minimumSizeHint().height() <= 800,
+        qPrintable(QString::number(s.window->minimumSizeHint().height())));
+    auto* info = s.window->findChild<QTableWidget*>("tblImageInfo");
+    const int lastRow = info->rowCount() - 1;
+    QCOMPARE(info->rowViewportPosition(lastRow) + info->rowHeight(lastRow),
+        info->viewport()->height());
+
     // Room enough again: every tool shows its text.
     s.window->resize(1900, 1000);
     auto* viewerBar = s.window->findChild<QToolBar*>("toolBarImageViewer");

@@ -209,8 +209,6 @@ void tst_Widget::formSettings_data()
     row("unitLabel", "text", QStringLiteral("Unit"));
     row("cbUnit", "minimumWidth", 120);
     row("label_2", "text", QStringLiteral("Photo Information"));
-    row("tblImageInfo", "minimumHeight", 310);
-    row("tblImageInfo", "maximumHeight", 310);
     row("label_4", "text", QStringLiteral("Remarks"));
     row("editRemarks", "minimumHeight", 50);
     row("editRemarks", "maximumHeight", 50);
