@@ -5,6 +5,7 @@
 #include "temperatureunit.h"
 
 #include <QFile>
+#include <QtEndian>
 
 #include <algorithm>
 #include <cerrno>
@@ -95,14 +96,32 @@ void levelsInPictureOrder(const uchar* file, const ShotFacts& facts, uchar* leve
     const int height = facts.height;
     const int count = facts.pixelCount();
     if (facts.modelCode == 1) {
-        // Stored as W rows of H bytes: the picture turned a quarter turn.
-        for (int y = 0; y < height; ++y) {
-            uchar* row = levels + qint64(y) * width;
-            for (int x = 0; x < width; ++x)
-                row[x] = raw[qint64(width - 1 - x) * height + y];
+        // Stored as W rows of H bytes: the picture turned a quarter turn. Turned back in tiles,
+        // so that the stored rows a tile reads stay in the cache while it is written.
+        constexpr int tile = 32;
+        for (int y0 = 0; y0 < height; y0 += tile) {
+            const int y1 = qMin(y0 + tile, height);
+            for (int x0 = 0; x0 < width; x0 += tile) {
+                const int x1 = qMin(x0 + tile, width);
+                for (int y = y0; y < y1; ++y) {
+                    uchar* row = levels + qint64(y) * width;
+                    for (int x = x0; x < x1; ++x)
+                        row[x] = raw[qint64(width - 1 - x) * height + y];
+                }
+            }
         }
     } else if (facts.modelCode == 5 || facts.modelCode == 9) {
-        std::reverse_copy(raw, raw + count, levels);
+        // Stored last pixel first: reversed eight bytes at a time (std::reverse_copy goes byte
+        // by byte).
+        int i = 0;
+        for (; i + 8 <= count; i += 8) {
+            quint64 word;
+            std::memcpy(&word, raw + count - i - 8, sizeof word);
+            word = qbswap(word);
+            std::memcpy(levels + i, &word, sizeof word);
+        }
+        for (; i < count; ++i)
+            levels[i] = raw[count - 1 - i];
     } else {
         std::copy(raw, raw + count, levels);
     }
