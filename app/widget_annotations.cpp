@@ -76,8 +76,9 @@ KeptView Widget::shownView()
 
 void Widget::restoreView(const KeptView& view, const QList<QObject*>& shapeOfRecord)
 {
+    // As if chosen in the settings: the viewer, the plate and the palette box follow.
     if (!view.palette.isEmpty())
-        m_viewerFrame->setProperty("paletteName", view.palette);
+        applyPalette(view.palette);
     if (view.isothermMode != KeptView::NoIsotherm) {
         QVariantMap isotherm { { QStringLiteral("mode"), view.isothermMode },
             { QStringLiteral("lowC"), view.isothermLowC },

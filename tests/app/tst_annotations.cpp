@@ -49,6 +49,20 @@ QVector<QRectF> wordBoxes(const QString& pdf, const QRegularExpression& pattern)
     return boxes;
 }
 
+// Chooses a palette in the settings, as the user does.
+void choosePalette(QMainWindow* window, const QString& name)
+{
+    auto* box = window->findChild<QComboBox*>("cbPalette");
+    const int index = box->findData(name);
+    box->setCurrentIndex(index);
+    emit box->activated(index);
+}
+
+QString shownPalette(QMainWindow* window)
+{
+    return window->findChild<QComboBox*>("cbPalette")->currentData().toString();
+}
+
 QString pdfPage(const QString& pdf, int page)
 {
     const QString number = QString::number(page);
@@ -319,10 +333,10 @@ void tst_Annotations::reportOfSelection()
     s.window->findChild<QAction*>("actRectangle")->trigger();
     dragOnViewer(s.viewer, QPoint(100, 100), QPoint(220, 180));
     s.window->findChild<QPlainTextEdit*>("editRemarks")->setPlainText("First shot remark");
-    QVERIFY(s.viewer->setProperty("paletteName", "rainbow"));
+    choosePalette(s.window.get(), "rainbow");
     const QStringList firstRows = rows(s);
     QVERIFY(open(s, "IR_0002.bmp"));
-    QVERIFY(s.viewer->setProperty("paletteName", "whitehot"));
+    choosePalette(s.window.get(), "whitehot");
     s.window->findChild<QPlainTextEdit*>("editRemarks")->setPlainText("Second shot remark");
     s.window->findChild<QAction*>("actLine")->trigger();
     dragOnViewer(s.viewer, QPoint(10, 10), QPoint(300, 200));
@@ -375,8 +389,9 @@ void tst_Annotations::reportOfSelection()
     // greys.
     const auto bluePixels = [&pdf, &target](int page) {
         const QString prefix = target.filePath(QStringLiteral("page%1").arg(page));
-        runTool("pdftoppm", { "-r", "36", "-f", QString::number(page), "-l",
-                                QString::number(page), "-png", "-singlefile", pdf, prefix });
+        runTool("pdftoppm",
+            { "-r", "36", "-f", QString::number(page), "-l", QString::number(page), "-png",
+                "-singlefile", pdf, prefix });
         const QImage image = QImage(prefix + ".png").convertToFormat(QImage::Format_RGB32);
         int count = 0;
         for (int y = 0; y < image.height(); ++y) {
@@ -394,6 +409,7 @@ void tst_Annotations::reportOfSelection()
     QCOMPARE(s.window->currentFile()->fileInfo().fileName(), QStringLiteral("IR_0002.bmp"));
     QCOMPARE(rows(s), secondRows);
     QCOMPARE(remark(s), QStringLiteral("Second shot remark"));
+    QCOMPARE(shownPalette(s.window.get()), QStringLiteral("whitehot"));
     QCOMPARE(s.viewer->property("paletteName").toString(), QStringLiteral("whitehot"));
 }
 
@@ -415,10 +431,10 @@ void tst_Annotations::viewKeptPerShot()
         QTest::mouseClick(s.viewer, Qt::LeftButton, {}, viewerPoint(s.viewer, 40, 120));
         s.window->findChild<QAction*>("actRectangle")->trigger();
         dragOnViewer(s.viewer, QPoint(200, 60), QPoint(300, 180));
-        QVERIFY(s.viewer->setProperty("paletteName", "whitehot"));
+        choosePalette(s.window.get(), "whitehot");
         QWidget* panel = nullptr;
-        QVERIFY(QMetaObject::invokeMethod(
-            s.viewer, "analysisPanel", Q_RETURN_ARG(QWidget*, panel)));
+        QVERIFY(
+            QMetaObject::invokeMethod(s.viewer, "analysisPanel", Q_RETURN_ARG(QWidget*, panel)));
         auto* mode = panel->findChild<QComboBox*>("isothermMode");
         auto* low = panel->findChild<QDoubleSpinBox*>("isothermLow");
         low->setValue(30.0);
@@ -432,12 +448,13 @@ void tst_Annotations::viewKeptPerShot()
 
         // Another shot, looked at in other settings, keeps nothing of them.
         QVERIFY(open(s, "IR_0002.bmp"));
-        QVERIFY(s.viewer->setProperty("paletteName", "camera"));
+        choosePalette(s.window.get(), "camera");
         mode->setCurrentIndex(mode->findData(0)); // Off
         QVERIFY(rows(s).isEmpty());
 
         // Back on the first shot: its palette, its isotherm (the panel shows it) and reference.
         QVERIFY(open(s, "IR_0001.bmp"));
+        QCOMPARE(shownPalette(s.window.get()), QStringLiteral("whitehot"));
         QCOMPARE(s.viewer->property("paletteName").toString(), QStringLiteral("whitehot"));
         QCOMPARE(mode->currentData().toInt(), 1);
         QCOMPARE(low->value(), 30.0);
@@ -457,7 +474,8 @@ void tst_Annotations::viewKeptPerShot()
             QCOMPARE(answerer.seen().size(), 1);
         }
         runTool("pdftoppm",
-            { "-r", "72", "-f", "1", "-l", "1", "-png", "-singlefile", pdf, target.filePath("page") });
+            { "-r", "72", "-f", "1", "-l", "1", "-png", "-singlefile", pdf,
+                target.filePath("page") });
         const QImage page
             = QImage(target.filePath("page.png")).convertToFormat(QImage::Format_RGB32);
         QVERIFY(!page.isNull());
@@ -466,9 +484,8 @@ void tst_Annotations::viewKeptPerShot()
         const int scaleTop = int(labels.first().top()) - 2;
         const int scaleBottom = int(labels.first().bottom()) + 2;
         const QRectF remark = wordBoxes(pdf, QRegularExpression("^Remarks$")).value(0);
-        const auto isGreen = [](QRgb p) {
-            return qGreen(p) > 200 && qRed(p) < 60 && qBlue(p) < 60;
-        };
+        const auto isGreen
+            = [](QRgb p) { return qGreen(p) > 200 && qRed(p) < 60 && qBlue(p) < 60; };
         int leftGreen = 0;
         int rightGreen = 0;
         for (int y = int(remark.bottom()) + 20; y < scaleTop; ++y) {
@@ -499,6 +516,7 @@ void tst_Annotations::viewKeptPerShot()
         Session s;
         QVERIFY(start(&s, m_card));
         QVERIFY(open(s, "IR_0001.bmp"));
+        QCOMPARE(shownPalette(s.window.get()), QStringLiteral("whitehot"));
         QCOMPARE(s.viewer->property("paletteName").toString(), QStringLiteral("whitehot"));
         QCOMPARE(isothermOf(s.viewer).value("mode").toInt(), 1);
         QCOMPARE(isothermOf(s.viewer).value("lowC").toDouble(), 30.0);
@@ -514,10 +532,10 @@ void tst_Annotations::viewKeptPerShot()
             "displayRange": {"low": 0, "high": 255},
             "shapes": [{"kind": "Dot", "name": "S1", "at": [5, 5]}]})");
         file.close();
-        QVERIFY(s.viewer->setProperty("paletteName", "blackhot"));
+        choosePalette(s.window.get(), "blackhot");
         QVERIFY(open(s, "IR_0002.bmp"));
         QCOMPARE(rows(s).size(), 1);
-        QCOMPARE(s.viewer->property("paletteName").toString(), QStringLiteral("blackhot"));
+        QCOMPARE(shownPalette(s.window.get()), QStringLiteral("blackhot"));
         QCOMPARE(isothermOf(s.viewer).value("mode").toInt(), 1);
     }
 }
