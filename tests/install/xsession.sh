@@ -23,9 +23,10 @@ stop_session() {
     xvfb_pid=
 }
 
-start_xvfb() {
+start_xvfb() { # start_xvfb [WIDTHxHEIGHT], by default 1280x1024
     # Xvfb picks a free display itself and writes its number into fd 3.
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+    Xvfb -displayfd 3 -screen 0 "${1:-1280x1024}x24" -nolisten tcp 3>"$work/display" \
+        2>"$work/xvfb.log" &
     xvfb_pid=$!
     if ! wait_for 30 test -s "$work/display"; then
         cat "$work/xvfb.log" >&2
