@@ -2,6 +2,7 @@
 #include "programtexts.h"
 #include "shutdownsignals.h"
 #include "startarguments.h"
+#include "toolbariconstyle.h"
 #include "translations.h"
 #include "widget.h"
 
@@ -14,6 +15,8 @@ int main(int argc, char* argv[])
     QApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
     QApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
     QApplication app(argc, argv);
+    // The style chosen (by -style, or the desktop's), reading its tool bar pictures cheaply.
+    QApplication::setStyle(new ToolBarIconStyle(QApplication::style()->objectName()));
     // kill, a logout or Ctrl+C close the window the normal way, so the settings are written.
     ShutdownSignals shutdownSignals;
 

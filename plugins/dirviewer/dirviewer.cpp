@@ -4,12 +4,29 @@
 #include <QDir>
 #include <QFileSystemModel>
 #include <QHeaderView>
+#include <QShowEvent>
 #include <QStyle>
 
 DirViewer::DirViewer(const QString& startFolder, QWidget* parent)
     : QTreeView(parent)
-    , m_model(new QFileSystemModel(this))
+    , m_startFolder(startFolder)
 {
+    header()->hide();
+    setHeaderHidden(true);
+    setUniformRowHeights(true);
+    setAnimated(false);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+
+    connect(this, &QAbstractItemView::clicked, this, &DirViewer::onClicked);
+    connect(this, &QAbstractItemView::activated, this, &DirViewer::onActivated);
+}
+
+void DirViewer::ensureModel()
+{
+    if (m_model)
+        return;
+    m_model = new QFileSystemModel(this);
     m_model->setFilter(QDir::AllDirs | QDir::Drives | QDir::NoDotAndDotDot);
     m_model->setReadOnly(true);
     m_model->setRootPath(QDir::rootPath());
@@ -19,35 +36,40 @@ DirViewer::DirViewer(const QString& startFolder, QWidget* parent)
     // Only the names: size, kind and date say nothing about a folder worth showing here.
     for (int column = 1; column < m_model->columnCount(); ++column)
         hideColumn(column);
-    header()->hide();
-    setHeaderHidden(true);
-    setUniformRowHeights(true);
-    setAnimated(false);
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
 
     const QString start
-        = QDir(startFolder.isEmpty() ? QDir::homePath() : startFolder).absolutePath();
+        = QDir(m_startFolder.isEmpty() ? QDir::homePath() : m_startFolder).absolutePath();
     const QModelIndex home = m_model->index(start);
     if (home.isValid()) {
         setCurrentIndex(home);
         expand(home);
         scrollTo(home, QAbstractItemView::PositionAtTop);
     }
-
-    connect(this, &QAbstractItemView::clicked, this, &DirViewer::onClicked);
-    connect(this, &QAbstractItemView::activated, this, &DirViewer::onActivated);
 }
 
-QString DirViewer::folderOf(const QModelIndex& index) const
+void DirViewer::showEvent(QShowEvent* event)
 {
+    ensureModel();
+    QTreeView::showEvent(event);
+}
+
+QFileSystemModel* DirViewer::fileSystemModel()
+{
+    ensureModel();
+    return m_model;
+}
+
+QString DirViewer::folderOf(const QModelIndex& index)
+{
+    ensureModel();
     if (!index.isValid() || index.model() != m_model || !m_model->isDir(index))
         return QString();
     return m_model->filePath(index);
 }
 
-QModelIndex DirViewer::indexOf(const QString& folder) const
+QModelIndex DirViewer::indexOf(const QString& folder)
 {
+    ensureModel();
     return m_model->index(folder);
 }
 

@@ -83,10 +83,15 @@ void tst_DirViewer::pluginHandsOutTheTree()
 void tst_DirViewer::startsAtHome()
 {
     DirViewer tree;
+    // Nothing is read until the tree is shown (or asked about).
+    QVERIFY(!tree.model());
+    tree.show();
+    QVERIFY(tree.model());
     QCOMPARE(tree.folderOf(tree.currentIndex()), QDir(QDir::homePath()).absolutePath());
     QVERIFY(tree.isExpanded(tree.currentIndex()));
 
     DirViewer atFolder(m_dir->path());
+    atFolder.show();
     QCOMPARE(atFolder.folderOf(atFolder.currentIndex()), QDir(m_dir->path()).absolutePath());
 }
 
