@@ -32,8 +32,8 @@ struct Parser
         "Write one photo report of all shots into FILE (PDF), in the order of the other outputs.",
         "FILE" };
     QCommandLineOption unit { "unit",
-        "Unit of the CSV values: C (Celsius) or F (Fahrenheit). Default: the "
-        "unit stored in each shot.",
+        "Unit of the CSV values, the summary and the reports: C (Celsius) or F (Fahrenheit). "
+        "Default: the unit stored in each shot.",
         "C|F" };
     QCommandLineOption decimals { "decimals",
         QString("Digits after the decimal point in the CSV, 0 to %1. "
