@@ -187,8 +187,7 @@ void walkInto(
         Entry entry;
         entry.name = ascii ? QString::fromLatin1(e->d_name) : QFile::decodeName(e->d_name);
         entry.isLink = isLink;
-        const bool wanted
-            = isFolder ? how.recursive : hasWantedSuffix(e->d_name, entry.name, how);
+        const bool wanted = isFolder ? how.recursive : hasWantedSuffix(e->d_name, entry.name, how);
         if (!wanted)
             continue;
         if (!isFolder && !isFile) {

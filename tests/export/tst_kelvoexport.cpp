@@ -47,6 +47,7 @@ private slots:
     void exitCodes();
     void manyShotsAcrossBatchesAndThreads();
     void filesGetTheCreationMaskOnEveryThread();
+    void secondPassOverALargeCardWritesWhatIsMissing();
     void progressBarOnlyOnATerminal();
     void runsWithoutThePlugin();
     void aShotGivenTwiceIsExportedOnce();
@@ -764,6 +765,42 @@ void tst_KelvoExport::filesGetTheCreationMaskOnEveryThread()
         ++checked;
     }
     QCOMPARE(checked, 801 + 8);
+}
+
+void tst_KelvoExport::secondPassOverALargeCardWritesWhatIsMissing()
+{
+    // Enough shots for the outputs to be checked in parts on several threads; the parts split
+    // folders, and the outputs taken away fall on both sides of each split.
+    const QString card = m_dir.filePath("large");
+    QVERIFY(ShotWriter::write(card + "/shot.bmp", shotA()));
+    const int count = 1500;
+    for (int i = 0; i < count; ++i) {
+        const QString name
+            = QString("%1/%2/IR_%3.bmp").arg(card).arg(i % 3).arg(i, 4, 10, QChar('0'));
+        QVERIFY(QDir().mkpath(QFileInfo(name).path()));
+        QCOMPARE(::link(QFile::encodeName(card + "/shot.bmp").constData(),
+                     QFile::encodeName(name).constData()),
+            0);
+    }
+    const QString out = freshOutput();
+    Run result = run({ "--json", "-j", "4", card, "-o", out });
+    QCOMPARE(result.exitCode, 0);
+    QVERIFY2(result.out.contains(QString("%1 shots: %1 files written").arg(count + 1)),
+        qPrintable(result.out));
+
+    QStringList removed;
+    for (int i = 0; i < count; i += 7) {
+        removed << QString("%1/%2/IR_%3.json").arg(out).arg(i % 3).arg(i, 4, 10, QChar('0'));
+        QVERIFY(QFile::remove(removed.last()));
+    }
+    result = run({ "--json", "-j", "4", card, "-o", out });
+    QCOMPARE(result.exitCode, 0);
+    QVERIFY2(result.out.contains(QString("%1 files written, %2 skipped, 0 failed")
+                                     .arg(removed.size())
+                                     .arg(count + 1 - removed.size())),
+        qPrintable(result.out));
+    for (const QString& path : qAsConst(removed))
+        QVERIFY2(QFileInfo::exists(path), qPrintable(path));
 }
 
 void tst_KelvoExport::progressBarOnlyOnATerminal()

@@ -46,8 +46,9 @@ QString reason(int code)
 // The files this process has open: a write leaves none of its own open.
 int openFileCount()
 {
-    return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::System
-                                                           | QDir::NoDotAndDotDot).size();
+    return QDir(QStringLiteral("/proc/self/fd"))
+        .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)
+        .size();
 }
 
 mode_t modeOf(const QString& path)

@@ -362,6 +362,30 @@ QVector<ExportProblem> syncFolders(const QString& outputDir, const QSet<QString>
     }
     return problems;
 }
+
+// Runs OutputCheck over all tasks. A large card is checked in contiguous parts on up to
+// `threads` threads, each with its own listings of the output folders of its part, so that the
+// listings (most of a pass whose outputs all exist) are read side by side.
+void checkOutputs(const ExportOptions& options, const QVector<ShotTask>& tasks, int threads,
+    std::vector<ShotOutcome>* outcomes, std::vector<QVector<Pending>>* pending)
+{
+    constexpr int leastPerPart = 512; // below that, starting a thread costs more than it saves
+    const int total = tasks.size();
+    const int parts = qBound(1, qMin(threads, total / leastPerPart), total);
+    auto checkPart = [&](int part) {
+        OutputCheck check(options);
+        const int begin = int(qint64(total) * part / parts);
+        const int end = int(qint64(total) * (part + 1) / parts);
+        for (int i = begin; i < end; ++i)
+            (*outcomes)[size_t(i)] = check.check(tasks.at(i), &(*pending)[size_t(i)]);
+    };
+    std::vector<std::thread> helpers;
+    for (int part = 1; part < parts; ++part)
+        helpers.emplace_back(checkPart, part);
+    checkPart(0);
+    for (std::thread& helper : helpers)
+        helper.join();
+}
 }
 
 int defaultThreadCount()
@@ -395,15 +419,14 @@ ExportCounts ShotExporter::run(const QVector<ShotTask>& tasks)
     if (total == 0)
         return counts;
 
-    // What is already there is sorted out first, on this thread: a pass over a card whose
-    // outputs all exist starts no worker and reads no shot.
+    // What is already there is sorted out first: a pass over a card whose outputs all exist
+    // reads no shot.
     std::vector<ShotOutcome> outcomes(static_cast<size_t>(total));
     std::vector<QVector<Pending>> pending(static_cast<size_t>(total));
+    checkOutputs(m_options, tasks, threadCount(total), &outcomes, &pending);
     std::unique_ptr<std::atomic<bool>[]> finished(new std::atomic<bool>[size_t(total)]);
     QVector<int> work;
-    OutputCheck check(m_options);
     for (int i = 0; i < total; ++i) {
-        outcomes[size_t(i)] = check.check(tasks.at(i), &pending[size_t(i)]);
         const bool toDo = outcomes[size_t(i)].problems.isEmpty() && !pending[size_t(i)].isEmpty();
         finished[size_t(i)].store(!toDo, std::memory_order_relaxed);
         if (toDo)
