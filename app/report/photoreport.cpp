@@ -160,7 +160,7 @@ private:
         m_painter.drawText(
             QRectF(m, g.remarksTop(), cw, boxHeight), visibleRemarks(option, boxHeight), option);
 
-        const QRect picture = g.pictureRect(m_input.picture.size(), boxHeight);
+        const QRect picture = g.pictureRect(m_input.shownPictureSize(), boxHeight);
         drawPicture(picture);
         drawColourScale(picture);
         drawPageNumber(0);
@@ -232,10 +232,7 @@ private:
             Qt::AlignLeft | Qt::AlignVCenter, shown);
     }
 
-    QString unitSign() const
-    {
-        return kelvo::unitText(m_input.unit);
-    }
+    QString unitSign() const { return kelvo::unitText(m_input.unit); }
 
     // A temperature of the scale: the number in the base font, the unit sign after it in the
     // family of the unit signs. Returns the width it takes; draws only when draw is set.
@@ -245,8 +242,8 @@ private:
         const int numberWidth = m_baseMetrics.horizontalAdvance(number);
         const int signWidth = m_unitMetrics.horizontalAdvance(sign);
         if (draw) {
-            m_painter.drawText(QRect(x, y, numberWidth, line(1)), Qt::AlignLeft | Qt::AlignVCenter,
-                number);
+            m_painter.drawText(
+                QRect(x, y, numberWidth, line(1)), Qt::AlignLeft | Qt::AlignVCenter, number);
             m_painter.setFont(m_unitFont);
             m_painter.drawText(QRect(x + numberWidth, y, signWidth, line(1)),
                 Qt::AlignLeft | Qt::AlignVCenter, sign);
@@ -263,8 +260,8 @@ private:
         if (scale.isEmpty())
             return;
         const ReportGeometry& g = m_geometry;
-        const QRect row = g.colourScaleRow(
-            picture, m_baseMetrics.horizontalAdvance(pageNumberText(0)));
+        const QRect row
+            = g.colourScaleRow(picture, m_baseMetrics.horizontalAdvance(pageNumberText(0)));
         const int lowWidth = scaleLabel(0, 0, scale.lowText, false);
         const int highWidth = scaleLabel(0, 0, scale.highText, false);
         const QRect bar = g.colourBarRect(row, lowWidth, highWidth);
@@ -287,8 +284,8 @@ private:
             const int right = bar.left() + int(to * bar.width());
             const int mark = std::max(1, g.fontHeight / 4);
             // A strip in the isotherm's colour under the band, and the band framed on the bar.
-            m_painter.fillRect(QRect(left, bar.top() + bar.height() + mark / 2,
-                                   std::max(1, right - left), mark),
+            m_painter.fillRect(
+                QRect(left, bar.top() + bar.height() + mark / 2, std::max(1, right - left), mark),
                 scale.bandColour);
             QPen pen = m_painter.pen();
             pen.setColor(scale.bandColour);
@@ -303,7 +300,9 @@ private:
     {
         if (target.isEmpty())
             return;
-        const QImage& picture = m_input.picture;
+        const QImage picture = m_input.picture.isNull() && m_input.makePicture
+            ? m_input.makePicture()
+            : m_input.picture;
         if (picture.width() > target.width() || picture.height() > target.height()) {
             // Larger than its place: the file holds the picture at the size it is shown.
             const QImage scaled

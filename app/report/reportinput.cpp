@@ -29,6 +29,11 @@ ReportInput ReportInput::fromShot(IImageFile* file, const QLocale& locale,
     return input;
 }
 
+QSize ReportInput::shownPictureSize() const
+{
+    return picture.isNull() && makePicture ? pictureSize : picture.size();
+}
+
 QString ReportInput::infoText(ImageInfo::Row row) const
 {
     return info.value(row);

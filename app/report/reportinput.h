@@ -4,9 +4,12 @@
 
 #include <QColor>
 #include <QImage>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QVector>
+
+#include <functional>
 
 class IImageFile;
 class QAbstractItemModel;
@@ -63,6 +66,10 @@ struct ReportInput
     QVector<ReportColumn> columns;
     // The picture as the viewer shows it.
     QImage picture;
+    // For a document of many shots: makes the picture when its page is drawn, so that only what
+    // it is made from is held meanwhile. Used while picture is null; pictureSize is its size.
+    std::function<QImage()> makePicture;
+    QSize pictureSize;
     // The unit of the shot: 0 Celsius, anything else Fahrenheit.
     int unit = 0;
     // The language code of the settings; "CH" prints every text in the family "Simsun".
@@ -74,6 +81,8 @@ struct ReportInput
     // The colour scale under the picture; none when empty.
     ReportColourScale scale;
 
+    // The size of the picture, made or to be made.
+    QSize shownPictureSize() const;
     // The value text of an information row; empty when the row is missing.
     QString infoText(ImageInfo::Row row) const;
     // The text of a table cell; empty outside the rows and columns given.

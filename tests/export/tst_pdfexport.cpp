@@ -374,6 +374,23 @@ void tst_PdfExport::reportOfAllShotsInOrder()
     QVERIFY(page1.contains("IR_0002.bmp") && page1.contains("1/3"));
     QVERIFY(page2.contains("IR_0001.bmp") && page2.contains("2/3"));
     QVERIFY(page3.contains("Motor") && page3.contains("3/3"));
+    // The shot's picture in the document is the one of its own report: isotherm and all.
+    const auto isothermPixels = [](const QImage& page) {
+        int count = 0;
+        for (int y = 0; y < page.height(); ++y) {
+            for (int x = 0; x < page.width(); ++x)
+                count += near(page.pixel(x, y), isothermColour.rgb()) ? 1 : 0;
+        }
+        return count;
+    };
+    const QString pageTwo = m_dir.filePath("all-page2");
+    QVERIFY(runTool(
+        "pdftoppm", { "-r", "72", "-f", "2", "-l", "2", "-png", "-singlefile", pdf, pageTwo }));
+    const int inDocument
+        = isothermPixels(QImage(pageTwo + ".png").convertToFormat(QImage::Format_RGB32));
+    QVERIFY(inDocument > 10000);
+    QCOMPARE(inDocument,
+        isothermPixels(renderFirstPage(m_out + "/IR_0001.pdf", m_dir.filePath("own-page1"))));
 
     // Nothing to report: a failure, and no file.
     const QString none = m_dir.filePath("none.pdf");

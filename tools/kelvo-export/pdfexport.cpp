@@ -226,7 +226,8 @@ ExportCounts PdfExport::writeReport(const QVector<ShotTask>& tasks)
     QVector<PdfShot::Made> made(tasks.size());
     PdfShot::Made* const results = made.data();
     runParallel(tasks.size(), [&](int i) {
-        results[i] = PdfShot::make(tasks.at(i).sourcePath, unit, folder, reportLocale(), creator());
+        results[i]
+            = PdfShot::make(tasks.at(i).sourcePath, unit, folder, reportLocale(), creator(), true);
     });
 
     QVector<ReportInput> shots;

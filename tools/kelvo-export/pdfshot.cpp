@@ -26,20 +26,26 @@ namespace {
 // The shapes' colour when the user has not chosen one.
 const QColor shapeColour(Qt::red);
 
+// A shape as the report's picture shows it.
+struct DrawnShape
+{
+    ShapeGeometry geometry;
+    QString name;
+};
+
 // The picture as the viewer hands it to the report: twice the picture's size, each pixel a
 // block, the shapes and their names over it.
-QImage reportPicture(
-    const QImage& picture, const std::vector<std::unique_ptr<MeasurementShape>>& shapes)
+QImage reportPicture(const QImage& picture, const QVector<DrawnShape>& shapes)
 {
     const ViewTransform view(picture.size(), QRect(QPoint(0, 0), picture.size() * 2));
     QImage image = view.scaled(picture);
     QPainter painter(&image);
-    for (const auto& shape : shapes) {
+    for (const DrawnShape& shape : shapes) {
         ShapePainter::paintShape(
-            painter, shape->geometry(), view, shapeColour, ShapePainter::Look::Normal);
+            painter, shape.geometry, view, shapeColour, ShapePainter::Look::Normal);
     }
-    for (const auto& shape : shapes)
-        ShapePainter::paintLabel(painter, shape->geometry(), shape->name(), view, shapeColour);
+    for (const DrawnShape& shape : shapes)
+        ShapePainter::paintLabel(painter, shape.geometry, shape.name, view, shapeColour);
     return image;
 }
 
@@ -48,7 +54,7 @@ QImage reportPicture(
 namespace PdfShot {
 
 Made make(const QString& path, int unit, const QString& annotationFolder, const QLocale& locale,
-    const QString& creator)
+    const QString& creator, bool pictureWhenDrawn)
 {
     Made made;
     ImageFile file(QFileInfo(path).absoluteFilePath(), true);
@@ -125,7 +131,16 @@ Made make(const QString& path, int unit, const QString& annotationFolder, const 
     }
 
     made.input = ReportInput::fromShot(&file, locale, table, kept.remark);
-    made.input.picture = reportPicture(DisplayColours::picture(data, colours), shapes);
+    QVector<DrawnShape> drawn;
+    for (const auto& shape : shapes)
+        drawn.append({ shape->geometry(), shape->name() });
+    const QImage picture = DisplayColours::picture(data, colours);
+    if (pictureWhenDrawn) {
+        made.input.pictureSize = picture.size() * 2;
+        made.input.makePicture = [picture, drawn] { return reportPicture(picture, drawn); };
+    } else {
+        made.input.picture = reportPicture(picture, drawn);
+    }
     made.input.applicationName = QStringLiteral("Kelvo");
     made.input.creator = creator;
     made.input.scale = colourScaleOf(data, range.minV, range.maxV, file.unit(), locale);

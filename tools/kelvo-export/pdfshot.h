@@ -18,9 +18,10 @@ struct Made
     QStringList notes; // worth telling, but the report is made (ignored annotations)
 };
 
-// unit: -1 the shot's own, 0 Celsius, else Fahrenheit. Thread-safe: each call has its own
-// objects.
+// unit: -1 the shot's own, 0 Celsius, else Fahrenheit. pictureWhenDrawn: the input holds what
+// the picture is made from, a quarter of its pixels, and makes it when its page is drawn (for a
+// document of many shots). Thread-safe: each call has its own objects.
 Made make(const QString& path, int unit, const QString& annotationFolder, const QLocale& locale,
-    const QString& creator);
+    const QString& creator, bool pictureWhenDrawn = false);
 
 }
