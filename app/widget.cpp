@@ -132,7 +132,10 @@ void Widget::completeLayout()
     setStyleSheet(QStringLiteral("Widget{background-color:rgb(172,172,172)}"
                                  "QFrame#widgetDir{background-color:rgb(192,192,192)}"
                                  "QWidget#widgetFile{background-color:rgb(192,192,192)}"
-                                 "QTabBar::tab{color:rgb(255,0,0);font-weight:bold}"));
+                                 "QTabBar::tab{color:rgb(255,0,0);font-weight:bold}"
+                                 // One style sheet for the whole window: each one more is
+                                 // set out over its widgets anew at start-up.
+                                 "QTabWidget#tabWidget QTabBar::tab{min-width:330px}"));
 
     lstDriver = new QListWidget;
     lstDriver->setObjectName(QStringLiteral("lstDriver"));
@@ -200,7 +203,6 @@ void Widget::completeLayout()
     // Connect waits for the camera's port, looked for once the window is on screen.
     ui->actionConnect->setEnabled(false);
 
-    ui->tabWidget->setStyleSheet(QStringLiteral("QTabBar::tab{min-width:330px}"));
     ui->tabWidget->setTabText(0, tr("Photos"));
     ui->tabWidget->setTabIcon(0, ToolIcon::icon(QStringLiteral("list")));
     ui->tabWidget->setTabText(1, tr("Viewer"));

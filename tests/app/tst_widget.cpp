@@ -465,12 +465,12 @@ void tst_Widget::tabs()
     QCOMPARE(tabWidget->tabText(1), QStringLiteral("Viewer"));
     QCOMPARE(iconImage(tabWidget->tabIcon(0)), resourceImage(QStringLiteral("list")));
     QCOMPARE(iconImage(tabWidget->tabIcon(1)), resourceImage(QStringLiteral("image")));
-    QCOMPARE(tabWidget->styleSheet(), QStringLiteral("QTabBar::tab{min-width:330px}"));
     QCOMPARE(window->styleSheet(),
         QStringLiteral("Widget{background-color:rgb(172,172,172)}"
                        "QFrame#widgetDir{background-color:rgb(192,192,192)}"
                        "QWidget#widgetFile{background-color:rgb(192,192,192)}"
-                       "QTabBar::tab{color:rgb(255,0,0);font-weight:bold}"));
+                       "QTabBar::tab{color:rgb(255,0,0);font-weight:bold}"
+                       "QTabWidget#tabWidget QTabBar::tab{min-width:330px}"));
 
     QTabBar* bar = tabWidget->tabBar();
     QTRY_VERIFY(bar->tabRect(0).width() >= 330);
