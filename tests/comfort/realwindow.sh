@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # What only a real window shows, driven with xdotool on a private X server of 1280 x 800, in
-# English and in German: the window sized to the screen shows Directory where the source bar
-# puts it (a click opens the folder dialog); keys take the window system's own path (Left and
-# Right step through the shots, R picks the rectangle tool, Ctrl+, opens the settings, Ctrl+Q
-# closes Kelvo); and a rectangle dragged with the real mouse is kept for its shot.
+# English and in German, and in German on a screen at twice the scale (2560 x 1600 pixels, the
+# same 1280 x 800 to the window): the window sized to the screen shows Directory where the
+# source bar puts it (a click opens the folder dialog); keys take the window system's own path
+# (Left and Right step through the shots, R picks the rectangle tool, Ctrl+, opens the settings,
+# Ctrl+Q closes Kelvo); and a rectangle dragged with the real mouse is kept for its shot.
 # Dropping files needs a drag source of the desktop's and is tested with Qt's drop events.
 #   realwindow.sh BUILD_DIR
 set -euo pipefail
@@ -12,7 +13,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../install/checks.sh"
 
 for tool in Xvfb xdotool sha256sum; do
-    command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed (scripts/deps)" >&2; exit 1; }
+    command -v "$tool" >/dev/null ||
+        { echo "FAIL: $tool is not installed (scripts/deps)" >&2; exit 1; }
 done
 
 work=$(mktemp -d)
@@ -25,22 +27,31 @@ cp -r "$build/bin/Kelvo" "$build/bin/Lib" "$build/bin/GER.qm" "$build/bin/transl
     "$work/prog/"
 "$build/bin/mkshot" "$work/card" >/dev/null
 shot=$work/card/DCIM/100IMAGE/IR_0006.bmp
+first="Kelvo v1.03 – IR_0006.bmp"
 test -f "$shot"
 
-start_xvfb 1280x800
 x() { DISPLAY="$display" xdotool "$@"; }
 title() { x getwindowname "$window" 2>/dev/null; }
 title_is() { [ "$(title)" = "$1" ]; }
 title_is_not() { [ "$(title)" != "$1" ]; }
 windows() { x search --onlyvisible --pid "$kelvo_pid" 2>/dev/null | wc -l; }
 windows_are() { [ "$(windows)" -eq "$1" ]; }
-sized() { x getwindowgeometry "$window" 2>/dev/null | grep -q 'Geometry: 1280x800'; }
+find_window() {
+    window=$(x search --onlyvisible --name '^Kelvo v1\.03' 2>/dev/null | head -n1)
+    [ -n "$window" ]
+}
+sized() { x getwindowgeometry "$window" 2>/dev/null | grep -q "Geometry: ${width}x$height"; }
 
-for language in English German; do
-    echo "--- $language"
-    home=$work/home-$language
-    mkdir -p "$home" "$work/runtime-$language"
-    chmod 700 "$work/runtime-$language"
+for pass in "English 1" "German 1" "German 2"; do
+    read -r language scale <<<"$pass"
+    width=$((1280 * scale)) height=$((800 * scale))
+    echo "--- $language at scale $scale"
+    stop_session
+    rm -f "$work/display"
+    start_xvfb "${width}x$height"
+    home=$work/home-$language-$scale
+    mkdir -p "$home" "$work/runtime-$language-$scale"
+    chmod 700 "$work/runtime-$language-$scale"
     rm -f "$work/prog/options.xml"
     if [ "$language" = German ]; then
         printf '<?xml version="1.0"?>\n<options><Language>GER</Language></options>\n' \
@@ -49,65 +60,67 @@ for language in English German; do
     (
         cd "$work"
         exec env -i PATH=/usr/bin:/bin DISPLAY="$display" QT_QPA_PLATFORM=xcb HOME="$home" \
-            XDG_RUNTIME_DIR="$work/runtime-$language" LANG=C.UTF-8 \
+            XDG_RUNTIME_DIR="$work/runtime-$language-$scale" LANG=C.UTF-8 QT_SCALE_FACTOR="$scale" \
             ${ASAN_OPTIONS:+ASAN_OPTIONS=$ASAN_OPTIONS} \
             ${UBSAN_OPTIONS:+UBSAN_OPTIONS=$UBSAN_OPTIONS} "$work/prog/Kelvo" "$shot"
-    ) >"$work/kelvo-$language.log" 2>&1 &
+    ) >"$work/kelvo-$language-$scale.log" 2>&1 &
     kelvo_pid=$!
     window=
-    find_window() { window=$(x search --onlyvisible --name '^Kelvo v1\.03' 2>/dev/null | head -n1); [ -n "$window" ]; }
     if ! wait_for 120 find_window; then
-        cat "$work/kelvo-$language.log" >&2
-        fail "$language: no window came up"
+        cat "$work/kelvo-$language-$scale.log" >&2
+        fail "$language ${scale}x: no window came up"
         continue
     fi
-    check "$language: the shot of the command line is shown" \
-        wait_for 60 title_is "Kelvo v1.03 – IR_0006.bmp"
+    check "$language ${scale}x: the shot of the command line is shown" \
+        wait_for 60 title_is "$first"
 
     # No window manager here: the window is put onto the whole screen as a maximised one is.
-    x windowmove "$window" 0 0 windowsize "$window" 1280 800
-    check "$language: the window fills the 1280 x 800 screen" wait_for 30 sized
+    x windowmove "$window" 0 0 windowsize "$window" "$width" "$height"
+    check "$language ${scale}x: the window fills the ${width} x $height screen" wait_for 30 sized
     x windowfocus --sync "$window"
 
     # Keys through the X server's own input path, to the focused window.
     x key Right
-    check "$language: Right shows the next shot" wait_for 30 title_is_not "Kelvo v1.03 – IR_0006.bmp"
+    check "$language ${scale}x: Right shows the next shot" wait_for 30 title_is_not "$first"
     x key Left
-    check "$language: Left goes back" wait_for 30 title_is "Kelvo v1.03 – IR_0006.bmp"
+    check "$language ${scale}x: Left goes back" wait_for 30 title_is "$first"
 
     # R picks the rectangle; the mouse drags one over the middle of the picture. Stepping to the
     # next shot keeps it for this one.
     x key r
-    x mousemove --window "$window" 560 400 mousedown 1 mousemove --window "$window" 620 440 \
-        mousemove --window "$window" 700 500 mouseup 1
+    x mousemove --window "$window" $((560 * scale)) $((400 * scale)) mousedown 1 \
+        mousemove --window "$window" $((620 * scale)) $((440 * scale)) \
+        mousemove --window "$window" $((700 * scale)) $((500 * scale)) mouseup 1
     x key Right
-    check "$language: the next shot again" wait_for 30 title_is_not "Kelvo v1.03 – IR_0006.bmp"
+    check "$language ${scale}x: the next shot again" wait_for 30 title_is_not "$first"
 
     x key ctrl+comma
-    check "$language: Ctrl+, opens the settings" wait_for 30 windows_are 2
+    check "$language ${scale}x: Ctrl+, opens the settings" wait_for 30 windows_are 2
     x key Escape
-    check "$language: Escape closes them" wait_for 30 windows_are 1
+    check "$language ${scale}x: Escape closes them" wait_for 30 windows_are 1
 
     # Directory stands in the source bar's second row, in view at 1280 pixels.
     x windowfocus --sync "$window"
-    x mousemove --window "$window" 40 95 click 1
-    check "$language: clicking Directory opens the folder dialog" wait_for 30 windows_are 2
+    x mousemove --window "$window" $((40 * scale)) $((95 * scale)) click 1
+    check "$language ${scale}x: clicking Directory opens the folder dialog" \
+        wait_for 30 windows_are 2
     x key Escape
-    check "$language: the folder dialog closes" wait_for 30 windows_are 1
+    check "$language ${scale}x: the folder dialog closes" wait_for 30 windows_are 1
 
     x windowfocus --sync "$window"
     x key ctrl+q
     if wait_for 60 kelvo_ended; then
         status=0
         wait "$kelvo_pid" || status=$?
-        check "$language: Ctrl+Q ends Kelvo normally (exit status $status)" test "$status" -eq 0
+        check "$language ${scale}x: Ctrl+Q ends Kelvo normally (exit status $status)" \
+            test "$status" -eq 0
     else
-        fail "$language: Ctrl+Q did not end Kelvo"
+        fail "$language ${scale}x: Ctrl+Q did not end Kelvo"
         kill -KILL "$kelvo_pid" 2>/dev/null || true
     fi
     kelvo_pid=
     kept=$home/.local/share/kelvo/annotations/$(sha256sum "$shot" | cut -d' ' -f1).json
-    check "$language: the dragged rectangle is kept for IR_0006.bmp" \
+    check "$language ${scale}x: the dragged rectangle is kept for IR_0006.bmp" \
         grep -q '"Rectangle"' "$kept"
 done
 finish_checks
