@@ -131,6 +131,11 @@ bool writeFuzzSeeds(const QString& folder, QString* error)
     ok = ok
         && put(ShotWriter::build(shotOf(QVector<double>(2 * 38409, 20.0), 2, 38409, 9), 231013));
     ok = ok && put(ShotWriter::build(shotOf(QVector<double>(1, 36.6), 1, 1, 5)));
+    // A single column and a single row whose trailer just fits. One pixel more gives 76801 or
+    // 76819 pixels, one past the bound of either length; both are primes, so only a picture
+    // one pixel wide or high reaches them, and from these a step of one does.
+    ok = ok && put(ShotWriter::build(shotOf(QVector<double>(76800, 20.0), 1, 76800, 1)));
+    ok = ok && put(ShotWriter::build(shotOf(QVector<double>(76818, 20.0), 76818, 1, 5), 231013));
     // Equal calibration levels and broken headers, on the small picture too.
     ShotSpec flat = shotOf(little, 40, 30, 5);
     flat.lowLevel = flat.highLevel;
