@@ -1,6 +1,7 @@
 #include "portfinder.h"
 
 #include <algorithm>
+#include <mutex>
 
 namespace PortFinder {
 
@@ -37,7 +38,14 @@ QSerialPortInfo findPort(QList<QSerialPortInfo> ports, int vendorId, int product
 
 QSerialPortInfo findPort(int vendorId, int productId)
 {
-    return findPort(QSerialPortInfo::availablePorts(), vendorId, productId);
+    return findPort(machinePorts(), vendorId, productId);
+}
+
+QList<QSerialPortInfo> machinePorts()
+{
+    static std::mutex reading;
+    std::lock_guard<std::mutex> lock(reading);
+    return QSerialPortInfo::availablePorts();
 }
 
 }

@@ -23,4 +23,7 @@ PortIds idsOf(const QSerialPortInfo& port);
 QSerialPortInfo findPort(QList<QSerialPortInfo> ports, int vendorId, int productId);
 // The same among the machine's ports, read now.
 QSerialPortInfo findPort(int vendorId, int productId);
+// The machine's serial ports, read now. One reading at a time in the process: libudev, which
+// reads them, keeps shared state that two threads reading at once would race on.
+QList<QSerialPortInfo> machinePorts();
 }

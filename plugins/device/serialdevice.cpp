@@ -1,5 +1,7 @@
 #include "serialdevice.h"
 
+#include "portfinder.h"
+
 #include <QFileSystemWatcher>
 #include <QSerialPortInfo>
 
@@ -117,7 +119,7 @@ void SerialDevice::onError(QSerialPort::SerialPortError error)
 SerialDevice::PortSet SerialDevice::machinePorts()
 {
     PortSet set;
-    set.ports = QSerialPortInfo::availablePorts();
+    set.ports = PortFinder::machinePorts();
     for (const QSerialPortInfo& info : qAsConst(set.ports)) {
         set.texts << QStringLiteral("%1 %2:%3 %4")
                          .arg(info.systemLocation())

@@ -72,6 +72,10 @@ void tst_RealPlugins::windowWorksWithThem()
     QObject* device = QPluginLoader(lib + QStringLiteral("/device.so")).instance();
     auto* serial = static_cast<SerialDeviceInf*>(device->qt_metacast(SerialDeviceInf_iid));
     QVERIFY(serial);
+    // After the window's own look (the plug-in reads the ports once, on a thread of its own).
+    auto* lookup = static_cast<SerialRS232VirInf*>(device->qt_metacast(SerialRS232VirInf_iid));
+    QVERIFY(lookup);
+    lookup->findPort(0x0483, 0x5740);
     bool cameraPresent = false;
     for (const QSerialPortInfo& port : QSerialPortInfo::availablePorts()) {
         cameraPresent |= port.hasVendorIdentifier() && port.vendorIdentifier() == 0x0483

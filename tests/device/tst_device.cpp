@@ -366,13 +366,15 @@ void tst_Device::pluginAnswersFourContracts()
     QSignalSpy usb(serial->object(), SIGNAL(usbRefreshed()));
     QVERIFY(usb.isValid());
 
-    // The lookup answers what the machine has; without the camera the link cannot open.
+    // The lookup answers what the machine has; without the camera the link cannot open. (Its
+    // answer first: it waits for the plug-in's own reading of the ports, on a thread of its own.)
+    const bool found = !lookup->findPort(0x0483, 0x5740).isNull();
     bool cameraHere = false;
     for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
         cameraHere |= info.vendorIdentifier() == DeviceLink::cameraVendorId
             && info.productIdentifier() == DeviceLink::cameraProductId;
     }
-    QCOMPARE(!lookup->findPort(0x0483, 0x5740).isNull(), cameraHere);
+    QCOMPARE(found, cameraHere);
     QVERIFY(lookup->findPort(0x10000, 0x5740).isNull());
     if (!cameraHere) {
         QSignalSpy opened(link, SIGNAL(opened()));
