@@ -5,7 +5,8 @@
 # source bar puts it (a click opens the folder dialog); keys take the window system's own path
 # (Left and Right step through the shots, R picks the rectangle tool, Ctrl+, opens the settings,
 # Ctrl+Q closes Kelvo); and a rectangle dragged with the real mouse is kept for its shot.
-# Dropping files needs a drag source of the desktop's and is tested with Qt's drop events.
+# A folder is dropped on the window from another program (kelvo-dragsource) through the X
+# server's own drag and drop.
 #   realwindow.sh BUILD_DIR
 set -euo pipefail
 build=$1
@@ -40,6 +41,10 @@ find_window() {
     window=$(x search --onlyvisible --name '^Kelvo v1\.03' 2>/dev/null | head -n1)
     [ -n "$window" ]
 }
+find_source() {
+    source_window=$(x search --onlyvisible --name '^Kelvo drag source$' 2>/dev/null | head -n1)
+    [ -n "$source_window" ]
+}
 sized() { x getwindowgeometry "$window" 2>/dev/null | grep -q "Geometry: ${width}x$height"; }
 
 for pass in "English 1" "German 1" "German 2"; do
@@ -49,6 +54,8 @@ for pass in "English 1" "German 1" "German 2"; do
     stop_session
     rm -f "$work/display"
     start_xvfb "${width}x$height"
+    mkdir -p "$work/runtime-drag"
+    chmod 700 "$work/runtime-drag"
     home=$work/home-$language-$scale
     mkdir -p "$home" "$work/runtime-$language-$scale"
     chmod 700 "$work/runtime-$language-$scale"
@@ -106,6 +113,29 @@ for pass in "English 1" "German 1" "German 2"; do
         wait_for 30 windows_are 2
     x key Escape
     check "$language ${scale}x: the folder dialog closes" wait_for 30 windows_are 1
+
+    # A folder dragged from another program (as from a file manager) and dropped on the window
+    # opens as Directory opens it. The source stands over the window's bottom right corner.
+    if [ "$scale" = 1 ]; then
+        (exec env DISPLAY="$display" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work/runtime-drag" \
+            "$build/bin/kelvo-dragsource" "$work/card/DCIM/101IMAGE") >"$work/drag.log" 2>&1 &
+        source_pid=$!
+        if wait_for 60 find_source; then
+            x windowmove --sync "$source_window" 1040 620
+            x mousemove --window "$source_window" 100 75 mousedown 1
+            for point in "1000 600" "800 400" "640 300" "650 310"; do
+                sleep 0.3
+                x mousemove $point
+            done
+            sleep 0.3
+            x mouseup 1
+            check "$language ${scale}x: a folder dropped from another program opens" \
+                wait_for 30 title_is "Kelvo v1.03 – 101IMAGE"
+        else
+            fail "$language ${scale}x: the drag source did not come up"
+        fi
+        wait "$source_pid" || true
+    fi
 
     x windowfocus --sync "$window"
     x key ctrl+q

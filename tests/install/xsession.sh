@@ -39,7 +39,7 @@ start_xvfb() { # start_xvfb [WIDTHxHEIGHT], by default 1280x1024
 # A child that has ended stays a zombie until it is waited for: that counts as ended.
 kelvo_running() {
     [ -r "/proc/$kelvo_pid/stat" ] &&
-        [ "$(sed -E 's/.*\) ([A-Za-z]).*/\1/' "/proc/$kelvo_pid/stat")" != Z ]
+        [ "$(sed -E 's/.*\) ([A-Za-z]).*/\1/' "/proc/$kelvo_pid/stat" 2>/dev/null)" != Z ]
 }
 window_up() {
     DISPLAY="$display" xdotool search --onlyvisible --name '^Kelvo v1\.03$' >/dev/null 2>&1
