@@ -19,6 +19,7 @@ const QString shapeColorName = QStringLiteral("ShapeColor");
 const QString preDirName = QStringLiteral("PreDir");
 const QString preExportDirName = QStringLiteral("PreExportDir");
 const QString paletteName = QStringLiteral("Palette");
+const QString detailSortName = QStringLiteral("DetailSort");
 const QString recentDirName = QStringLiteral("RecentDir");
 const QString reopenLastDirName = QStringLiteral("ReopenLastDir");
 
@@ -132,6 +133,8 @@ OptionValues OptionsFile::read() const
                 values.recentFolders = values.recentFolders.value_or(QStringList()) << text;
             else if (current == reopenLastDirName)
                 values.reopenLastFolder = text.trimmed() != QLatin1String("false");
+            else if (current == detailSortName)
+                values.detailSort = text;
             current.clear();
         }
     }
@@ -179,6 +182,8 @@ bool OptionsFile::write(const OptionsData& data, QString* error) const
         writeElement(recentDirName, folder);
     writeElement(reopenLastDirName,
         data.reopenLastFolder ? QStringLiteral("true") : QStringLiteral("false"));
+    if (!data.detailSort.isEmpty())
+        writeElement(detailSortName, data.detailSort);
     writer.writeEndElement();
     writer.writeEndDocument();
     buffer.close();

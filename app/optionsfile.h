@@ -19,6 +19,7 @@ struct OptionValues
     std::optional<QString> palette;
     std::optional<QStringList> recentFolders; // one RecentDir element each, newest first
     std::optional<bool> reopenLastFolder; // "true" or "false"
+    std::optional<QString> detailSort; // DetailSort's text
 };
 
 // Everything the window writes.
@@ -33,11 +34,13 @@ struct OptionsData
     QString palette; // written only when not empty (the camera's palette is the default)
     QStringList recentFolders;
     bool reopenLastFolder = true;
+    QString detailSort; // written only when not empty (the collection's order is the default)
 };
 
 // Reads and writes options.xml: the root element "options" holding Geometry, State, Language,
 // ShapeColor, PreDir, PreExportDir and Palette, binary values as lower-case hexadecimal, then one
-// RecentDir per recent folder and ReopenLastDir.
+// RecentDir per recent folder, ReopenLastDir and, once the user sorted the detail table,
+// DetailSort.
 class OptionsFile
 {
 public:

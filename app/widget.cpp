@@ -1,6 +1,7 @@
 #include "widget.h"
 #include "ui_widget.h"
 
+#include "detailsort.h"
 #include "imageinfo.h"
 #include "missingplugins.h"
 #include "optionsfile.h"
@@ -423,6 +424,10 @@ void Widget::readOptions()
     }
     if (values.reopenLastFolder)
         m_reopenLastFolder = *values.reopenLastFolder;
+    // The detail table sorts (and the thumbnails follow) when its header's indicator is set.
+    const auto sort = DetailSort::parse(values.detailSort.value_or(QString()));
+    if (sort && m_bound)
+        m_lister2Widget->horizontalHeader()->setSortIndicator(sort->column, sort->order);
 }
 
 void Widget::writeOptions()
@@ -438,6 +443,11 @@ void Widget::writeOptions()
         data.palette = m_paletteName;
     data.recentFolders = m_recentFolders;
     data.reopenLastFolder = m_reopenLastFolder;
+    if (m_bound) {
+        const QHeaderView* header = m_lister2Widget->horizontalHeader();
+        data.detailSort
+            = DetailSort::text(header->sortIndicatorSection(), header->sortIndicatorOrder());
+    }
     QString error;
     // The file and the system's reason, so the user knows what to mend.
     if (!OptionsFile(m_optionsPath).write(data, &error)) {

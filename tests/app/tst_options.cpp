@@ -1,4 +1,5 @@
 #include "languagecode.h"
+#include "detailsort.h"
 #include "optionsfile.h"
 #include "settingslocation.h"
 #include "smalldisk.h"
@@ -37,6 +38,8 @@ private slots:
     void userFolderFollowsXdg();
     void languageCodes_data();
     void languageCodes();
+    void detailSortTexts_data();
+    void detailSortTexts();
 
 private:
     QString writeText(const QByteArray& content);
@@ -79,6 +82,13 @@ void tst_Options::roundTrip()
     QCOMPARE(read.preDir.value_or(QString()), data.preDir);
     // An empty value is written as an element with no text and so reads as absent.
     QVERIFY(!read.preExportDir.has_value());
+
+    // The detail table's sort only once the user chose one.
+    QVERIFY(!read.detailSort.has_value());
+    OptionsData sorted = data;
+    sorted.detailSort = QStringLiteral("date descending");
+    QVERIFY(OptionsFile(path).write(sorted));
+    QCOMPARE(OptionsFile(path).read().detailSort.value_or(QString()), sorted.detailSort);
 
     // An invalid colour is written as black.
     OptionsData invalid = data;
@@ -414,4 +424,40 @@ void tst_Options::languageCodes()
 }
 
 QTEST_GUILESS_MAIN(tst_Options)
+void tst_Options::detailSortTexts_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("column"); // 0: no sort
+    QTest::addColumn<bool>("descending");
+
+    QTest::newRow("name, from A") << "name ascending" << 1 << false;
+    QTest::newRow("date, newest first") << "date descending" << 2 << true;
+    QTest::newRow("size, smallest first") << "size ascending" << 3 << false;
+    QTest::newRow("spaces around are forgiven") << "  size   descending " << 3 << true;
+    QTest::newRow("the picture column sorts nothing") << "picture ascending" << 0 << false;
+    QTest::newRow("no direction") << "name" << 0 << false;
+    QTest::newRow("another direction") << "name upwards" << 0 << false;
+    QTest::newRow("upper case is another word") << "Name ascending" << 0 << false;
+    QTest::newRow("empty") << "" << 0 << false;
+}
+
+void tst_Options::detailSortTexts()
+{
+    QFETCH(QString, text);
+    QFETCH(int, column);
+    QFETCH(bool, descending);
+    const Qt::SortOrder order = descending ? Qt::DescendingOrder : Qt::AscendingOrder;
+    const auto parsed = DetailSort::parse(text);
+    QCOMPARE(parsed.has_value(), column > 0);
+    // The picture column, or none: nothing to keep.
+    QVERIFY(DetailSort::text(0, order).isEmpty());
+    QVERIFY(DetailSort::text(4, order).isEmpty());
+    if (!parsed)
+        return;
+    QCOMPARE(parsed->column, column);
+    QCOMPARE(parsed->order, order);
+    // Written back as the same words.
+    QCOMPARE(DetailSort::text(column, order), text.simplified());
+}
+
 #include "tst_options.moc"

@@ -37,6 +37,7 @@ private slots:
     void closeAndDriveChangeStopTheWalk();
     void picturesFollowWhatIsShown();
     void sortDuringTheWalk();
+    void sortKeptInTheOptions();
     void fifoInAShotsPlaceIsRefused();
 
 private:
@@ -322,6 +323,38 @@ void tst_Thumbnails::sortDuringTheWalk()
         QVERIFY2(label, qPrintable(QString::number(row)));
         QCOMPARE(centre(label->pixmap(Qt::ReturnByValue)), expected);
     }
+}
+
+void tst_Thumbnails::sortKeptInTheOptions()
+{
+    RealLib lib;
+    QVERIFY(lib.isValid());
+    QFile options(lib.optionsPath());
+    QVERIFY(options.open(QIODevice::WriteOnly));
+    options.write("<options><DetailSort>name descending</DetailSort>"
+                  "<ReopenLastDir>false</ReopenLastDir></options>");
+    options.close();
+    std::unique_ptr<Widget> window = lib.makeWindow();
+    QVERIFY(window->isBound());
+    window->show();
+    window->loadFolder(m_short, true);
+    auto* list = window->findChild<QListWidget*>("Lister");
+    auto* table = window->findChild<QTableWidget*>("Lister2");
+    const QStringList descending = { "IR_B2.bmp", "IR_B1.bmp", "IR_B0.bmp" };
+    QStringList listNames;
+    QStringList tableNames;
+    for (int row = 0; row < list->count(); ++row) {
+        listNames << list->item(row)->text();
+        tableNames << table->item(row, 1)->text();
+    }
+    QCOMPARE(tableNames, descending);
+    QCOMPARE(listNames, descending);
+
+    // Another sort chosen is what the next start finds.
+    table->horizontalHeader()->setSortIndicator(3, Qt::AscendingOrder);
+    QVERIFY(window->close());
+    QVERIFY(options.open(QIODevice::ReadOnly));
+    QVERIFY(options.readAll().contains("<DetailSort>size ascending</DetailSort>"));
 }
 
 void tst_Thumbnails::fifoInAShotsPlaceIsRefused()
