@@ -1,7 +1,9 @@
 #include "portfinder.h"
 
+#include <QCoreApplication>
+#include <QVariant>
+
 #include <algorithm>
-#include <mutex>
 
 namespace PortFinder {
 
@@ -43,9 +45,25 @@ QSerialPortInfo findPort(int vendorId, int productId)
 
 QList<QSerialPortInfo> machinePorts()
 {
-    static std::mutex reading;
-    std::lock_guard<std::mutex> lock(reading);
+    std::lock_guard<std::mutex> lock(readingLock());
     return QSerialPortInfo::availablePorts();
+}
+
+std::mutex& readingLock()
+{
+    static std::mutex withoutApplication;
+    QCoreApplication* application = QCoreApplication::instance();
+    if (!application)
+        return withoutApplication;
+    const char* name = "kelvo.serialPortReadingLock";
+    QVariant kept = application->property(name);
+    if (!kept.isValid()) {
+        // Lives as long as the process: a copy of the plug-in may still read after another
+        // copy is unloaded.
+        kept = QVariant::fromValue(reinterpret_cast<quintptr>(new std::mutex));
+        application->setProperty(name, kept);
+    }
+    return *reinterpret_cast<std::mutex*>(kept.value<quintptr>());
 }
 
 }

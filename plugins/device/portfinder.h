@@ -4,6 +4,8 @@
 #include <QString>
 #include <QVector>
 
+#include <mutex>
+
 // Finds a serial port by the USB vendor and product ids of its device.
 namespace PortFinder {
 // What the lookup needs to know of one port.
@@ -26,4 +28,8 @@ QSerialPortInfo findPort(int vendorId, int productId);
 // The machine's serial ports, read now. One reading at a time in the process: libudev, which
 // reads them, keeps shared state that two threads reading at once would race on.
 QList<QSerialPortInfo> machinePorts();
+// The lock of those readings. One for the whole process, however many copies of this plug-in it
+// has loaded (the program's tests load several): the application object keeps it. The first call
+// makes it, and must come before any reading on another thread starts.
+std::mutex& readingLock();
 }

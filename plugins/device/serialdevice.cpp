@@ -7,8 +7,10 @@
 
 SerialDevice::SerialDevice(QObject* parent, const QString& devFolder)
     : QObject(parent)
-    , m_firstReading(std::async(std::launch::async, &SerialDevice::machinePorts))
 {
+    // The lock is made here, on the thread that makes the device, before any reading starts.
+    PortFinder::readingLock();
+    m_firstReading = std::async(std::launch::async, &SerialDevice::machinePorts);
 
     // A plugged device makes several changes in /dev (the node, then its links): look once
     // they have settled.
