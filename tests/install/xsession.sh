@@ -16,9 +16,17 @@ wait_for() { # wait_for TIMEOUT COMMAND...
     done
 }
 
+# Waits for each to end: an X server still shutting down can take its display number back from
+# the next one (its clean-up removes the socket and lock of that number).
 stop_session() {
-    [ -n "$kelvo_pid" ] && kill -KILL "$kelvo_pid" 2>/dev/null || true
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    if [ -n "$kelvo_pid" ]; then
+        kill -KILL "$kelvo_pid" 2>/dev/null || true
+        wait "$kelvo_pid" 2>/dev/null || true
+    fi
+    if [ -n "$xvfb_pid" ]; then
+        kill "$xvfb_pid" 2>/dev/null || true
+        wait "$xvfb_pid" 2>/dev/null || true
+    fi
     kelvo_pid=
     xvfb_pid=
 }
