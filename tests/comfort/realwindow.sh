@@ -46,6 +46,9 @@ find_source() {
     [ -n "$source_window" ]
 }
 sized() { x getwindowgeometry "$window" 2>/dev/null | grep -q "Geometry: ${width}x$height"; }
+fill_screen() {
+    sized || { x windowmove "$window" 0 0 windowsize "$window" "$width" "$height" && false; }
+}
 
 for pass in "English 1" "German 1" "German 2"; do
     read -r language scale <<<"$pass"
@@ -81,9 +84,10 @@ for pass in "English 1" "German 1" "German 2"; do
     check "$language ${scale}x: the shot of the command line is shown" \
         wait_for 60 title_is "$first"
 
-    # No window manager here: the window is put onto the whole screen as a maximised one is.
-    x windowmove "$window" 0 0 windowsize "$window" "$width" "$height"
-    check "$language ${scale}x: the window fills the ${width} x $height screen" wait_for 30 sized
+    # No window manager here: the window is put onto the whole screen as a maximised one is,
+    # again until it sticks, since the program may still set its own geometry as it starts.
+    check "$language ${scale}x: the window fills the ${width} x $height screen" \
+        wait_for 30 fill_screen
     x windowfocus --sync "$window"
 
     # Keys through the X server's own input path, to the focused window.
