@@ -1,4 +1,5 @@
 #include "apptestsupport.h"
+#include "pdfreadback.h"
 #include "realpluginlib.h"
 #include "urlcatcher.h"
 
@@ -21,30 +22,23 @@
 
 using namespace AppTest;
 using namespace RealPlugins;
+using namespace PdfReadback;
 
 namespace {
-QString runTool(const QString& program, const QStringList& arguments)
+// What a tool wrote; empty when it failed.
+QString toolOutput(const QString& program, const QStringList& arguments)
 {
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(30000) || process.exitCode() != 0)
-        return QString();
-    return QString::fromUtf8(process.readAllStandardOutput());
+    QByteArray output;
+    return runTool(program, arguments, &output) ? QString::fromUtf8(output) : QString();
 }
 
 // The boxes (in points) of the words of page 1 that match pattern.
 QVector<QRectF> wordBoxes(const QString& pdf, const QRegularExpression& pattern)
 {
-    const QString html = runTool("pdftotext", { "-bbox", "-f", "1", "-l", "1", pdf, "-" });
-    static const QRegularExpression word("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" "
-                                         "xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>");
     QVector<QRectF> boxes;
-    for (auto it = word.globalMatch(html); it.hasNext();) {
-        const auto m = it.next();
-        if (pattern.match(m.captured(5)).hasMatch()) {
-            boxes.append(QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
-                QPointF(m.captured(3).toDouble(), m.captured(4).toDouble())));
-        }
+    for (const Word& word : pdfWords(pdf, 1)) {
+        if (pattern.match(word.text).hasMatch())
+            boxes.append(word.box);
     }
     return boxes;
 }
@@ -63,11 +57,6 @@ QString shownPalette(QMainWindow* window)
     return window->findChild<QComboBox*>("cbPalette")->currentData().toString();
 }
 
-QString pdfPage(const QString& pdf, int page)
-{
-    const QString number = QString::number(page);
-    return runTool("pdftotext", { "-layout", "-f", number, "-l", number, pdf, "-" });
-}
 }
 
 // Each shot's annotations in the real window with the real plug-ins and real files: they
@@ -365,25 +354,25 @@ void tst_Annotations::reportOfSelection()
     QCOMPARE(urls.urls, QList<QUrl> { QUrl::fromLocalFile(pdf) });
 
     // IR_0002 (page 1 and one table page), then IR_0001 (page 1 and one table page).
-    QVERIFY(runTool("pdfinfo", { pdf }).contains(QRegularExpression("Pages:\\s+4\\n")));
-    QVERIFY(runTool("pdfinfo", { pdf }).contains("Photo report of 2 shots"));
+    QVERIFY(toolOutput("pdfinfo", { pdf }).contains(QRegularExpression("Pages:\\s+4\\n")));
+    QVERIFY(toolOutput("pdfinfo", { pdf }).contains("Photo report of 2 shots"));
     const QStringList names = { "IR_0002.bmp", "IR_0002.bmp", "IR_0001.bmp", "IR_0001.bmp" };
     for (int page = 1; page <= 4; ++page) {
-        const QString text = pdfPage(pdf, page);
+        const QString text = pdfText(pdf, page);
         QVERIFY2(text.contains(names.at(page - 1)), qPrintable(text));
         QVERIFY2(text.contains(QRegularExpression(QStringLiteral("\\s%1/4\\s").arg(page))),
             qPrintable(text));
     }
-    QVERIFY(pdfPage(pdf, 1).contains("Second shot remark"));
-    QVERIFY(!pdfPage(pdf, 1).contains("First shot remark"));
-    QVERIFY(pdfPage(pdf, 3).contains("First shot remark"));
+    QVERIFY(pdfText(pdf, 1).contains("Second shot remark"));
+    QVERIFY(!pdfText(pdf, 1).contains("First shot remark"));
+    QVERIFY(pdfText(pdf, 3).contains("First shot remark"));
     const auto tableHas = [](const QString& page, const QString& row) {
         return page.contains(QRegularExpression(
             "^\\s*" + row.split(' ').join("\\s+") + "\\s*$", QRegularExpression::MultilineOption));
     };
-    QVERIFY(tableHas(pdfPage(pdf, 2), secondRows.at(0)));
-    QVERIFY(tableHas(pdfPage(pdf, 4), firstRows.at(0)));
-    QVERIFY(tableHas(pdfPage(pdf, 4), firstRows.at(1)));
+    QVERIFY(tableHas(pdfText(pdf, 2), secondRows.at(0)));
+    QVERIFY(tableHas(pdfText(pdf, 4), firstRows.at(0)));
+    QVERIFY(tableHas(pdfText(pdf, 4), firstRows.at(1)));
 
     // Each shot in its own kept palette: IR_0001's cold half blue in the rainbow, IR_0002 in
     // greys.

@@ -1,4 +1,5 @@
 #include "apptestsupport.h"
+#include "pdfreadback.h"
 #include "realpluginlib.h"
 #include "smalldisk.h"
 #include "urlcatcher.h"
@@ -15,6 +16,7 @@
 
 using namespace AppTest;
 using namespace RealPlugins;
+using namespace PdfReadback;
 
 // The PDF report exported from the window with the real plug-ins, read back with poppler's tools.
 class tst_Export : public QObject
@@ -49,9 +51,6 @@ private:
             return answer;
         });
     }
-    static QString pdfText(const QString& path, int page);
-    static int pdfPages(const QString& path);
-    static QString pdfInfo(const QString& path, const QString& field);
 
     QTemporaryDir m_dir;
     QString m_card;
@@ -94,41 +93,6 @@ bool tst_Export::openShot(RealLib* lib, std::unique_ptr<Widget>* window)
     return w.findChild<QTableView*>("tblImageSels")->model()->rowCount() == 2;
 }
 
-QString tst_Export::pdfText(const QString& path, int page)
-{
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"),
-        { "-layout", "-f", QString::number(page), "-l", QString::number(page), path, "-" });
-    if (!process.waitForFinished(30000) || process.exitCode() != 0)
-        return QString();
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-int tst_Export::pdfPages(const QString& path)
-{
-    QProcess process;
-    process.start(QStringLiteral("pdfinfo"), { path });
-    if (!process.waitForFinished(30000) || process.exitCode() != 0)
-        return -1;
-    const QRegularExpressionMatch match
-        = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)"))
-              .match(QString::fromUtf8(process.readAllStandardOutput()));
-    return match.hasMatch() ? match.captured(1).toInt() : -1;
-}
-
-QString tst_Export::pdfInfo(const QString& path, const QString& field)
-{
-    QProcess process;
-    process.start(QStringLiteral("pdfinfo"), { path });
-    if (!process.waitForFinished(30000) || process.exitCode() != 0)
-        return QString();
-    return QRegularExpression(
-        QStringLiteral("^%1:\\s+(.*)$").arg(field), QRegularExpression::MultilineOption)
-        .match(QString::fromUtf8(process.readAllStandardOutput()))
-        .captured(1)
-        .trimmed();
-}
-
 void tst_Export::exportFromTheWindow()
 {
     RealLib lib;
@@ -164,7 +128,7 @@ void tst_Export::exportFromTheWindow()
     // Opened with the system's program for it, after the message.
     QCOMPARE(m_urls.urls, QList<QUrl>({ QUrl::fromLocalFile(celsiusFile) }));
 
-    QCOMPARE(pdfPages(celsiusFile), 2);
+    QCOMPARE(pdfPageCount(celsiusFile), 2);
     const QString page1 = pdfText(celsiusFile, 1);
     for (const char* text : { "Photo information", "Model:", "Kelvo", "Date/Time:", "File name:",
              "IR_0001.bmp", "File size:", "225.6 KB", "Dimensions:", "320\u00d7240",
@@ -178,8 +142,8 @@ void tst_Export::exportFromTheWindow()
         page1.contains(QRegularExpression(QStringLiteral("^\\s*20\\.0\u2103\\s+35\\.0\u2103\\s*$"),
             QRegularExpression::MultilineOption)),
         qPrintable(page1));
-    QCOMPARE(pdfInfo(celsiusFile, "Title"), QStringLiteral("IR_0001.bmp"));
-    QCOMPARE(pdfInfo(celsiusFile, "Creator"), QStringLiteral("Kelvo 1.03"));
+    QCOMPARE(pdfInfoField(celsiusFile, "Title"), QStringLiteral("IR_0001.bmp"));
+    QCOMPARE(pdfInfoField(celsiusFile, "Creator"), QStringLiteral("Kelvo 1.03"));
 
     const QString page2 = pdfText(celsiusFile, 2);
     for (const char* text :
@@ -345,7 +309,7 @@ void tst_Export::nameWithoutSuffix()
         QCOMPARE(answerer.seen().at(0).text,
             QStringLiteral("Data export successful: %1").arg(written));
     }
-    QCOMPARE(pdfPages(written), 2);
+    QCOMPARE(pdfPageCount(written), 2);
     QVERIFY(!QFileInfo::exists(target.filePath(QStringLiteral("roof"))));
 
     // The dialog asked about "roof" only: replacing roof.pdf is asked, and No keeps it.

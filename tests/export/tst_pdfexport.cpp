@@ -1,3 +1,4 @@
+#include "pdfreadback.h"
 #include "privatedatahome.h"
 #include "shotwriter.h"
 #include "smalldisk.h"
@@ -45,6 +46,8 @@ private:
     QString m_out; // --pdf of the whole card, made once
 };
 
+using namespace PdfReadback;
+
 namespace {
 
 // The card's calibration: 41.2 °C at level 240, -5.7 °C at level 12.
@@ -78,54 +81,6 @@ ShotSpec cardSpec(const std::function<quint8(int, int)>& level)
     spec.centerTemp = 200;
     spec.emissivity = 95;
     return spec;
-}
-
-bool runTool(const QString& program, const QStringList& arguments, QByteArray* output = nullptr)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(60000) || process.exitCode() != 0)
-        return false;
-    if (output)
-        *output = process.readAllStandardOutput();
-    return true;
-}
-
-QString pdfInfo(const QString& pdf, const QString& field)
-{
-    QByteArray info;
-    if (!runTool("pdfinfo", { pdf }, &info))
-        return QString();
-    const QRegularExpression line("^" + field + ":\\s*(.*)$", QRegularExpression::MultilineOption);
-    return line.match(QString::fromUtf8(info)).captured(1).trimmed();
-}
-
-struct Word
-{
-    QString text;
-    QRectF box; // in points from the page's top left
-};
-
-// The words of one page with their boxes, as pdftotext -bbox finds them.
-QVector<Word> pdfWords(const QString& pdf, int page)
-{
-    QByteArray html;
-    const QString number = QString::number(page);
-    if (!runTool("pdftotext", { "-bbox", "-f", number, "-l", number, pdf, "-" }, &html))
-        return {};
-    static const QRegularExpression word(
-        "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)"
-        "</word>");
-    QVector<Word> words;
-    for (auto it = word.globalMatch(QString::fromUtf8(html)); it.hasNext();) {
-        const auto m = it.next();
-        const QPointF topLeft(m.captured(1).toDouble(), m.captured(2).toDouble());
-        const QPointF bottomRight(m.captured(3).toDouble(), m.captured(4).toDouble());
-        QString text = m.captured(5);
-        text.replace("&amp;", "&").replace("&lt;", "<").replace("&gt;", ">");
-        words.append({ text, QRectF(topLeft, bottomRight) });
-    }
-    return words;
 }
 
 QStringList texts(const QVector<Word>& words)
@@ -242,11 +197,11 @@ void tst_PdfExport::eachShotsReportCarriesWhatIsKept()
     const QString annotated = m_out + "/IR_0001.pdf";
     const QString plain = m_out + "/DCIM/IR_0002.pdf";
     // The kept shot has its table page; a shot with nothing kept is page 1 alone.
-    QCOMPARE(pdfInfo(annotated, "Pages"), QStringLiteral("2"));
-    QCOMPARE(pdfInfo(plain, "Pages"), QStringLiteral("1"));
-    QCOMPARE(pdfInfo(annotated, "Title"), QStringLiteral("IR_0001.bmp"));
-    QCOMPARE(pdfInfo(plain, "Title"), QStringLiteral("IR_0002.bmp"));
-    QCOMPARE(pdfInfo(annotated, "Creator"), QStringLiteral("Kelvo 1.03"));
+    QCOMPARE(pdfInfoField(annotated, "Pages"), QStringLiteral("2"));
+    QCOMPARE(pdfInfoField(plain, "Pages"), QStringLiteral("1"));
+    QCOMPARE(pdfInfoField(annotated, "Title"), QStringLiteral("IR_0001.bmp"));
+    QCOMPARE(pdfInfoField(plain, "Title"), QStringLiteral("IR_0002.bmp"));
+    QCOMPARE(pdfInfoField(annotated, "Creator"), QStringLiteral("Kelvo 1.03"));
 
     const QVector<Word> first = pdfWords(annotated, 1);
     const QStringList firstTexts = texts(first);
@@ -365,8 +320,8 @@ void tst_PdfExport::reportOfAllShotsInOrder()
         card.filePath("IR_0003.bmp"), card.filePath("IR_0001.bmp") });
     QCOMPARE(result.exitCode, 1);
     QVERIFY2(result.err.contains("IR_0003.bmp: not a shot"), result.err.constData());
-    QCOMPARE(pdfInfo(pdf, "Pages"), QStringLiteral("3"));
-    QCOMPARE(pdfInfo(pdf, "Title"), QStringLiteral("Photo report of 2 shots"));
+    QCOMPARE(pdfInfoField(pdf, "Pages"), QStringLiteral("3"));
+    QCOMPARE(pdfInfoField(pdf, "Title"), QStringLiteral("Photo report of 2 shots"));
     // In the order given, numbered through the whole document.
     const QStringList page1 = texts(pdfWords(pdf, 1));
     const QStringList page2 = texts(pdfWords(pdf, 2));
@@ -421,7 +376,7 @@ void tst_PdfExport::existingFilesLinksAndFolders()
     result = run(QStringList { "--pdf", "-q", "--force", "-o", out.path() } + shots);
     QCOMPARE(result.exitCode, 1);
     QVERIFY(!QFileInfo(out.filePath("IR_0001.pdf")).isSymLink());
-    QCOMPARE(pdfInfo(out.filePath("IR_0001.pdf"), "Title"), QStringLiteral("IR_0001.bmp"));
+    QCOMPARE(pdfInfoField(out.filePath("IR_0001.pdf"), "Title"), QStringLiteral("IR_0001.bmp"));
     QCOMPARE(readAll(target), QByteArray("mine"));
 
     // The same for --report.
@@ -432,7 +387,7 @@ void tst_PdfExport::existingFilesLinksAndFolders()
     QVERIFY2(result.out.contains("0 files written, 1 skipped"), result.out.constData());
     QCOMPARE(run({ "--report", report, "-q", "--force", shot("IR_0001.bmp") }).exitCode, 0);
     QVERIFY(!QFileInfo(report).isSymLink());
-    QCOMPARE(pdfInfo(report, "Pages"), QStringLiteral("2"));
+    QCOMPARE(pdfInfoField(report, "Pages"), QStringLiteral("2"));
     QCOMPARE(readAll(target), QByteArray("mine"));
 }
 

@@ -1,3 +1,4 @@
+#include "pdfreadback.h"
 #include "photoreport.h"
 #include "reportfonts.h"
 #include "reportgeometry.h"
@@ -62,6 +63,8 @@ private:
     QImage m_picture;
 };
 
+using namespace PdfReadback;
+
 namespace {
 
 const QString celsius = QStringLiteral("\u2103");
@@ -119,39 +122,6 @@ private:
     QFont m_font;
 };
 
-bool runTool(const QString& program, const QStringList& arguments, QByteArray* output = nullptr)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit
-        || process.exitCode() != 0) {
-        qWarning() << program << arguments << process.readAllStandardError();
-        return false;
-    }
-    if (output)
-        *output = process.readAllStandardOutput();
-    return true;
-}
-
-int pdfPageCount(const QString& pdf)
-{
-    QByteArray info;
-    if (!runTool("pdfinfo", { pdf }, &info))
-        return -1;
-    const QRegularExpressionMatch match
-        = QRegularExpression("^Pages:\\s+(\\d+)$", QRegularExpression::MultilineOption)
-              .match(QString::fromUtf8(info));
-    return match.hasMatch() ? match.captured(1).toInt() : -1;
-}
-
-QString pdfText(const QString& pdf, int page)
-{
-    QByteArray text;
-    const QString number = QString::number(page);
-    runTool("pdftotext", { "-layout", "-f", number, "-l", number, pdf, "-" }, &text);
-    return QString::fromUtf8(text);
-}
-
 QImage renderPage(const QString& pdf, int page, int dpi)
 {
     const QString prefix = pdf + QStringLiteral("-page%1-%2dpi").arg(page).arg(dpi);
@@ -198,33 +168,6 @@ QVector<TextRun> textRuns(const QString& pdf)
     return runs;
 }
 
-struct Word
-{
-    QString text;
-    QRectF box; // in points from the page's top left
-};
-
-// The words of one page with their boxes, as pdftotext -bbox finds them.
-QVector<Word> pdfWords(const QString& pdf, int page)
-{
-    QByteArray html;
-    const QString number = QString::number(page);
-    if (!runTool("pdftotext", { "-bbox", "-f", number, "-l", number, pdf, "-" }, &html))
-        return {};
-    QVector<Word> words;
-    const QRegularExpression word("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" "
-                                  "xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>");
-    for (auto it = word.globalMatch(QString::fromUtf8(html)); it.hasNext();) {
-        const QRegularExpressionMatch match = it.next();
-        const QPointF topLeft(match.captured(1).toDouble(), match.captured(2).toDouble());
-        const QPointF bottomRight(match.captured(3).toDouble(), match.captured(4).toDouble());
-        QTextDocument decode;
-        decode.setHtml(match.captured(5));
-        words.append({ decode.toPlainText(), QRectF(topLeft, bottomRight) });
-    }
-    return words;
-}
-
 Word findWord(const QVector<Word>& words, const QString& text)
 {
     for (const Word& word : words) {
@@ -232,17 +175,6 @@ Word findWord(const QVector<Word>& words, const QString& text)
             return word;
     }
     return {};
-}
-
-QString pdfInfoField(const QString& pdf, const QString& field)
-{
-    QByteArray info;
-    if (!runTool("pdfinfo", { pdf }, &info))
-        return QString();
-    const QRegularExpressionMatch match
-        = QRegularExpression("^" + field + ":\\s+(.*)$", QRegularExpression::MultilineOption)
-              .match(QString::fromUtf8(info));
-    return match.captured(1).trimmed();
 }
 
 int colourDistance(QRgb a, QRgb b)
