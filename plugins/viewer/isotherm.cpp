@@ -81,10 +81,21 @@ int Isotherm::count(const std::array<int, 256>& levelCounts) const
 
 void Isotherm::paint(QVector<QRgb>& levelColours, QRgb colour) const
 {
-    if (!isActive() || levelColours.size() != 256)
+    if (levelColours.size() == 256)
+        paintLevels(levelColours.data(), colour);
+}
+
+void Isotherm::paint(std::array<QRgb, 256>& levelColours, QRgb colour) const
+{
+    paintLevels(levelColours.data(), colour);
+}
+
+void Isotherm::paintLevels(QRgb* levelColours, QRgb colour) const
+{
+    if (!isActive())
         return;
-    for (int level = 0; level < 256; ++level) {
-        if (m_inside[size_t(level)])
+    for (size_t level = 0; level < 256; ++level) {
+        if (m_inside[level])
             levelColours[level] = colour;
     }
 }

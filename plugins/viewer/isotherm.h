@@ -44,11 +44,14 @@ public:
     int count(const std::array<int, 256>& levelCounts) const;
     // Paints the isotherm into the colours of the levels.
     void paint(QVector<QRgb>& levelColours, QRgb colour) const;
+    void paint(std::array<QRgb, 256>& levelColours, QRgb colour) const;
 
     // The level whose temperature is nearest to value; -1 when none is a finite number.
     static int nearestLevel(const std::array<double, 256>& levelTemperatures, double value);
 
 private:
+    void paintLevels(QRgb* levelColours, QRgb colour) const;
+
     Mode m_mode = Mode::Off;
     double m_low = 0.0;
     double m_high = 0.0;

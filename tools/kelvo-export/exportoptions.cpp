@@ -55,7 +55,8 @@ struct Parser
         "temperature a level of the shot stands for, as Kelvo does.",
         "RANGE" };
     QCommandLineOption isothermColour { "isotherm-colour",
-        "The isotherm's colour: #RRGGBB or a colour name such as magenta. Default: #00ff00.",
+        QString("The isotherm's colour: #RRGGBB or a colour name such as magenta. Default: %1.")
+            .arg(QColor(Isotherm::defaultColour()).name()),
         "COLOUR" };
     QCommandLineOption force { { "f", "force" }, "Replace output files that already exist." };
     QCommandLineOption jobs { { "j", "jobs" },

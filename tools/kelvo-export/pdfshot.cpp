@@ -119,7 +119,7 @@ Made make(const QString& path, int unit, const QString& annotationFolder, const 
     const QVector<QRgb> paletteTable = Palettes::table(palette, data.paletteColors);
     QVector<QRgb> colours = DisplayColours::levelColours(paletteTable, range);
     Isotherm isotherm;
-    QColor isothermColour(0, 255, 0);
+    QColor isothermColour(Isotherm::defaultColour());
     if (view.isothermMode > KeptView::IsothermOff) {
         isotherm = Isotherm(Isotherm::Mode(view.isothermMode),
             kelvo::inUnit(view.isothermLowC, file.unit()),

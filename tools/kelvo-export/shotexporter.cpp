@@ -21,7 +21,6 @@
 #include <QThread>
 
 #include <algorithm>
-#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -320,10 +319,7 @@ private:
             *error = "no isotherm: the shot's calibration gives no temperatures";
             return false;
         }
-        for (int level = 0; level < 256; ++level) {
-            if (isotherm.contains(level))
-                (*colours)[size_t(level)] = m_options.isothermColour;
-        }
+        isotherm.paint(*colours, m_options.isothermColour);
         return true;
     }
 
