@@ -1,6 +1,7 @@
 #include "imagefile.h"
 
 #include "shotdecoder.h"
+#include "shotview.h"
 #include "temperatureunit.h"
 
 #include <QFile>
@@ -115,12 +116,7 @@ bool ImageFile::isShotFile(const QFileInfo& freshInfo)
 
 bool ImageFile::hasShotSuffix(const QString& path)
 {
-    // The text after the last dot of the name is "bmp" in any letter case.
-    const int slash = path.lastIndexOf(QLatin1Char('/'));
-    const int dot = path.lastIndexOf(QLatin1Char('.'));
-    return dot > slash && path.size() - dot == 4 && path.at(dot + 1).toLower() == QLatin1Char('b')
-        && path.at(dot + 2).toLower() == QLatin1Char('m')
-        && path.at(dot + 3).toLower() == QLatin1Char('p');
+    return ShotParts::hasShotSuffix(path);
 }
 
 bool ImageFile::checkValidity() const

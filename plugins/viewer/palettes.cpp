@@ -4,12 +4,6 @@
 #include <cmath>
 
 namespace {
-const QString camera = QStringLiteral("camera");
-const QString whiteHot = QStringLiteral("whitehot");
-const QString blackHot = QStringLiteral("blackhot");
-const QString rainbow = QStringLiteral("rainbow");
-const QString highContrast = QStringLiteral("highcontrast");
-
 QVector<QRgb> greyRamp(bool hotIsWhite)
 {
     QVector<QRgb> table(256);
@@ -47,30 +41,15 @@ QVector<QRgb> highContrastTable()
 }
 
 namespace Palettes {
-QStringList names()
-{
-    return { camera, whiteHot, blackHot, rainbow, highContrast };
-}
-
-QString defaultName()
-{
-    return camera;
-}
-
-bool isKnown(const QString& name)
-{
-    return names().contains(name);
-}
-
 QVector<QRgb> table(const QString& name, const QVector<QColor>& cameraColours)
 {
-    if (name == whiteHot)
+    if (name == QLatin1String(whiteHot))
         return greyRamp(true);
-    if (name == blackHot)
+    if (name == QLatin1String(blackHot))
         return greyRamp(false);
-    if (name == rainbow)
+    if (name == QLatin1String(rainbow))
         return rainbowTable();
-    if (name == highContrast)
+    if (name == QLatin1String(highContrast))
         return highContrastTable();
     QVector<QRgb> table(256, qRgb(0, 0, 0));
     if (cameraColours.size() == 256) {

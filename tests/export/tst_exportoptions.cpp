@@ -1,5 +1,7 @@
 #include "exportoptions.h"
+#include "exportpictures.h"
 #include "outputnaming.h"
+#include "picturemodule.h"
 #include "shotexporter.h"
 
 #include <QtTest>
@@ -12,6 +14,7 @@ class tst_ExportOptions : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void acceptedCommandLines_data();
     void acceptedCommandLines();
     void pictureOptions_data();
@@ -24,7 +27,33 @@ private slots:
     void unsafeNamesAreRefused_data();
     void unsafeNamesAreRefused();
     void threadsFollowTheAllowedProcessors();
+
+private:
+    // The command line read as kelvo-export reads it: colour names by the real picture module.
+    ExportCommandLine::Result parse(const QStringList& arguments);
+
+    PictureModule m_module { QCoreApplication::applicationDirPath() };
+    const ExportPictures* m_pictures = nullptr;
 };
+
+void tst_ExportOptions::initTestCase()
+{
+    QString error;
+    m_pictures = m_module.pictures(&error);
+    QVERIFY2(m_pictures, qPrintable(error));
+}
+
+ExportCommandLine::Result tst_ExportOptions::parse(const QStringList& arguments)
+{
+    ExportCommandLine::Result result = ExportCommandLine::parse(arguments);
+    if (result.action == ExportCommandLine::Action::Run
+        && !ExportCommandLine::readColour(
+            &result.options, &result.error, [this](const QString& text, QRgb* colour) {
+                return m_pictures->readColour(text, colour);
+            }))
+        result.action = ExportCommandLine::Action::UsageError;
+    return result;
+}
 
 void tst_ExportOptions::acceptedCommandLines_data()
 {
@@ -47,7 +76,7 @@ void tst_ExportOptions::acceptedCommandLines()
     QFETCH(QStringList, arguments);
     QFETCH(QString, expected);
     arguments.prepend("kelvo-export");
-    const ExportCommandLine::Result result = ExportCommandLine::parse(arguments);
+    const ExportCommandLine::Result result = parse(arguments);
     QCOMPARE(int(result.action), int(ExportCommandLine::Action::Run));
     const ExportOptions& o = result.options;
     const char* unit = o.unit == ExportOptions::Unit::ShotUnit
@@ -94,8 +123,8 @@ void tst_ExportOptions::pictureOptions()
     // The user's locale does not change how a command line reads: a dot before decimals.
     const QLocale before;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    const ExportCommandLine::Result result = ExportCommandLine::parse(
-        QStringList { "kelvo-export", "--png", "c", "-o", "o" } + arguments);
+    const ExportCommandLine::Result result
+        = parse(QStringList { "kelvo-export", "--png", "c", "-o", "o" } + arguments);
     QLocale::setDefault(before);
     QCOMPARE(int(result.action), int(ExportCommandLine::Action::Run));
     const ExportOptions& o = result.options;
@@ -166,7 +195,7 @@ void tst_ExportOptions::usageErrors()
     QFETCH(QStringList, arguments);
     QFETCH(QString, error);
     arguments.prepend("kelvo-export");
-    const ExportCommandLine::Result result = ExportCommandLine::parse(arguments);
+    const ExportCommandLine::Result result = parse(arguments);
     QCOMPARE(int(result.action), int(ExportCommandLine::Action::UsageError));
     QVERIFY2(result.error.contains(error), qPrintable(result.error));
 }

@@ -50,6 +50,9 @@ private slots:
     void secondPassOverALargeCardWritesWhatIsMissing();
     void progressBarOnlyOnATerminal();
     void runsWithoutThePlugin();
+    void picturesNeedTheirModule_data();
+    void picturesNeedTheirModule();
+    void onlyPicturesLoadQtGui();
     void aShotGivenTwiceIsExportedOnce();
     void linksAtOutputPaths_data();
     void linksAtOutputPaths();
@@ -848,6 +851,83 @@ void tst_KelvoExport::runsWithoutThePlugin()
     const Run result = run({ "--csv", cardPath(""), "-o", out }, QString(), lonely);
     QCOMPARE(result.exitCode, 0);
     QVERIFY2(result.out.contains("3 shots: 3 files written"), qPrintable(result.out));
+}
+
+void tst_KelvoExport::picturesNeedTheirModule_data()
+{
+    QTest::addColumn<QString>("module"); // what lies beside the program in the module's place
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("missing") << QString() << "the picture module is missing";
+    QTest::newRow("not a library") << "text"
+                                   << "cannot load the picture module";
+    QTest::newRow("another library") << "Lib/shotstore.so"
+                                     << "not kelvo-export's picture module";
+}
+
+void tst_KelvoExport::picturesNeedTheirModule()
+{
+    QFETCH(QString, module);
+    QFETCH(QString, reason);
+    // A copy of the program with something else, or nothing, in the picture module's place.
+    QTemporaryDir folder(m_dir.filePath("alone-XXXXXX"));
+    QVERIFY(folder.isValid());
+    const QString program = folder.filePath("kelvo-export");
+    QVERIFY(QFile::copy(m_program, program));
+    const QString modulePath = folder.filePath("kelvo-export-pictures.so");
+    if (module == "text") {
+        QFile file(modulePath);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("not a library\n");
+    } else if (!module.isEmpty()) {
+        QVERIFY(QFile::copy(QCoreApplication::applicationDirPath() + '/' + module, modulePath));
+    }
+
+    // Pictures and reports fail at once, naming the module, and write nothing.
+    const QString report = folder.filePath("report.pdf");
+    for (const QStringList& outputs : { QStringList { "--png" }, QStringList { "--csv", "--pdf" },
+             QStringList { "--report", report } }) {
+        const QString out = freshOutput();
+        const Run result
+            = run(outputs + QStringList { cardPath(""), "-o", out }, QString(), program);
+        QCOMPARE(result.exitCode, 1);
+        QVERIFY2(result.err.contains(modulePath + ": " + reason), qPrintable(result.err));
+        QVERIFY2(
+            result.err.contains("PNG pictures and PDF reports need it"), qPrintable(result.err));
+        QVERIFY(!QFileInfo::exists(out));
+        QVERIFY(!QFileInfo::exists(report));
+    }
+    // The other outputs never need it.
+    const QString out = freshOutput();
+    const Run result = run(
+        { "--csv", "--json", "--summary", folder.filePath("summary.csv"), cardPath(""), "-o", out },
+        QString(), program);
+    QCOMPARE(result.exitCode, 0);
+    QVERIFY2(result.out.contains("3 shots: 7 files written"), qPrintable(result.out));
+    QCOMPARE(result.err, QString());
+    QCOMPARE(run({ "--version" }, QString(), program).out, QString("kelvo-export 1.03\n"));
+}
+
+void tst_KelvoExport::onlyPicturesLoadQtGui()
+{
+    // The dynamic loader tells every library it opens; a run without pictures opens no Qt Gui.
+    const auto loaded = [this](const QStringList& arguments) {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("LD_DEBUG", "files");
+        process.setProcessEnvironment(environment);
+        process.start(m_program, arguments);
+        return process.waitForFinished(60000) ? process.readAllStandardError() : QByteArray();
+    };
+    const QString out = freshOutput();
+    for (const QStringList& arguments : { QStringList { "--version" },
+             QStringList { "--csv", "--json", "--summary", out + ".csv", cardPath(""), "-o", out },
+             QStringList { "--csv", "--json", cardPath(""), "-o", out } }) {
+        const QByteArray log = loaded(arguments);
+        QVERIFY2(log.contains("libQt5Core.so"), log.constData());
+        QVERIFY2(!log.contains("libQt5Gui.so"), qPrintable(arguments.join(' ')));
+    }
+    QVERIFY(loaded({ "--png", cardPath(""), "-o", freshOutput() }).contains("libQt5Gui.so"));
 }
 
 void tst_KelvoExport::aShotGivenTwiceIsExportedOnce()

@@ -80,6 +80,13 @@ if [ -x "$build_dir/bin/kelvo-export" ]; then
     written=$(cd "$work/elsewhere/out" 2>/dev/null && find . -name '*.json' | sort || true)
     check "installed kelvo-export writes the card ($(echo "$written" | grep -c . || true) files)" \
         test -n "$expected" -a "$written" = "$expected"
+    # Pictures come from the picture module, installed beside the program.
+    check "picture module beside kelvo-export" test -f "$app/kelvo-export-pictures.so"
+    (cd "$work/elsewhere" && "$prefix/bin/kelvo-export" --png -q card -o pictures) \
+        >"$work/png.log" 2>&1 || true
+    pictures=$(cd "$work/elsewhere/pictures" 2>/dev/null && find . -name '*.png' | sort || true)
+    check "installed kelvo-export writes the card's pictures" \
+        test -n "$pictures" -a "$pictures" = "${expected//.json/.png}"
 fi
 
 # ---- The launcher's arguments, with a program that prints what it gets -------------------------

@@ -87,6 +87,7 @@ sed 's/^/  lintian: /' "$work/lintian.log"
 # ---- What the package holds ------------------------------------------------------------------
 dpkg-deb -c "$deb" | awk '{ sub(/^\./, "", $6); print $6 }' >"$work/contents"
 for path in /usr/bin/kelvo /usr/bin/kelvo-export /usr/lib/kelvo/Kelvo /usr/lib/kelvo/kelvo-export \
+    /usr/lib/kelvo/kelvo-export-pictures.so \
     /usr/lib/kelvo/GER.qm "/usr/lib/kelvo/Software" /usr/lib/kelvo/translations \
     /usr/share/applications/kelvo.desktop /usr/share/metainfo/org.kelvo.kelvo.metainfo.xml \
     /usr/share/man/man1/kelvo.1.gz /usr/share/man/man1/kelvo-export.1.gz \
@@ -126,6 +127,9 @@ for page in kelvo kelvo-export; do
 done
 check "kelvo-export runs from the package" \
     grep -q '1.03' <(QT_QPA_PLATFORM=offscreen "$root/usr/bin/kelvo-export" --version 2>&1)
+"$build_dir/bin/mkshot" "$work/card" >/dev/null
+check "kelvo-export draws pictures with the package's picture module" \
+    "$root/usr/bin/kelvo-export" --png -q "$work/card/DCIM/100IMAGE" -o "$work/pictures"
 
 # The desktop entry's command, with its field codes dropped, run inside the scratch root.
 exec_line=$(sed -n 's/^Exec=//p' "$desktop" | head -n1)

@@ -4,9 +4,10 @@
 #include "atomicfilewriter.h"
 #include "cardsummary.h"
 #include "exportoptions.h"
+#include "exportpictures.h"
 #include "exportplan.h"
 #include "outputfolders.h"
-#include "pdfexport.h"
+#include "picturemodule.h"
 #include "progressline.h"
 #include "shotexporter.h"
 
@@ -99,7 +100,8 @@ void writeSummary(const ExportOptions& options, const QVector<ShotTask>& tasks,
 }
 
 namespace ExportCommand {
-int run(const QStringList& arguments, FILE* out, FILE* err, bool showProgress)
+int run(const QStringList& arguments, FILE* out, FILE* err, bool showProgress,
+    PictureModule* pictureModule)
 {
     const ExportCommandLine::Result command = ExportCommandLine::parse(arguments);
     switch (command.action) {
@@ -119,12 +121,28 @@ int run(const QStringList& arguments, FILE* out, FILE* err, bool showProgress)
     }
     QElapsedTimer clock;
     clock.start();
-    const ExportOptions& options = command.options;
+    ExportOptions options = command.options;
     auto problem = [err](const ExportProblem& p) {
         print(err, QString("%1: %2: %3\n").arg(programName, p.path, p.reason));
     };
 
     QString error;
+    const ExportPictures* pictures = nullptr;
+    if (options.png || options.pdf || !options.reportFile.isEmpty()) {
+        pictures = pictureModule ? pictureModule->pictures(&error) : nullptr;
+        if (!pictures) {
+            print(err, QString("%1: %2\n").arg(programName, error));
+            return exitSomeFailed;
+        }
+        auto readColour = [pictures](const QString& text, QRgb* colour) {
+            return pictures->readColour(text, colour);
+        };
+        if (!ExportCommandLine::readColour(&options, &error, readColour)) {
+            print(err,
+                QString("%1: %2\nTry '%1 --help' for more information.\n").arg(programName, error));
+            return exitUsage;
+        }
+    }
     const bool perShot = options.csv || options.png || options.json;
     if ((perShot || options.pdf) && !OutputFolders::makeOutputDir(options.outputDir, &error)) {
         print(err,
@@ -141,6 +159,7 @@ int run(const QStringList& arguments, FILE* out, FILE* err, bool showProgress)
 
     Progress progress(err, showProgress && !options.quiet);
     ShotExporter exporter(options);
+    exporter.setPictures(pictures);
     exporter.setProgressHandler([&progress](int done, int total) { progress.show(done, total); });
     exporter.setProblemHandler([&progress, &problem](const ExportProblem& p) {
         progress.clear();
@@ -154,18 +173,17 @@ int run(const QStringList& arguments, FILE* out, FILE* err, bool showProgress)
     }
     progress.clear();
     if (options.pdf || !options.reportFile.isEmpty()) {
-        PdfExport reports(options);
-        reports.setProgressHandler([&progress](int done, int total) { progress.show(done, total); });
-        reports.setProblemHandler([&problem](const ExportProblem& p) { problem(p); });
-        // A shot that does not decode is counted once, by the first pass that meets it.
-        reports.setCountUnreadable(!perShot);
-        if (options.pdf)
-            PdfExport::addCounts(&counts, reports.writeEach(plan.tasks));
-        progress.clear();
-        reports.setCountUnreadable(!perShot && !options.pdf);
-        if (!options.reportFile.isEmpty())
-            PdfExport::addCounts(&counts, reports.writeReport(plan.tasks));
-        progress.clear();
+        ExportPictures::ReportRun reports;
+        reports.options = &options;
+        reports.tasks = &plan.tasks;
+        reports.unreadableCounted = perShot;
+        reports.progress = [&progress](int done, int total) { progress.show(done, total); };
+        reports.problem = problem;
+        reports.passDone = [&progress] { progress.clear(); };
+        const ExportCounts more = pictures->writeReports(reports);
+        counts.written += more.written;
+        counts.skipped += more.skipped;
+        counts.failed += more.failed;
     }
     if (!options.summaryFile.isEmpty()) {
         writeSummary(options, plan.tasks, &counts,

@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+class PictureModule;
+
 // The whole of kelvo-export: reads the command line, plans and runs the export and reports. Returns
 // the exit code: 0 all exported, 1 some failed, 2 usage error.
 namespace ExportCommand {
@@ -12,5 +14,8 @@ constexpr int exitSomeFailed = 1;
 constexpr int exitUsage = 2;
 
 // out takes the summary, err the problems and (when showProgress) the progress bar.
-int run(const QStringList& arguments, FILE* out, FILE* err, bool showProgress);
+// pictureModule draws PNGs and reports; loaded only when the command line asks for them, and
+// a run that asks for them without it fails with the reason.
+int run(const QStringList& arguments, FILE* out, FILE* err, bool showProgress,
+    PictureModule* pictureModule);
 }

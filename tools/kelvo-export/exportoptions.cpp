@@ -3,7 +3,6 @@
 #include "fixedpoint.h"
 #include "palettes.h"
 
-#include <QColor>
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QLocale>
@@ -56,7 +55,8 @@ struct Parser
         "RANGE" };
     QCommandLineOption isothermColour { "isotherm-colour",
         QString("The isotherm's colour: #RRGGBB or a colour name such as magenta. Default: %1.")
-            .arg(QColor(Isotherm::defaultColour()).name()),
+            .arg(QStringLiteral("#%1").arg(
+                Isotherm::defaultColour() & 0xffffff, 6, 16, QLatin1Char('0'))),
         "COLOUR" };
     QCommandLineOption force { { "f", "force" }, "Replace output files that already exist." };
     QCommandLineOption jobs { { "j", "jobs" },
@@ -171,7 +171,9 @@ Summary:
 
 Exit codes:
   0  every shot was exported (or skipped because its files already exist)
-  1  some shots failed: each is reported on standard error with its path and the reason
+  1  some shots failed: each is reported on standard error with its path and the reason;
+     or PNG or PDF output was asked for and the picture module kelvo-export-pictures.so
+     beside the program is missing or broken (nothing is written then)
   2  the command line is wrong
 
 Examples:
@@ -281,17 +283,37 @@ ExportCommandLine::Result ExportCommandLine::parse(const QStringList& arguments)
     if (p.parser.isSet(p.isothermColour)) {
         if (!p.parser.isSet(p.isotherm))
             return fail("--isotherm-colour needs --isotherm");
-        const QColor colour(p.parser.value(p.isothermColour).trimmed());
-        if (!colour.isValid())
-            return fail(QString("--isotherm-colour must be #RRGGBB or a colour name, not \"%1\"")
-                            .arg(p.parser.value(p.isothermColour)));
-        options.isothermColour = colour.rgb();
+        // Read by the picture module, which knows the colour names (see readColour).
+        options.isothermColourName = p.parser.value(p.isothermColour);
     }
     if (p.parser.isSet(p.jobs) && !readInt(p.parser.value(p.jobs), 1, maxJobs, &options.jobs))
         return fail(QString("--jobs must be a whole number from 1 to %1").arg(maxJobs));
 
     result.action = Action::Run;
     return result;
+}
+
+bool ExportCommandLine::asksForReports(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray argument(argv[i]);
+        if (argument == "--")
+            break;
+        if (argument == "--pdf" || argument == "--report" || argument.startsWith("--report="))
+            return true;
+    }
+    return false;
+}
+
+bool ExportCommandLine::readColour(ExportOptions* options, QString* error,
+    const std::function<bool(const QString& text, QRgb* colour)>& readColourName)
+{
+    if (options->isothermColourName.isEmpty()
+        || readColourName(options->isothermColourName.trimmed(), &options->isothermColour))
+        return true;
+    *error = QString("--isotherm-colour must be #RRGGBB or a colour name, not \"%1\"")
+                 .arg(options->isothermColourName);
+    return false;
 }
 
 QString ExportCommandLine::helpText()

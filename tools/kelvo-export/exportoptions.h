@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // What one run of kelvo-export is asked to do.
 struct ExportOptions
 {
@@ -32,6 +34,7 @@ struct ExportOptions
     double isothermLow = 0.0;
     double isothermHigh = 0.0;
     QRgb isothermColour = Isotherm::defaultColour();
+    QString isothermColourName; // --isotherm-colour as given, until readColour() reads it
     int jobs = 0; // worker threads; 0 means one per core
     bool force = false;
     bool quiet = false; // no progress bar
@@ -60,6 +63,14 @@ public:
 
     // arguments includes the program name first, as QCoreApplication::arguments() gives it.
     static Result parse(const QStringList& arguments);
+    // Whether the command line asks for a report (--pdf or --report), read before the
+    // application object is made: reports need the GUI one.
+    static bool asksForReports(int argc, char** argv);
+    // Reads the colour of --isotherm-colour into isothermColour with readColourName, which
+    // knows the colour names (Qt Gui's, so the picture module's); false with the usage error
+    // when it is none.
+    static bool readColour(ExportOptions* options, QString* error,
+        const std::function<bool(const QString& text, QRgb* colour)>& readColourName);
     // The full text of --help.
     static QString helpText();
 };

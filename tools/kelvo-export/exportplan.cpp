@@ -1,8 +1,8 @@
 #include "exportplan.h"
 
-#include "imagefile.h"
 #include "outputnaming.h"
 #include "shotcollector.h"
+#include "shotview.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -73,7 +73,7 @@ private:
         const QFileInfo info(input);
         const QString name = info.fileName();
         QString reason;
-        if (!ImageFile::hasShotSuffix(name))
+        if (!ShotParts::hasShotSuffix(name))
             reason = "not a shot: the name does not end in .bmp";
         else if (name.startsWith('.'))
             reason = "hidden files are not read";

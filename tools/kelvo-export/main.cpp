@@ -1,8 +1,9 @@
 #include "exportcommand.h"
-#include "pdfexport.h"
+#include "exportoptions.h"
+#include "exportpictures.h"
+#include "picturemodule.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 
 #include <cstdio>
 #include <memory>
@@ -10,18 +11,16 @@
 
 int main(int argc, char* argv[])
 {
-    // Only reports need fonts and the PDF engine; the other outputs start without them. A batch
-    // tool shows no window, so unless told otherwise it draws off screen, display or none.
-    std::unique_ptr<QCoreApplication> app;
-    if (PdfExport::isAsked(argc, argv)) {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        app = std::make_unique<QGuiApplication>(argc, argv);
-    } else {
-        app = std::make_unique<QCoreApplication>(argc, argv);
-    }
+    // Only pictures and reports need Qt Gui; it comes with the picture module, loaded when they
+    // are asked for. Reports also need the GUI application object, so for them the module is
+    // loaded before it is made; if it cannot be, the run says why once the command line is read.
+    PictureModule pictureModule(PictureModule::programFolder(argv[0]));
+    const ExportPictures* pictures
+        = ExportCommandLine::asksForReports(argc, argv) ? pictureModule.pictures(nullptr) : nullptr;
+    const std::unique_ptr<QCoreApplication> app(
+        pictures ? pictures->makeApplication(argc, argv) : new QCoreApplication(argc, argv));
     QCoreApplication::setApplicationName("kelvo-export");
     QCoreApplication::setApplicationVersion(QStringLiteral(KELVO_VERSION));
     return ExportCommand::run(
-        QCoreApplication::arguments(), stdout, stderr, isatty(STDERR_FILENO) != 0);
+        QCoreApplication::arguments(), stdout, stderr, isatty(STDERR_FILENO) != 0, &pictureModule);
 }

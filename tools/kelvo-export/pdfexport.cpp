@@ -80,25 +80,6 @@ PdfExport::PdfExport(const ExportOptions& options)
 {
 }
 
-bool PdfExport::isAsked(int argc, char** argv)
-{
-    for (int i = 1; i < argc; ++i) {
-        const QByteArray argument(argv[i]);
-        if (argument == "--")
-            break;
-        if (argument == "--pdf" || argument == "--report" || argument.startsWith("--report="))
-            return true;
-    }
-    return false;
-}
-
-void PdfExport::addCounts(ExportCounts* total, const ExportCounts& more)
-{
-    total->written += more.written;
-    total->skipped += more.skipped;
-    total->failed += more.failed;
-}
-
 void PdfExport::tell(const ExportProblem& problem) const
 {
     if (m_problem)

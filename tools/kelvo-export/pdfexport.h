@@ -14,12 +14,6 @@ class PdfExport
 public:
     explicit PdfExport(const ExportOptions& options);
 
-    // Whether the command line asks for a report (--pdf or --report), read before the
-    // application object is made: only then does kelvo-export start the GUI parts.
-    static bool isAsked(int argc, char** argv);
-    // Adds the files and failures of a further pass to the counts of the run.
-    static void addCounts(ExportCounts* total, const ExportCounts& more);
-
     // Called on the calling thread, about ten times a second and at the end.
     void setProgressHandler(const ShotExporter::ProgressHandler& handler) { m_progress = handler; }
     // Called on the calling thread for every problem and note, in the order of the tasks.

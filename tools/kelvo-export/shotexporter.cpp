@@ -3,20 +3,16 @@
 #include "annotationjson.h"
 #include "annotationstore.h"
 #include "atomicfilewriter.h"
-#include "isotherm.h"
+#include "exportpictures.h"
 #include "outputfolders.h"
-#include "palettes.h"
 #include "shotjson.h"
-#include "shotpicture.h"
 #include "shotview.h"
 #include "temperaturecsv.h"
 #include "temperatureunit.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QHash>
-#include <QImageWriter>
 #include <QSet>
 #include <QThread>
 
@@ -194,8 +190,9 @@ private:
 class Worker
 {
 public:
-    explicit Worker(const ExportOptions& options)
+    Worker(const ExportOptions& options, const ExportPictures* pictures)
         : m_options(options)
+        , m_png(options.png && pictures ? pictures->png(options) : nullptr)
     {
     }
 
@@ -231,7 +228,10 @@ public:
                 bytes = &m_csv;
                 break;
             case Kind::Png:
-                bytes = png(&error);
+                if (m_png)
+                    bytes = m_png->make(m_view, csvTemperatures(facts), &error);
+                else
+                    error = "the picture module is not loaded";
                 break;
             case Kind::Json: {
                 const ShotJson::FileFacts file { task.fileName, m_view.createdMSecs(),
@@ -275,65 +275,14 @@ private:
         return kelvo::isFahrenheit(facts.unitFlag) ? m_fahrenheit : m_celsius;
     }
 
-    const QByteArray* png(QString* error)
-    {
-        const ShotFacts& facts = m_view.facts();
-        std::array<quint32, 256> colours;
-        if (!pictureColours(facts, &colours, error))
-            return nullptr;
-        if (!ShotPicture::build(
-                colours, m_view.levels(), facts.width, facts.height, m_options.scale, &m_image)) {
-            *error = "the picture is too large";
-            return nullptr;
-        }
-        m_png.resize(0);
-        QBuffer buffer(&m_png);
-        buffer.open(QIODevice::WriteOnly);
-        QImageWriter writer(&buffer, "png");
-        // zlib level 4 instead of the default 6 with its filter search: a third of the time
-        // for files about a tenth larger.
-        writer.setQuality(50);
-        if (!writer.write(m_image)) {
-            *error = writer.errorString();
-            return nullptr;
-        }
-        return &m_png;
-    }
-
-    // The colour of each level in the PNG: the shot's own palette unless --palette chose
-    // another, the isotherm painted over it. Without either option exactly the camera's.
-    bool pictureColours(
-        const ShotFacts& facts, std::array<quint32, 256>* colours, QString* error) const
-    {
-        if (m_options.palette.isEmpty()) {
-            for (int k = 0; k < 256; ++k)
-                (*colours)[size_t(k)] = ShotParts::rgbOf(m_view.paletteWord(k));
-        } else {
-            std::copy(m_paletteTable.cbegin(), m_paletteTable.cend(), colours->begin());
-        }
-        if (m_options.isothermMode == Isotherm::Mode::Off)
-            return true;
-        const Isotherm isotherm(m_options.isothermMode, m_options.isothermLow,
-            m_options.isothermHigh, csvTemperatures(facts));
-        if (!isotherm.isActive()) {
-            *error = "no isotherm: the shot's calibration gives no temperatures";
-            return false;
-        }
-        isotherm.paint(*colours, m_options.isothermColour);
-        return true;
-    }
-
     const ExportOptions& m_options;
-    // A built-in palette does not depend on the shot: made once per worker.
-    const QVector<QRgb> m_paletteTable = Palettes::table(m_options.palette, {});
+    const std::unique_ptr<ExportPictures::Png> m_png; // for --png
     ShotView m_view;
     std::array<double, 256> m_celsius {};
     std::array<double, 256> m_fahrenheit {};
     QByteArray m_csv;
     QByteArray m_json;
     const QString m_annotationFolder = AnnotationStore::defaultFolder();
-    QByteArray m_png;
-    QImage m_image;
     QSet<QString> m_readyFolders; // below OUTDIR, made and checked by this worker
 };
 
@@ -438,7 +387,7 @@ ExportCounts ShotExporter::run(const QVector<ShotTask>& tasks)
     std::condition_variable allDone;
     QSet<QString> writtenFolders; // below OUTDIR, guarded by mutex
     auto runWorker = [&] {
-        Worker worker(m_options);
+        Worker worker(m_options, m_pictures);
         for (int k = next++; k < workCount; k = next++) {
             const size_t i = size_t(work.at(k));
             worker.exportShot(tasks.at(int(i)), pending[i], &outcomes[i]);

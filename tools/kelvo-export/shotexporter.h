@@ -5,6 +5,8 @@
 
 #include <functional>
 
+class ExportPictures;
+
 // The counts of the summary line.
 struct ExportCounts
 {
@@ -42,6 +44,8 @@ public:
     void setProgressHandler(const ProgressHandler& handler) { m_progress = handler; }
     // Called on the calling thread for every problem, in the order of the tasks.
     void setProblemHandler(const ProblemHandler& handler) { m_problem = handler; }
+    // Draws the PNGs; needed for --png.
+    void setPictures(const ExportPictures* pictures) { m_pictures = pictures; }
 
     ExportCounts run(const QVector<ShotTask>& tasks);
 
@@ -49,4 +53,5 @@ private:
     ExportOptions m_options;
     ProgressHandler m_progress;
     ProblemHandler m_problem;
+    const ExportPictures* m_pictures = nullptr;
 };

@@ -7,8 +7,8 @@
 //   processes;
 // - peak memory at 1,000 and at 10,000 shots;
 // - a second pass over a 10,000-file card whose outputs all exist, next to find | sort;
-// - kelvo-export --version, next to a bare QCoreApplication program: what loading Qt Gui and
-//   the program's own libraries adds to every run, the second pass included.
+// - kelvo-export --version, next to a bare QCoreApplication program: what the program's own
+//   start-up adds to every run without pictures, the second pass included.
 // Prints one line per figure: bench, name, value, baseline, unit, target.
 //   bench_export [--make-cards FOLDER]   (only writes the cards, to profile by hand)
 #include "shotwriter.h"

@@ -1,0 +1,64 @@
+#include "pngpicture.h"
+
+#include "isotherm.h"
+#include "palettes.h"
+#include "shotpicture.h"
+#include "shotview.h"
+
+#include <QBuffer>
+#include <QImageWriter>
+
+#include <algorithm>
+
+PngPicture::PngPicture(const ExportOptions& options)
+    : m_options(options)
+    , m_paletteTable(Palettes::table(options.palette, {}))
+{
+}
+
+const QByteArray* PngPicture::make(
+    const ShotView& view, const std::array<double, 256>& temperatures, QString* error)
+{
+    const ShotFacts& facts = view.facts();
+    std::array<quint32, 256> colours;
+    if (!levelColours(view, temperatures, &colours, error))
+        return nullptr;
+    if (!ShotPicture::build(
+            colours, view.levels(), facts.width, facts.height, m_options.scale, &m_image)) {
+        *error = "the picture is too large";
+        return nullptr;
+    }
+    m_png.resize(0);
+    QBuffer buffer(&m_png);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    // zlib level 4 instead of the default 6 with its filter search: a third of the time for
+    // files about a tenth larger.
+    writer.setQuality(50);
+    if (!writer.write(m_image)) {
+        *error = writer.errorString();
+        return nullptr;
+    }
+    return &m_png;
+}
+
+bool PngPicture::levelColours(const ShotView& view, const std::array<double, 256>& temperatures,
+    std::array<quint32, 256>* colours, QString* error) const
+{
+    if (m_options.palette.isEmpty()) {
+        for (int k = 0; k < 256; ++k)
+            (*colours)[size_t(k)] = ShotParts::rgbOf(view.paletteWord(k));
+    } else {
+        std::copy(m_paletteTable.cbegin(), m_paletteTable.cend(), colours->begin());
+    }
+    if (m_options.isothermMode == Isotherm::Mode::Off)
+        return true;
+    const Isotherm isotherm(
+        m_options.isothermMode, m_options.isothermLow, m_options.isothermHigh, temperatures);
+    if (!isotherm.isActive()) {
+        *error = "no isotherm: the shot's calibration gives no temperatures";
+        return false;
+    }
+    isotherm.paint(*colours, m_options.isothermColour);
+    return true;
+}
