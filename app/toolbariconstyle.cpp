@@ -1,11 +1,103 @@
 #include "toolbariconstyle.h"
 
-#include <QGuiApplication>
-#include <QIcon>
+#include <QApplication>
+#include <QFile>
+#include <QIconEngine>
 #include <QImageReader>
+#include <QPainter>
 #include <QPixmap>
 #include <QStyleOption>
 #include <QWidget>
+
+namespace {
+// The pictures of one button at several sizes, read when the button is first drawn: every tool
+// bar asks for its extension button's icon when it is made, and most never show that button.
+// Chooses and scales a picture as Qt's own pixmap icons do.
+class PngSetIconEngine : public QIconEngine
+{
+public:
+    explicit PngSetIconEngine(const QStringList& paths)
+        : m_paths(paths)
+    {
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override
+    {
+        const QPixmap* best = bestFor(size);
+        if (!best)
+            return QPixmap();
+        QPixmap shown = *best;
+        const QSize fitted = fit(best->size(), size);
+        if (shown.size() != fitted)
+            shown = shown.scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        if (mode != QIcon::Normal && qobject_cast<QApplication*>(QCoreApplication::instance())) {
+            QStyleOption option;
+            option.palette = QApplication::palette();
+            const QPixmap generated
+                = QApplication::style()->generatedIconPixmap(mode, shown, &option);
+            if (!generated.isNull())
+                shown = generated;
+        }
+        return shown;
+    }
+
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override
+    {
+        const QPixmap* best = bestFor(size);
+        return best ? fit(best->size(), size) : QSize();
+    }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        QSize size = rect.size();
+        if (painter->device())
+            size *= painter->device()->devicePixelRatioF();
+        painter->drawPixmap(rect, pixmap(size, mode, state));
+    }
+
+    QIconEngine* clone() const override { return new PngSetIconEngine(m_paths); }
+
+private:
+    static QSize fit(QSize picture, const QSize& size)
+    {
+        if (picture.width() > size.width() || picture.height() > size.height())
+            picture.scale(size, Qt::KeepAspectRatio);
+        return picture;
+    }
+
+    // The smallest picture at least as large as size, else the largest.
+    const QPixmap* bestFor(const QSize& size)
+    {
+        if (!m_read) {
+            m_read = true;
+            for (const QString& path : m_paths) {
+                const QPixmap pixmap = ToolBarIconStyle::readPng(path);
+                if (!pixmap.isNull())
+                    m_pixmaps.append(pixmap);
+            }
+        }
+        const auto area = [](const QSize& s) { return qint64(s.width()) * s.height(); };
+        const QPixmap* best = nullptr;
+        for (const QPixmap& pixmap : m_pixmaps) {
+            if (!best) {
+                best = &pixmap;
+                continue;
+            }
+            const qint64 wanted = area(size);
+            const qint64 a = area(best->size());
+            const qint64 b = area(pixmap.size());
+            const qint64 chosen = std::min(a, b) >= wanted ? std::min(a, b) : std::max(a, b);
+            if (chosen == b && chosen != a)
+                best = &pixmap;
+        }
+        return best;
+    }
+
+    QStringList m_paths;
+    bool m_read = false;
+    QVector<QPixmap> m_pixmaps;
+};
+}
 
 ToolBarIconStyle::ToolBarIconStyle(const QString& key)
     : QProxyStyle(key)
@@ -28,19 +120,19 @@ QIcon ToolBarIconStyle::standardIcon(
     // The pictures and sizes Qt's common style gives these buttons.
     const bool rightToLeft = option
         ? option->direction == Qt::RightToLeft
-        : (widget ? widget->isRightToLeft() : QGuiApplication::isRightToLeft());
+        : (widget ? widget->isRightToLeft() : QApplication::isRightToLeft());
     const bool vertical = which == SP_ToolBarVerticalExtensionButton;
     const QString name = vertical
         ? QStringLiteral("toolbar-ext-v")
         : (rightToLeft ? QStringLiteral("toolbar-ext-h-rtl") : QStringLiteral("toolbar-ext-h"));
     const QString base = QStringLiteral(":/qt-project.org/styles/commonstyle/images/") + name;
-    QIcon icon;
     const int small = vertical ? 10 : 16;
+    QStringList paths;
     for (int size : { small, 2 * small }) {
-        const QPixmap pixmap = readPng(base + QStringLiteral("-%1.png").arg(size));
-        if (pixmap.isNull())
+        const QString path = base + QStringLiteral("-%1.png").arg(size);
+        if (!QFile::exists(path))
             return QProxyStyle::standardIcon(which, option, widget);
-        icon.addPixmap(pixmap);
+        paths.append(path);
     }
-    return icon;
+    return QIcon(new PngSetIconEngine(paths));
 }

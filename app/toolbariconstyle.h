@@ -6,7 +6,7 @@
 // styles load it from a PNG file through QIcon, which asks every image-format plug-in installed
 // whether it reads the file, loading each of them (and libraries such as libtiff and libwebp)
 // while the first tool bar is made, a good part of the start-up. This style reads the very same
-// pictures with Qt's own PNG reader alone.
+// pictures with Qt's own PNG reader alone, and only when such a button is first drawn.
 class ToolBarIconStyle : public QProxyStyle
 {
     Q_OBJECT

@@ -55,6 +55,7 @@ void Widget::construct()
     };
 
     ui->setupUi(this);
+    setUpFormIcons();
     setWindowIcon(ToolIcon::icon(QStringLiteral("Kelvo")));
 
     // Without its plug-ins the program cannot work: main() reports what is missing and ends.
@@ -119,6 +120,20 @@ void Widget::createMeasurementModel()
     // The context menus of the event filter tell the two listers apart by these names.
     m_listerWidget->setObjectName(QStringLiteral("Lister"));
     m_lister2Widget->setObjectName(QStringLiteral("Lister2"));
+}
+
+void Widget::setUpFormIcons()
+{
+    // The form's actions take their drawings here, where each is read when first shown.
+    const std::pair<QAction*, const char*> icons[] = { { ui->actionConnect, "connect" },
+        { ui->actionDisconnect, "disconnect" }, { ui->actionOption, "options" },
+        { ui->actionClose, "exit" }, { ui->actionStart, "play" }, { ui->actionStop, "stop" },
+        { ui->actionManual, "help" }, { ui->actionExport, "export" },
+        { ui->actionImport, "import" }, { ui->actRemoveShape, "delete" },
+        { ui->actImageShowIcon, "icon" }, { ui->actImageShowList, "list2" },
+        { ui->actView, "VIEW" }, { ui->actView2, "VIEW" }, { ui->actionAbout, "about" } };
+    for (const auto& [action, name] : icons)
+        action->setIcon(ToolIcon::icon(QLatin1String(name)));
 }
 
 QWidget* Widget::newToolBarSpacer()

@@ -219,6 +219,7 @@ private:
     void completeLayout();
     void setUpImageInfoTable();
     void connectSignals();
+    void setUpFormIcons();
     QWidget* newToolBarSpacer();
 
     // Device side (widget_device.cpp).

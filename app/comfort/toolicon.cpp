@@ -1,4 +1,5 @@
 #include "toolicon.h"
+#include "svgiconengine.h"
 
 #include <QBitmap>
 
@@ -11,7 +12,7 @@ QString path(const QString& name)
 
 QIcon icon(const QString& name)
 {
-    return QIcon(path(name));
+    return QIcon(new SvgIconEngine(path(name)));
 }
 
 QPixmap tinted(const QString& name, QSize size, const QColor& colour)

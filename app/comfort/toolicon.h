@@ -7,8 +7,8 @@
 #include <QString>
 
 // The program's icons are the SVG drawings of resources/svg, compiled in under /icon and drawn
-// by Qt's SVG icon engine at the size and screen scale a bar asks for: sharp at twice the scale,
-// where a 16 pixel picture would be blown up.
+// (SvgIconEngine) at the size and screen scale a bar asks for: sharp at twice the scale, where a
+// 16 pixel picture would be blown up.
 namespace ToolIcon {
 // ":/icon/NAME.svg"
 QString path(const QString& name);

@@ -17,6 +17,7 @@ private slots:
     void programTexts();
     void iconDrawnAtDeviceSize_data();
     void iconDrawnAtDeviceSize();
+    void missingDrawingIsNull();
     void windowIconForLargeRequests();
     void paletteTintedInTheShapeColour();
     void aboutPictures();
@@ -65,6 +66,23 @@ void tst_Resources::iconDrawnAtDeviceSize()
                                .convertToFormat(QImage::Format_ARGB32_Premultiplied);
     QVERIFY(sharp != blownUp);
     QVERIFY(sharp.hasAlphaChannel());
+
+    // Drawn when first shown, and then exactly as Qt's own SVG icon engine draws the file, in
+    // every mode a button shows.
+    const QIcon qtDrawn(ToolIcon::path(name));
+    QVERIFY(!qtDrawn.isNull());
+    for (QIcon::Mode mode : { QIcon::Normal, QIcon::Disabled, QIcon::Active, QIcon::Selected }) {
+        for (const QSize size : { QSize(16, 16), QSize(32, 16), QSize(24, 24) }) {
+            QCOMPARE(icon.actualSize(size, mode), qtDrawn.actualSize(size, mode));
+            QCOMPARE(icon.pixmap(size, mode).toImage(), qtDrawn.pixmap(size, mode).toImage());
+        }
+    }
+}
+
+void tst_Resources::missingDrawingIsNull()
+{
+    QVERIFY(ToolIcon::icon(QStringLiteral("no such drawing")).isNull());
+    QVERIFY(ToolIcon::icon(QStringLiteral("no such drawing")).pixmap(QSize(16, 16)).isNull());
 }
 
 void tst_Resources::windowIconForLargeRequests()

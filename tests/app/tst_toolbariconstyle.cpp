@@ -76,16 +76,17 @@ void tst_ToolBarIconStyle::samePicturesAsTheStyle()
     ToolBarIconStyle ours(QStringLiteral("Fusion"));
     QStyleOption option;
     option.direction = direction;
-    const QImage expected = style->standardIcon(standard, &option)
-                                .pixmap(size, size)
-                                .toImage()
-                                .convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    const QImage shown = ours.standardIcon(standard, &option)
-                             .pixmap(size, size)
-                             .toImage()
-                             .convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    QVERIFY(!expected.isNull());
-    QCOMPARE(shown, expected);
+    const QIcon expected = style->standardIcon(standard, &option);
+    const QIcon shown = ours.standardIcon(standard, &option);
+    for (QIcon::Mode mode : { QIcon::Normal, QIcon::Disabled }) {
+        const QImage expectedImage = expected.pixmap(size, size, mode).toImage().convertToFormat(
+            QImage::Format_ARGB32_Premultiplied);
+        QVERIFY(!expectedImage.isNull());
+        QCOMPARE(shown.actualSize(QSize(size, size), mode), expected.actualSize(QSize(size, size), mode));
+        QCOMPARE(shown.pixmap(size, size, mode).toImage().convertToFormat(
+                     QImage::Format_ARGB32_Premultiplied),
+            expectedImage);
+    }
 }
 
 QTEST_MAIN(tst_ToolBarIconStyle)
