@@ -20,6 +20,7 @@
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -35,6 +36,9 @@ constexpr int rowsPerSlice = 1024;
 // Finished rows are applied for at most this long in one go; then the event loop has its turn
 // (painting, layout, input) before the rest.
 constexpr int applySliceMs = 10;
+// Rounds of applying start at least this long apart while more rows are on their way, so that
+// each layout and paint of the lists serves many pictures.
+constexpr int applyPaceMs = 16;
 // Rows of one file taken by a worker in one go (the list's and the table's): one load serves
 // both.
 constexpr int jobsPerFile = 4;
@@ -69,7 +73,7 @@ DiplayThumbnailThread::DiplayThumbnailThread(
     // Finished rows are applied from a timer: one slice per round of the event loop, after
     // the rest of its events, so that painting, layout and input come in between.
     m_applyTimer.setSingleShot(true);
-    m_applyTimer.setInterval(0);
+    m_applyTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_applyTimer, &QTimer::timeout, this, [this]() { applyResults(); });
     // A scroll or a new size shows other rows: they go first.
     if (m_list) {
@@ -608,6 +612,10 @@ void DiplayThumbnailThread::replan()
     m_replanPosted = false;
     if (m_cancelled || m_walkPlanned)
         return;
+    // The lists lay themselves out again as pictures arrive, and their scroll ranges change with
+    // it, while they still show the same rows: the walk then goes on as planned.
+    if (!std::exchange(m_rowsMoved, false) && !visibleRowsChanged())
+        return;
     // The rows still waiting for the worker are taken back: the newly shown ones go first.
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -622,6 +630,11 @@ void DiplayThumbnailThread::replan()
         m_jobs.clear();
     }
     for (Side* side : { &m_listSide, &m_tableSide }) {
+        // The rows on screen until now count as shown last, after those made ahead of the view.
+        for (int row = side->visibleLast; row >= side->start; --row) {
+            if (side->shownAt.contains(row))
+                markShown(*side, row);
+        }
         findVisibleRows(*side);
         side->visited = 0;
         side->full = false;
@@ -631,6 +644,18 @@ void DiplayThumbnailThread::replan()
         }
     }
     planPasses();
+}
+
+bool DiplayThumbnailThread::visibleRowsChanged() const
+{
+    for (const Side* side : { &m_listSide, &m_tableSide }) {
+        Side now;
+        now.target = side->target;
+        findVisibleRows(now);
+        if (now.start != side->start || now.visibleLast != side->visibleLast)
+            return true;
+    }
+    return false;
 }
 
 QModelIndex DiplayThumbnailThread::indexOf(const Side& side, int row) const
@@ -674,6 +699,7 @@ void DiplayThumbnailThread::rowsMoved(Side& side)
         side.inFlight.insert(planned.row);
     }
     // Other rows are on screen now: they go first.
+    m_rowsMoved = true;
     viewMoved();
 }
 
@@ -752,21 +778,34 @@ void DiplayThumbnailThread::addJob(Planned planned, const QString& path, QVector
 
 void DiplayThumbnailThread::scheduleApply()
 {
-    if (!m_cancelled && !m_applyTimer.isActive())
-        m_applyTimer.start();
+    if (m_cancelled || m_applyTimer.isActive())
+        return;
+    // Laying out and painting the lists costs as much after one new picture as after hundreds:
+    // while more rows are on their way, rounds start at least applyPaceMs apart.
+    int waitMs = 0;
+    if (m_lastApply.isValid()) {
+        takeResults();
+        if (m_ready.size() < m_planned.size())
+            waitMs = qMax(0, applyPaceMs - int(m_lastApply.elapsed()));
+    }
+    m_applyTimer.start(waitMs);
+}
+
+void DiplayThumbnailThread::takeResults()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    while (!m_results.isEmpty()) {
+        Result result = m_results.dequeue();
+        const qint64 id = result.id;
+        m_ready.emplace(id, std::move(result));
+    }
+    m_applyPosted = false;
 }
 
 void DiplayThumbnailThread::applyResults()
 {
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        while (!m_results.isEmpty()) {
-            Result result = m_results.dequeue();
-            const qint64 id = result.id;
-            m_ready.emplace(id, std::move(result));
-        }
-        m_applyPosted = false;
-    }
+    takeResults();
+    m_lastApply.start();
     QElapsedTimer slice;
     slice.start();
     while (!m_ready.empty() && !m_cancelled) {
@@ -776,7 +815,8 @@ void DiplayThumbnailThread::applyResults()
         if (!m_planned.empty() && m_planned.begin()->first < next->first)
             break;
         if (slice.elapsed() >= applySliceMs) {
-            scheduleApply();
+            // More is ready: the rest follows as soon as the event loop has had its turn.
+            m_applyTimer.start(0);
             break;
         }
         Result result = std::move(next->second);

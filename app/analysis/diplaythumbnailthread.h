@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QIcon>
 #include <QImage>
@@ -175,10 +176,14 @@ private:
     void markShown(Side& side, int row);
     void viewMoved();
     void replan();
+    // True when either list shows other rows than the walk last found.
+    bool visibleRowsChanged() const;
     // Rows about to move (a sort) and moved: the walk's rows are followed to their new places.
     void rowsAboutToMove(Side& side);
     void rowsMoved(Side& side);
     QModelIndex indexOf(const Side& side, int row) const;
+    // Moves the workers' finished rows to m_ready.
+    void takeResults();
     void applyResults();
     void applyResult(Result& result);
     // True when the row got its picture.
@@ -217,6 +222,7 @@ private:
     Side m_tableSide;
     bool m_walkPlanned = false;
     bool m_replanPosted = false;
+    bool m_rowsMoved = false; // sorted since the last replan: the shown rows hold other files
     bool m_planPosted = false;
     QIcon m_placeholder; // what a list row showed before its picture
     qint64 m_lastId = 0;
@@ -224,6 +230,7 @@ private:
     std::map<qint64, Planned> m_planned; // handed to the workers, result not applied yet
     std::map<qint64, Result> m_ready; // taken from the workers, not applied yet
     QTimer m_applyTimer;
+    QElapsedTimer m_lastApply; // since the last round of applying began
 };
 
 // The window's side of the two signals.
