@@ -2,6 +2,7 @@
 
 #include "filedetailitem.h"
 #include "nameitem.h"
+#include "picturecelldelegate.h"
 
 #include <QDateTime>
 #include <QEvent>
@@ -25,6 +26,7 @@ DetailTable::DetailTable(QWidget* parent)
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    setItemDelegateForColumn(PictureColumn, new PictureCellDelegate(this));
 
     QHeaderView* header = horizontalHeader();
     header->setHighlightSections(false);

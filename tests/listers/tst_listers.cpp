@@ -239,13 +239,19 @@ void tst_Listers::refillFreesEveryLabel()
     // Row 0 got its picture the way the program gives it; row 1 never did.
     QPointer<QLabel> shown = labelOf(0);
     QPointer<QLabel> unused = labelOf(1);
+    table.resize(400, 300);
+    table.show();
     table.setCellWidget(0, DetailTable::PictureColumn, shown);
     table.item(0, DetailTable::NameColumn)->setData(ListerRole::HasPicture, true);
     QCOMPARE(table.cellWidget(0, DetailTable::PictureColumn), shown.data());
+    // Laid out, the label fills its cell.
+    const QModelIndex cell = table.model()->index(0, DetailTable::PictureColumn);
+    QTRY_COMPARE(shown->geometry(), table.visualRect(cell));
+    QVERIFY(shown->isVisible());
 
+    // Both go with the fill at once, not on a later round of the event loop.
     table.setCollection(m_store);
     QVERIFY(unused.isNull());
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(shown.isNull());
 
     // The new fill brings fresh labels and unmarked items.
