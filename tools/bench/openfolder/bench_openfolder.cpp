@@ -40,36 +40,34 @@ double msSince(const QElapsedTimer& timer)
     return timer.nsecsElapsed() / 1e6;
 }
 
-// Loads every bitmap and scales it to the thumbnail and the small picture, one after the other
-// on one thread, keeping the results as the listers keep them: as pixmaps ready to be drawn, or
-// (a lower bound that leaves the conversion to the screen's format out) as scaled images.
-double plainLoop(const QStringList& paths, bool pixmaps)
+// Loads every picture and scales it to the thumbnail and the small picture, one after the other
+// on one thread, with the walk's own routines into one reused picture: the fastest plain way to
+// do the same reading and scaling. The scaled pictures are dropped (the baseline), or kept as
+// pixmaps ready to be drawn, as the listers keep them (for comparison).
+double plainLoop(const QStringList& paths, bool keepPixmaps)
 {
     QElapsedTimer timer;
     timer.start();
-    QVector<QImage> images;
+    QImage picture;
     QVector<QPixmap> kept;
-    (pixmaps ? kept.reserve(2 * paths.size()) : images.reserve(2 * paths.size()));
+    if (keepPixmaps)
+        kept.reserve(2 * paths.size());
+    qint64 pixels = 0;
     for (const QString& path : paths) {
-        const QImage picture(path);
-        QImage icon = picture.scaled(
-            DiplayThumbnailThread::thumbnailSize, Qt::KeepAspectRatio, Qt::FastTransformation);
-        QImage small = picture.scaled(
-            DiplayThumbnailThread::labelSize, Qt::KeepAspectRatio, Qt::FastTransformation);
-        if (pixmaps) {
-            kept.append(QPixmap::fromImage(std::move(icon)));
-            kept.append(QPixmap::fromImage(std::move(small)));
-        } else {
-            images.append(std::move(icon));
-            images.append(std::move(small));
+        DiplayThumbnailThread::readPicture(path, &picture);
+        QImage icon
+            = DiplayThumbnailThread::scaledPicture(picture, DiplayThumbnailThread::thumbnailSize);
+        QImage small
+            = DiplayThumbnailThread::scaledPicture(picture, DiplayThumbnailThread::labelSize);
+        pixels += icon.width() * icon.height() + small.width() * small.height();
+        if (keepPixmaps) {
+            kept.append(QPixmap::fromImage(std::move(icon), Qt::NoFormatConversion));
+            kept.append(QPixmap::fromImage(std::move(small), Qt::NoFormatConversion));
         }
     }
     const double ms = msSince(timer);
-    const int made = pixmaps ? kept.size() : images.size();
-    const auto isNull = [](const auto& picture) { return picture.isNull(); };
-    if (made != 2 * paths.size() || std::any_of(kept.cbegin(), kept.cend(), isNull)
-        || std::any_of(images.cbegin(), images.cend(), isNull))
-        qFatal("the plain loop could not load every bitmap");
+    if (pixels != qint64(paths.size()) * (144 * 108 + 34 * 25))
+        qFatal("the plain loop could not load and scale every picture");
     return ms;
 }
 
@@ -183,18 +181,18 @@ int main(int argc, char** argv)
     while (settle.elapsed() < 300)
         QCoreApplication::processEvents();
 
-    std::vector<double> baseline, imagesOnly, filled, pictures, stall;
+    std::vector<double> baseline, pixmaps, filled, pictures, stall;
     for (int round = 0; round < rounds; ++round) {
-        baseline.push_back(plainLoop(paths, true));
-        imagesOnly.push_back(plainLoop(paths, false));
+        baseline.push_back(plainLoop(paths, false));
+        pixmaps.push_back(plainLoop(paths, true));
         const OpenFigures figures = openFolder(&window, folder);
         filled.push_back(figures.listersFilledMs);
         pictures.push_back(figures.allPicturesMs);
         stall.push_back(figures.worstStallMs);
         std::fprintf(stderr,
-            "round %d: plain loop %.0f ms (%.0f ms to images only); listers filled %.0f ms, all "
+            "round %d: plain loop %.0f ms (%.0f ms keeping pixmaps); listers filled %.0f ms, all "
             "pictures %.0f ms, worst stall %.1f ms\n",
-            round + 1, baseline.back(), imagesOnly.back(), filled.back(), pictures.back(),
+            round + 1, baseline.back(), pixmaps.back(), filled.back(), pictures.back(),
             stall.back());
     }
 
@@ -204,9 +202,9 @@ int main(int argc, char** argv)
     std::printf("bench\topen a folder of %d shots: every thumbnail arrived\t%.0f\t%.0f\tms\t"
                 "<= 1.3x baseline\n",
         shotCount, median(pictures), median(baseline));
-    std::printf("bench\tthe same against a loop that stops at scaled images\t%.0f\t%.0f\tms\t"
+    std::printf("bench\tthe same against a loop that keeps the pictures as pixmaps\t%.0f\t%.0f\tms\t"
                 "- (for comparison)\n",
-        median(pictures), median(imagesOnly));
+        median(pictures), median(pixmaps));
     std::printf("bench\topen a folder: longest event-loop stall while thumbnails arrive\t%.1f\t-\t"
                 "ms\t< 50 ms\n",
         *std::max_element(stall.begin(), stall.end()));

@@ -17,6 +17,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <ctime>
 #include <cstdio>
 #include <vector>
 
@@ -25,70 +26,57 @@ constexpr int shotCount = 2000;
 constexpr int rounds = 5;
 constexpr int tickMs = 10;
 
-QVariant pointerValue(const void* pointer)
-{
-    return QVariant::fromValue(reinterpret_cast<quintptr>(pointer));
-}
-
 double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
 }
 
-// The two lists as the listers show them: a wrapping icon list and a two-column table.
+// The two lists of the listers plug-in, shown side by side, filled as the window fills them.
 struct Listers
 {
     Listers()
-        : table(0, 2)
     {
-        list.setViewMode(QListView::IconMode);
-        list.setIconSize(DiplayThumbnailThread::thumbnailSize);
-        list.setResizeMode(QListView::Adjust);
-        list.setMovement(QListView::Static);
-        list.setUniformItemSizes(true);
-        list.setLayoutMode(QListView::Batched);
-        list.resize(1200, 800);
-        table.resize(800, 800);
-        list.show();
-        table.show();
+        QString error;
+        lister = kelvo::loadPluginInterface<IImageLister>(QStringLiteral("listers"), &error);
+        lister2 = kelvo::loadPluginInterface<IImageLister2>(QStringLiteral("listers"), &error);
+        if (!lister || !lister2)
+            qFatal("no listers plug-in: %s", qPrintable(error));
+        list = qobject_cast<QListWidget*>(lister->object());
+        table = qobject_cast<QTableWidget*>(lister2->object());
+        if (!list || !table)
+            qFatal("the listers plug-in has no list or table");
+        list->resize(1200, 800);
+        table->resize(800, 800);
+        list->show();
+        table->show();
     }
 
-    void fill(const QList<IImageFile*>& files)
+    void fill(IShotStore* store)
     {
-        list.clear();
-        table.setRowCount(0); // deletes the labels that became cell widgets
-        for (QLabel* label : labels) {
-            if (!label->parent())
-                delete label;
-        }
-        labels.clear();
-        for (IImageFile* file : files) {
-            auto* item = new QListWidgetItem(file->fileInfo().fileName());
-            item->setData(ListerRole::ImageFile, pointerValue(file));
-            list.addItem(item);
-        }
-        table.setRowCount(files.size());
-        for (int row = 0; row < files.size(); ++row) {
-            auto* name = new QTableWidgetItem(files.at(row)->fileInfo().fileName());
-            auto* label = new QLabel;
-            labels.push_back(label);
-            name->setData(ListerRole::ImageFile, pointerValue(files.at(row)));
-            name->setData(ListerRole::Label, pointerValue(label));
-            table.setItem(row, 1, name);
-        }
+        lister2->setCollection(store);
+        lister->setCollection(store);
     }
 
-    QListWidget list;
-    QTableWidget table;
-    std::vector<QLabel*> labels;
+    IImageLister* lister = nullptr;
+    IImageLister2* lister2 = nullptr;
+    QListWidget* list = nullptr;
+    QTableWidget* table = nullptr;
 };
 
 struct WalkFigures
 {
     double allPicturesMs = 0;
     double worstStallMs = 0;
+    double guiCpuMs = 0; // the GUI thread's own CPU time during the walk
 };
+
+double threadCpuMs()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
 
 // Loads and scales every picture with the thread's own routines (into one reused picture, as the
 // worker does), without the thread and the widgets. The scaled pictures are kept, as the lists
@@ -122,9 +110,9 @@ double plainLoop(const QStringList& paths, bool keep)
 
 // One walk over freshly filled lists, served as the window serves it; a 10 ms timer measures how
 // late the event loop gets to it.
-WalkFigures threadWalk(Listers* listers, const QList<IImageFile*>& files)
+WalkFigures threadWalk(Listers* listers, IShotStore* store)
 {
-    listers->fill(files);
+    listers->fill(store);
     // The lists are laid out and painted before the walk starts, as in the window.
     QElapsedTimer settle;
     settle.start();
@@ -133,7 +121,7 @@ WalkFigures threadWalk(Listers* listers, const QList<IImageFile*>& files)
 
     WalkFigures figures;
     int arrived = 0;
-    const int expected = 2 * files.size();
+    const int expected = 2 * shotCount;
     QEventLoop loop;
     QElapsedTimer walkTimer;
     QElapsedTimer tickTimer;
@@ -149,26 +137,28 @@ WalkFigures threadWalk(Listers* listers, const QList<IImageFile*>& files)
     QTimer watchdog;
     watchdog.setSingleShot(true);
     QObject::connect(&watchdog, &QTimer::timeout, &loop, &QEventLoop::quit);
+    const double cpuAtStart = threadCpuMs();
     walkTimer.start();
     tickTimer.start();
     ticker.start();
     watchdog.start(120000);
 
     // Made, connected and started as the window does it.
-    auto* thread = new DiplayThumbnailThread(&listers->list, &listers->table);
+    auto* thread = new DiplayThumbnailThread(listers->list, listers->table);
     QObject::connect(thread, &DiplayThumbnailThread::refreshLister1, [&](int row) {
-        ThumbnailRows::refreshListRow(&listers->list, row);
+        ThumbnailRows::refreshListRow(listers->list, row);
         if (++arrived == expected)
             loop.quit();
     });
     QObject::connect(thread, &DiplayThumbnailThread::addLabel, [&](int row, QLabel* label) {
-        ThumbnailRows::addTableLabel(&listers->table, row, label);
+        ThumbnailRows::addTableLabel(listers->table, row, label);
         if (++arrived == expected)
             loop.quit();
     });
     thread->start(QThread::InheritPriority);
     loop.exec();
     figures.allPicturesMs = walkTimer.nsecsElapsed() / 1e6;
+    figures.guiCpuMs = threadCpuMs() - cpuAtStart;
     ticker.stop();
     if (arrived != expected)
         qFatal("only %d of %d pictures arrived", arrived, expected);
@@ -219,13 +209,14 @@ int main(int argc, char** argv)
     for (int round = 0; round < rounds; ++round) {
         discarding.push_back(plainLoop(paths, false));
         keeping.push_back(plainLoop(paths, true));
-        const WalkFigures figures = threadWalk(&listers, files);
+        const WalkFigures figures = threadWalk(&listers, store);
         walk.push_back(figures.allPicturesMs);
         stall.push_back(figures.worstStallMs);
         std::fprintf(stderr,
             "round %d: loop %.0f ms keeping the pictures, %.0f ms discarding them; thread %.0f "
-            "ms, worst stall %.1f ms\n",
-            round + 1, keeping.back(), discarding.back(), walk.back(), stall.back());
+            "ms (GUI thread busy %.0f ms), worst stall %.1f ms\n",
+            round + 1, keeping.back(), discarding.back(), walk.back(), figures.guiCpuMs,
+            stall.back());
     }
 
     // The honest baseline is the plain loop that loads, scales and drops each picture: the
