@@ -22,7 +22,17 @@ QVariant NameItem::data(int role) const
 {
     if (role == ListerRole::Label)
         return QVariant::fromValue(reinterpret_cast<quintptr>(label()));
+    if (role == ListerRole::HasPicture)
+        return m_hasPicture;
     return QTableWidgetItem::data(role);
+}
+
+void NameItem::setData(int role, const QVariant& value)
+{
+    if (role == ListerRole::HasPicture)
+        m_hasPicture = value.toBool();
+    else
+        QTableWidgetItem::setData(role, value);
 }
 
 bool NameItem::operator<(const QTableWidgetItem& other) const

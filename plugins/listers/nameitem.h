@@ -18,6 +18,8 @@ public:
     ~NameItem() override;
 
     QVariant data(int role) const override;
+    // The picture mark is kept without telling the table: it is shown nowhere.
+    void setData(int role, const QVariant& value) override;
     // Names sort as a file manager sorts them: "IR_9" before "IR_10", case aside.
     bool operator<(const QTableWidgetItem& other) const override;
     // The row's picture label, made on the first call after it was last deleted.
@@ -25,4 +27,5 @@ public:
 
 private:
     mutable QPointer<QLabel> m_label;
+    bool m_hasPicture = false;
 };

@@ -23,7 +23,22 @@ public:
         return item ? place < item->place : QListWidgetItem::operator<(other);
     }
 
+    QVariant data(int role) const override
+    {
+        return role == ListerRole::HasPicture ? QVariant(hasPicture) : QListWidgetItem::data(role);
+    }
+
+    void setData(int role, const QVariant& value) override
+    {
+        // The mark is shown nowhere: setting it tells no view, which would measure the item again.
+        if (role == ListerRole::HasPicture)
+            hasPicture = value.toBool();
+        else
+            QListWidgetItem::setData(role, value);
+    }
+
     int place = 0;
+    bool hasPicture = false;
 };
 }
 
@@ -154,6 +169,19 @@ QIcon ThumbnailList::makePlaceholderIcon()
     p.drawPath(hills);
     p.end();
     return QIcon(pixmap);
+}
+
+void ThumbnailList::dataChanged(
+    const QModelIndex& topLeft, const QModelIndex& bottomRight, const QVector<int>& roles)
+{
+    // Every cell is one grid cell with a picture box of the full icon size, whatever the picture:
+    // a new picture changes no item's size, and measuring the item again (laying out its name)
+    // for each of thousands of thumbnails is spared. Any other change is measured as usual.
+    if (roles.size() == 1 && roles.first() == Qt::DecorationRole && gridSize().isValid()) {
+        QAbstractItemView::dataChanged(topLeft, bottomRight, roles);
+        return;
+    }
+    QListWidget::dataChanged(topLeft, bottomRight, roles);
 }
 
 void ThumbnailList::changeEvent(QEvent* event)

@@ -38,6 +38,8 @@ public:
     QIcon placeholderIcon() const { return m_placeholder; }
 
 protected:
+    void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+        const QVector<int>& roles = QVector<int>()) override;
     void changeEvent(QEvent* event) override;
 
 private:

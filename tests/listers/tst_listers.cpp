@@ -478,6 +478,11 @@ void tst_Listers::sortByAColumn()
     QCOMPARE(names(list), collection);
     table.show();
     QVERIFY(QTest::qWaitForWindowExposed(&table));
+    // One file's rows have their pictures; the marks move with them.
+    IImageFile* pictured = m_store->files().at(1);
+    list.itemOf(pictured)->setData(ListerRole::HasPicture, true);
+    table.item(table.rowOf(pictured), DetailTable::NameColumn)
+        ->setData(ListerRole::HasPicture, true);
 
     for (int click = 0; click < clicks; ++click)
         clickHeader(table, column);
@@ -491,6 +496,11 @@ void tst_Listers::sortByAColumn()
         const int row = expected.indexOf(file->fileInfo().fileName());
         QCOMPARE(table.rowOf(file), row);
         QCOMPARE(list.itemOf(file), list.item(row));
+        const bool marked = file == pictured;
+        QCOMPARE(list.item(row)->data(ListerRole::HasPicture).toBool(), marked);
+        QCOMPARE(
+            table.item(row, DetailTable::NameColumn)->data(ListerRole::HasPicture).toBool(),
+            marked);
     }
 }
 
