@@ -10,6 +10,8 @@
 #include <QJsonObject>
 #include <QPluginLoader>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -48,6 +50,7 @@ private slots:
     void manyShotsAcrossBatchesAndThreads();
     void filesGetTheCreationMaskOnEveryThread();
     void secondPassOverALargeCardWritesWhatIsMissing();
+    void madeFoldersAreSynced();
     void progressBarOnlyOnATerminal();
     void runsWithoutThePlugin();
     void picturesNeedTheirModule_data();
@@ -768,6 +771,37 @@ void tst_KelvoExport::filesGetTheCreationMaskOnEveryThread()
         ++checked;
     }
     QCOMPARE(checked, 801 + 8);
+}
+
+void tst_KelvoExport::madeFoldersAreSynced()
+{
+    // The system calls of a real run: every folder whose names the run changed must be synced,
+    // up to the existing folder that received OUTDIR's first new folder.
+    const QString strace = QStandardPaths::findExecutable("strace");
+    if (strace.isEmpty())
+        QSKIP("strace is not installed");
+    const QString base = freshOutput();
+    QVERIFY(QDir().mkpath(base));
+    const QString log = m_dir.filePath("strace.log");
+    const QString out = base + "/new/out";
+    // -y names each descriptor's file: fsync(4</path/to/folder>).
+    const Run result = run({ "-f", "-qq", "-y", "-e", "trace=fsync", "-o", log, m_program, "--csv",
+                               "-j4", cardPath(""), "-o", out },
+        QString(), strace);
+    QCOMPARE(result.exitCode, 0);
+    const QRegularExpression synced(R"re(fsync\(\d+<([^>]+)>)re");
+    QSet<QString> syncedFolders;
+    QFile file(log);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        const QRegularExpressionMatch m = synced.match(QString::fromUtf8(line));
+        if (m.hasMatch())
+            syncedFolders.insert(m.captured(1));
+    }
+    for (const QString& folder :
+        { base, base + "/new", out, out + "/DCIM", out + "/DCIM/100", out + "/DCIM/101" })
+        QVERIFY2(syncedFolders.contains(folder), qPrintable(folder));
+    QVERIFY(!syncedFolders.contains(QFileInfo(base).path()));
 }
 
 void tst_KelvoExport::secondPassOverALargeCardWritesWhatIsMissing()

@@ -1,7 +1,10 @@
 #include "outputfolders.h"
 
+#include "atomicfilewriter.h"
+
 #include <QFile>
 #include <QStringList>
+#include <QVector>
 
 #include <cerrno>
 #include <cstring>
@@ -21,12 +24,15 @@ namespace OutputFolders {
 bool makeOutputDir(const QString& outputDir, QString* error)
 {
     const QByteArray path = QFile::encodeName(outputDir);
+    QVector<QByteArray> made;
     // Each prefix that ends before a slash, then the whole path.
     for (int i = 1; i <= path.size(); ++i) {
         if (i < path.size() && path.at(i) != '/')
             continue;
         const QByteArray prefix = path.left(i);
-        if (::mkdir(prefix.constData(), 0777) != 0 && errno != EEXIST) {
+        if (::mkdir(prefix.constData(), 0777) == 0)
+            made.append(prefix);
+        else if (errno != EEXIST) {
             *error = systemText(errno);
             return false;
         }
@@ -39,6 +45,14 @@ bool makeOutputDir(const QString& outputDir, QString* error)
     if (!S_ISDIR(st.st_mode)) {
         *error = systemText(ENOTDIR);
         return false;
+    }
+    // The names of the folders made here are durable once the folder holding each is synced
+    // (OUTDIR's own names are synced after the run writes them).
+    for (const QByteArray& folder : qAsConst(made)) {
+        const int slash = folder.lastIndexOf('/', folder.size() - 2);
+        const QByteArray parent = slash < 0 ? QByteArray(".") : folder.left(qMax(slash, 1));
+        if (!kelvo::syncFolder(QFile::decodeName(parent), error))
+            return false;
     }
     return true;
 }

@@ -20,6 +20,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -186,34 +187,121 @@ private:
     std::string m_leaf; // the output's name in the folder, reused from shot to shot
 };
 
+// The output folders of a run, each with the number of shots still to be exported into it or
+// below it. Each folder is synced once, by the worker that finishes the last of these shots,
+// while the others go on: its new names (files and folders) are then all there, and made
+// durable without a serial pass at the end. Folders are added before the workers start.
+class FolderSyncs
+{
+public:
+    explicit FolderSyncs(const QString& outputDir)
+        : m_outputDir(outputDir)
+    {
+    }
+
+    // Counts a shot to be exported into folder (below OUTDIR, "" for OUTDIR itself) and the
+    // folders above it; returns the folder's number.
+    int add(const QString& folder)
+    {
+        const int node = nodeOf(folder);
+        for (int n = node; n >= 0; n = m_folders[size_t(n)].parent)
+            m_folders[size_t(n)].remaining.fetch_add(1, std::memory_order_relaxed);
+        return node;
+    }
+
+    // The folder exists now (made or found by a worker): it and those above need syncing.
+    void made(int node)
+    {
+        for (int n = node; n >= 0 && !m_folders[size_t(n)].made.load(std::memory_order_relaxed);
+             n = m_folders[size_t(n)].parent)
+            m_folders[size_t(n)].made.store(true, std::memory_order_relaxed);
+    }
+
+    // A shot of the folder is done: syncs every folder whose last shot it was.
+    void done(int node)
+    {
+        for (int n = node; n >= 0; n = m_folders[size_t(n)].parent) {
+            Folder& folder = m_folders[size_t(n)];
+            if (folder.remaining.fetch_sub(1, std::memory_order_acq_rel) != 1
+                || !folder.made.load(std::memory_order_relaxed))
+                continue;
+            QString error;
+            if (!kelvo::syncFolder(folder.path, &error)) {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                m_problems.append(
+                    { folder.path, QString("cannot sync the folder to the disk: %1").arg(error) });
+            }
+        }
+    }
+
+    // The folders that could not be synced, with the reason; once the workers are done.
+    const QVector<ExportProblem>& problems() const { return m_problems; }
+
+private:
+    struct Folder
+    {
+        QString path;
+        int parent = -1; // -1 for OUTDIR
+        std::atomic<int> remaining { 0 };
+        std::atomic<bool> made { false };
+    };
+
+    int nodeOf(const QString& folder)
+    {
+        const auto found = m_index.constFind(folder);
+        if (found != m_index.constEnd())
+            return *found;
+        const int parent
+            = folder.isEmpty() ? -1 : nodeOf(folder.left(qMax(folder.lastIndexOf('/'), 0)));
+        m_folders.emplace_back();
+        m_folders.back().path = folder.isEmpty() ? m_outputDir : m_outputDir + '/' + folder;
+        m_folders.back().parent = parent;
+        const int node = int(m_folders.size()) - 1;
+        m_index.insert(folder, node);
+        return node;
+    }
+
+    const QString m_outputDir;
+    std::deque<Folder> m_folders; // stays in place as it grows
+    QHash<QString, int> m_index;
+    std::mutex m_mutex;
+    QVector<ExportProblem> m_problems; // guarded by m_mutex
+};
+
+// The folder of an output name below OUTDIR, "" for OUTDIR itself.
+QString folderOf(const ShotTask& task)
+{
+    return task.outputName.left(qMax(task.outputName.lastIndexOf('/'), 0));
+}
+
 // Everything one worker keeps from shot to shot.
 class Worker
 {
 public:
-    Worker(const ExportOptions& options, const ExportPictures* pictures)
+    Worker(const ExportOptions& options, const ExportPictures* pictures, FolderSyncs* syncs)
         : m_options(options)
         , m_png(options.png && pictures ? pictures->png(options) : nullptr)
+        , m_syncs(syncs)
     {
     }
 
-    // Reads the shot and writes its pending outputs.
-    void exportShot(const ShotTask& task, const QVector<Pending>& pending, ShotOutcome* result)
+    // Reads the shot and writes its pending outputs into the folder numbered folderNode.
+    void exportShot(
+        const ShotTask& task, const QVector<Pending>& pending, int folderNode, ShotOutcome* result)
     {
         ShotOutcome& outcome = *result;
         auto fail = [&outcome, &task](const QString& reason) {
             outcome.problems.append({ task.sourcePath, reason });
         };
-        const int slash = task.outputName.lastIndexOf('/');
-        const QString folder = task.outputName.left(qMax(slash, 0));
-
         QString reason;
         if (!m_view.read(QFile::encodeName(task.sourcePath), &reason))
             return fail(reason);
 
-        if (!m_readyFolders.contains(folder)) {
-            if (!OutputFolders::makeBelow(m_options.outputDir, folder, &reason))
+        if (!m_readyFolders.contains(folderNode)) {
+            if (!OutputFolders::makeBelow(m_options.outputDir, folderOf(task), &reason))
                 return fail(reason);
-            m_readyFolders.insert(folder);
+            m_readyFolders.insert(folderNode);
+            m_syncs->made(folderNode);
         }
 
         const ShotFacts& facts = m_view.facts();
@@ -258,9 +346,6 @@ public:
         }
     }
 
-    // The folders below OUTDIR ("" for OUTDIR itself) this worker has written into.
-    const QSet<QString>& folders() const { return m_readyFolders; }
-
 private:
     const std::array<double, 256>& csvTemperatures(const ShotFacts& facts) const
     {
@@ -283,53 +368,22 @@ private:
     QByteArray m_csv;
     QByteArray m_json;
     const QString m_annotationFolder = AnnotationStore::defaultFolder();
-    QSet<QString> m_readyFolders; // below OUTDIR, made and checked by this worker
+    FolderSyncs* const m_syncs;
+    QSet<int> m_readyFolders; // made and checked by this worker
 };
 
-// Makes the names written into the folders below outputDir durable, and those of the folders
-// made on the way: each folder and each one above it up to outputDir is synced once. Returns
-// the folders that could not be synced, with the reason.
-QVector<ExportProblem> syncFolders(const QString& outputDir, const QSet<QString>& below)
-{
-    QSet<QString> all;
-    for (QString folder : below) {
-        while (!all.contains(folder)) {
-            all.insert(folder);
-            folder.truncate(qMax(folder.lastIndexOf('/'), 0));
-        }
-    }
-    QVector<ExportProblem> problems;
-    for (const QString& folder : qAsConst(all)) {
-        const QString path = folder.isEmpty() ? outputDir : outputDir + '/' + folder;
-        QString error;
-        if (!kelvo::syncFolder(path, &error))
-            problems.append({ path, QString("cannot sync the folder to the disk: %1").arg(error) });
-    }
-    return problems;
-}
-
-// Runs OutputCheck over all tasks. A large card is checked in contiguous parts on up to
-// `threads` threads, each with its own listings of the output folders of its part, so that the
-// listings (most of a pass whose outputs all exist) are read side by side.
-void checkOutputs(const ExportOptions& options, const QVector<ShotTask>& tasks, int threads,
+// Runs OutputCheck over one of parts contiguous parts of the tasks, with listings of the output
+// folders of its own, so that the listings (most of a pass whose outputs all exist) are read
+// side by side.
+void checkPart(const ExportOptions& options, const QVector<ShotTask>& tasks, int part, int parts,
     std::vector<ShotOutcome>* outcomes, std::vector<QVector<Pending>>* pending)
 {
-    constexpr int leastPerPart = 512; // below that, starting a thread costs more than it saves
+    OutputCheck check(options);
     const int total = tasks.size();
-    const int parts = qBound(1, qMin(threads, total / leastPerPart), total);
-    auto checkPart = [&](int part) {
-        OutputCheck check(options);
-        const int begin = int(qint64(total) * part / parts);
-        const int end = int(qint64(total) * (part + 1) / parts);
-        for (int i = begin; i < end; ++i)
-            (*outcomes)[size_t(i)] = check.check(tasks.at(i), &(*pending)[size_t(i)]);
-    };
-    std::vector<std::thread> helpers;
-    for (int part = 1; part < parts; ++part)
-        helpers.emplace_back(checkPart, part);
-    checkPart(0);
-    for (std::thread& helper : helpers)
-        helper.join();
+    const int begin = int(qint64(total) * part / parts);
+    const int end = int(qint64(total) * (part + 1) / parts);
+    for (int i = begin; i < end; ++i)
+        (*outcomes)[size_t(i)] = check.check(tasks.at(i), &(*pending)[size_t(i)]);
 }
 }
 
@@ -364,46 +418,72 @@ ExportCounts ShotExporter::run(const QVector<ShotTask>& tasks)
     if (total == 0)
         return counts;
 
-    // What is already there is sorted out first: a pass over a card whose outputs all exist
-    // reads no shot.
+    // The workers first sort out what is already there, in parts side by side: a pass over a
+    // card whose outputs all exist reads no shot. Then they take the shots still to export in
+    // order, one at a time; the outcomes are reported here in the order of the tasks as soon as
+    // every earlier one is done.
+    constexpr int leastPerPart = 64; // fewer tasks cost less to check than another listing
+    const int threads = threadCount(total);
+    const int parts = qBound(1, qMin(threads, total / leastPerPart), threads);
     std::vector<ShotOutcome> outcomes(static_cast<size_t>(total));
     std::vector<QVector<Pending>> pending(static_cast<size_t>(total));
-    checkOutputs(m_options, tasks, threadCount(total), &outcomes, &pending);
     std::unique_ptr<std::atomic<bool>[]> finished(new std::atomic<bool>[size_t(total)]);
-    QVector<int> work;
-    for (int i = 0; i < total; ++i) {
-        const bool toDo = outcomes[size_t(i)].problems.isEmpty() && !pending[size_t(i)].isEmpty();
-        finished[size_t(i)].store(!toDo, std::memory_order_relaxed);
-        if (toDo)
-            work.append(i);
-    }
+    QVector<int> work; // the tasks with outputs to write
+    std::vector<int> folders; // the folder number of each task of work
+    FolderSyncs syncs(QDir::cleanPath(m_options.outputDir));
 
-    // Workers take the next shot in order; the outcomes are reported in the order of the tasks
-    // as soon as every earlier one is done.
-    const int workCount = work.size();
+    std::mutex mutex;
+    std::condition_variable changed;
+    int partsLeft = parts; // guarded by mutex
+    bool ready = false; // work is made; guarded by mutex
     std::atomic<int> next { 0 };
     std::atomic<int> done { 0 };
-    std::mutex mutex;
-    std::condition_variable allDone;
-    QSet<QString> writtenFolders; // below OUTDIR, guarded by mutex
-    auto runWorker = [&] {
-        Worker worker(m_options, m_pictures);
+    auto runWorker = [&](int index) {
+        if (index < parts) {
+            checkPart(m_options, tasks, index, parts, &outcomes, &pending);
+            std::lock_guard<std::mutex> lock(mutex);
+            if (--partsLeft == 0)
+                changed.notify_all();
+        }
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            changed.wait(lock, [&] { return ready; });
+        }
+        const int workCount = work.size();
+        std::unique_ptr<Worker> worker; // made with the first shot it takes
         for (int k = next++; k < workCount; k = next++) {
+            if (!worker)
+                worker = std::make_unique<Worker>(m_options, m_pictures, &syncs);
             const size_t i = size_t(work.at(k));
-            worker.exportShot(tasks.at(int(i)), pending[i], &outcomes[i]);
+            worker->exportShot(tasks.at(int(i)), pending[i], folders[size_t(k)], &outcomes[i]);
+            syncs.done(folders[size_t(k)]);
             finished[i].store(true, std::memory_order_release);
             if (++done == workCount) {
                 std::lock_guard<std::mutex> lock(mutex);
-                allDone.notify_all();
+                changed.notify_all();
             }
         }
-        std::lock_guard<std::mutex> lock(mutex);
-        writtenFolders.unite(worker.folders());
     };
-    std::vector<std::thread> threads;
-    const int workers = workCount > 0 ? threadCount(workCount) : 0;
-    for (int t = 0; t < workers; ++t)
-        threads.emplace_back(runWorker);
+    std::vector<std::thread> workers;
+    for (int t = 0; t < threads; ++t)
+        workers.emplace_back(runWorker, t);
+
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait(lock, [&] { return partsLeft == 0; });
+        for (int i = 0; i < total; ++i) {
+            const bool toDo
+                = outcomes[size_t(i)].problems.isEmpty() && !pending[size_t(i)].isEmpty();
+            finished[size_t(i)].store(!toDo, std::memory_order_relaxed);
+            if (toDo) {
+                work.append(i);
+                folders.push_back(syncs.add(folderOf(tasks.at(i))));
+            }
+        }
+        ready = true;
+        changed.notify_all();
+    }
+    const int workCount = work.size();
 
     int reported = 0;
     auto reportFinished = [&] {
@@ -425,19 +505,18 @@ ExportCounts ShotExporter::run(const QVector<ShotTask>& tasks)
     {
         std::unique_lock<std::mutex> lock(mutex);
         while (done.load() < workCount) {
-            allDone.wait_for(lock, std::chrono::milliseconds(100));
+            changed.wait_for(lock, std::chrono::milliseconds(100));
             lock.unlock();
             reportFinished();
             lock.lock();
         }
     }
-    for (std::thread& thread : threads)
-        thread.join();
+    for (std::thread& worker : workers)
+        worker.join();
     reportFinished();
     // The written files count as written only once their names are durable too: each folder
-    // is synced once, after its last rename, instead of once per file.
-    const QString outputDir = QDir::cleanPath(m_options.outputDir);
-    for (const ExportProblem& problem : syncFolders(outputDir, writtenFolders)) {
+    // was synced by the worker that finished its last shot.
+    for (const ExportProblem& problem : syncs.problems()) {
         ++counts.failed;
         if (m_problem)
             m_problem(problem);
