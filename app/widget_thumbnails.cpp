@@ -36,5 +36,5 @@ void Widget::slotLister2AddLabel(int row, QLabel* label)
 
 void Widget::slotRefreshLister1(int row)
 {
-    ThumbnailRows::refreshListRow(m_listerWidget, row);
+    ThumbnailRows::refreshListRow(m_listerWidget, row, m_diplayThumbnailThread);
 }

@@ -728,6 +728,11 @@ void DiplayThumbnailThread::showRowSoon(bool table, int row)
     m_wake.notify_all();
 }
 
+bool DiplayThumbnailThread::isRowOnScreen(bool table, int row) const
+{
+    return isVisible(table ? m_tableSide : m_listSide, row);
+}
+
 void DiplayThumbnailThread::planListRow(int row, QVector<Job>* jobs)
 {
     const QListWidgetItem* item = m_list->item(row);
@@ -885,12 +890,12 @@ bool isNudgeRow(int row, int rowCount)
     return row >= 0 && row < rowCount && (row % 10 == 0 || row == rowCount - 1);
 }
 
-void refreshListRow(QListWidget* list, int row)
+void refreshListRow(QListWidget* list, int row, const DiplayThumbnailThread* walk)
 {
     if (!list)
         return;
     QListWidgetItem* item = list->item(row);
-    if (!item || !isNudgeRow(row, list->count()))
+    if (!item || !isNudgeRow(row, list->count()) || (walk && !walk->isRowOnScreen(false, row)))
         return;
     item->setHidden(true);
     item->setHidden(false);
@@ -901,5 +906,10 @@ void addTableLabel(QTableWidget* table, int row, QLabel* label)
     if (!table || !label || row < 0 || row >= table->rowCount())
         return;
     table->setCellWidget(row, 0, label);
+    // The table places a new cell widget only when no layout is pending, which after the first
+    // of a round of pictures is the case: the others would sit in the top left corner, be
+    // painted there and moved at the next layout.
+    label->setGeometry(table->columnViewportPosition(0), table->rowViewportPosition(row),
+        table->columnWidth(0), table->rowHeight(row));
 }
 }

@@ -77,6 +77,9 @@ public:
     int capacity() const { return m_capacity; }
     // GUI thread: the row of the list (or of the table) gets its picture before any other.
     void showRowSoon(bool table, int row);
+    // GUI thread: true when the row of the list (or of the table) was on screen when the walk
+    // last looked (at its start, and after each scroll, new size or sort).
+    bool isRowOnScreen(bool table, int row) const;
 
     // Stops the thread, waits for it at most timeoutMs and disposes of it; thread is null
     // afterwards. A thread that has not finished by then is deleted once it finishes. Returns
@@ -238,8 +241,11 @@ namespace ThumbnailRows {
 // The thumbnail list is laid out anew (its item hidden and shown) only at every tenth row and
 // at its last row, not after every icon.
 bool isNudgeRow(int row, int rowCount);
-// refreshLister1: nudges the list at a nudge row; other rows are left alone.
-void refreshListRow(QListWidget* list, int row);
-// addLabel: the label becomes the cell widget of column 0 of the row (the table owns it then).
+// refreshLister1: nudges the list at a nudge row; other rows are left alone. A nudge lays the
+// whole list out again and repaints it, which shows nothing new for a row off screen: given the
+// walk, only rows it found on screen are nudged.
+void refreshListRow(QListWidget* list, int row, const DiplayThumbnailThread* walk = nullptr);
+// addLabel: the label becomes the cell widget of column 0 of the row (the table owns it then),
+// placed in its cell at once.
 void addTableLabel(QTableWidget* table, int row, QLabel* label);
 }

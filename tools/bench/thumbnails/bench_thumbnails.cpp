@@ -146,7 +146,7 @@ WalkFigures threadWalk(Listers* listers, IShotStore* store)
     // Made, connected and started as the window does it.
     auto* thread = new DiplayThumbnailThread(listers->list, listers->table);
     QObject::connect(thread, &DiplayThumbnailThread::refreshLister1, [&](int row) {
-        ThumbnailRows::refreshListRow(listers->list, row);
+        ThumbnailRows::refreshListRow(listers->list, row, thread);
         if (++arrived == expected)
             loop.quit();
     });
