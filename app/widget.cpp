@@ -1,4 +1,5 @@
 #include "widget.h"
+#include "ui_viewerpage.h"
 #include "ui_widget.h"
 
 #include "detailsort.h"
@@ -14,6 +15,7 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QActionGroup>
+#include <QComboBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
@@ -79,6 +81,7 @@ Widget::~Widget()
     stopThumbnailThread();
     if (m_bound)
         m_dmm->closeDevice();
+    delete m_page;
     delete ui;
 }
 
@@ -192,27 +195,6 @@ void Widget::completeLayout()
     actDot->setChecked(true);
     grpShapeTool->setExclusive(true);
 
-    ui->toolBarImageViewer->setIconSize(QSize(32, 16));
-    ui->toolBarImageViewer->hide();
-    ui->toolBarImageViewer->addWidget(newToolBarSpacer());
-    ui->toolBarImageViewer->addAction(actSelect);
-    ui->toolBarImageViewer->addAction(actDot);
-    ui->toolBarImageViewer->addAction(actLine);
-    ui->toolBarImageViewer->addAction(actRectangle);
-    ui->toolBarImageViewer->addAction(actCircle);
-    ui->toolBarImageViewer->addAction(actPalette);
-    ui->toolBarImageViewer->addAction(actEraser);
-    ui->toolBarImageViewer->addAction(actRemoveAll);
-    ui->toolBarImageViewer->addSeparator();
-    ui->toolBarImageViewer->addAction(ui->actionExport);
-    ui->toolBarImageViewer->addWidget(newToolBarSpacer());
-    // Where the texts do not all fit (German, a large font, a narrow window) the shape tools,
-    // recognised by their pictures, show their icons alone first, then the other tools, Export
-    // last; every button stays in view.
-    new ToolBarTextFit(ui->toolBarImageViewer,
-        { { actSelect, actDot, actLine, actRectangle, actCircle },
-            { actPalette, actEraser, actRemoveAll }, { ui->actionExport } });
-
     m_listerWidget->setFrameShape(QFrame::NoFrame);
     ui->listWidget->installEventFilter(this);
 
@@ -224,12 +206,15 @@ void Widget::completeLayout()
     ui->tabWidget->setTabText(1, tr("Viewer"));
     ui->tabWidget->setTabIcon(1, ToolIcon::icon(QStringLiteral("image")));
     ui->tabWidget->setCurrentIndex(0);
+    // The Viewer tab is never shown without its widgets.
+    connect(ui->tabWidget, &QTabWidget::currentChanged, this, [this](int index) {
+        if (ui->tabWidget->widget(index) == ui->tabViewer)
+            viewerPage();
+    });
 
     ui->listWidget->hide();
     // One line per message: the list lays out its thousands of lines without measuring each.
     ui->listWidget->setUniformItemSizes(true);
-
-    ui->layImageViewer->addWidget(m_viewerFrame, 1, 0);
 
     // The two sources one above the other, each with its text beside the icon: the panel's
     // width holds the longer text, where side by side they would not fit (German, or a large
@@ -261,23 +246,7 @@ void Widget::completeLayout()
     ui->widget_3->setLayout(layDirStack);
     layDirStack->setCurrentIndex(0);
 
-    m_plateFrame->setFrameShape(QFrame::Box);
-    m_plateFrame->setFrameShadow(QFrame::Sunken);
-    ui->gridLayout_4->addWidget(m_plateFrame);
-
-    ui->frameImageInfo->hide();
-
-    setUpImageInfoTable();
     setUpViewMenu();
-
-    QHeaderView* selsHeader = ui->tblImageSels->horizontalHeader();
-    selsHeader->setSectionResizeMode(QHeaderView::ResizeToContents);
-    selsHeader->setSectionsClickable(false);
-    ui->tblImageSels->setSelectionBehavior(QAbstractItemView::SelectRows);
-    ui->tblImageSels->setSelectionMode(QAbstractItemView::SingleSelection);
-    ui->tblImageSels->setFrameShape(QFrame::NoFrame);
-    ui->tblImageSels->setModel(m_selModel);
-    ui->tblImageSels->installEventFilter(this);
 
     ui->actImageShowIcon->setData(0);
     ui->actImageShowList->setData(1);
@@ -309,9 +278,65 @@ void Widget::completeLayout()
     setUpCopying();
 }
 
+Ui::ViewerPage* Widget::viewerPage()
+{
+    if (!m_page && m_bound)
+        completeViewerPage();
+    return m_page;
+}
+
+void Widget::completeViewerPage()
+{
+    m_page = new Ui::ViewerPage;
+    m_page->setupUi(ui->tabViewer);
+    connect(m_page->cbUnit, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+        &Widget::slotCbUnitCurrentIndexChanged);
+
+    m_page->toolBarImageViewer->setIconSize(QSize(32, 16));
+    m_page->toolBarImageViewer->hide();
+    m_page->toolBarImageViewer->addWidget(newToolBarSpacer());
+    m_page->toolBarImageViewer->addAction(actSelect);
+    m_page->toolBarImageViewer->addAction(actDot);
+    m_page->toolBarImageViewer->addAction(actLine);
+    m_page->toolBarImageViewer->addAction(actRectangle);
+    m_page->toolBarImageViewer->addAction(actCircle);
+    m_page->toolBarImageViewer->addAction(actPalette);
+    m_page->toolBarImageViewer->addAction(actEraser);
+    m_page->toolBarImageViewer->addAction(actRemoveAll);
+    m_page->toolBarImageViewer->addSeparator();
+    m_page->toolBarImageViewer->addAction(ui->actionExport);
+    m_page->toolBarImageViewer->addWidget(newToolBarSpacer());
+    // Where the texts do not all fit (German, a large font, a narrow window) the shape tools,
+    // recognised by their pictures, show their icons alone first, then the other tools, Export
+    // last; every button stays in view.
+    new ToolBarTextFit(m_page->toolBarImageViewer,
+        { { actSelect, actDot, actLine, actRectangle, actCircle },
+            { actPalette, actEraser, actRemoveAll }, { ui->actionExport } });
+
+    m_page->layImageViewer->addWidget(m_viewerFrame, 1, 0);
+    m_plateFrame->setFrameShape(QFrame::Box);
+    m_plateFrame->setFrameShadow(QFrame::Sunken);
+    m_page->gridLayout_4->addWidget(m_plateFrame);
+    m_page->frameImageInfo->hide();
+    setUpImageInfoTable();
+    setUpViewPanel();
+
+    QHeaderView* selsHeader = m_page->tblImageSels->horizontalHeader();
+    selsHeader->setSectionResizeMode(QHeaderView::ResizeToContents);
+    selsHeader->setSectionsClickable(false);
+    m_page->tblImageSels->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_page->tblImageSels->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_page->tblImageSels->setFrameShape(QFrame::NoFrame);
+    m_page->tblImageSels->setModel(m_selModel);
+    m_page->tblImageSels->installEventFilter(this);
+    m_connections.append(connect(m_page->tblImageSels, SIGNAL(clicked(QModelIndex)), this,
+        SLOT(slotTblImageSelsClicked(QModelIndex))));
+    setUpTableCopying();
+}
+
 void Widget::setUpImageInfoTable()
 {
-    QTableWidget* table = ui->tblImageInfo;
+    QTableWidget* table = m_page->tblImageInfo;
     table->setRowCount(ImageInfo::RowCount);
     table->setColumnCount(2);
 
@@ -413,9 +438,6 @@ void Widget::connectSignals()
     keep(viewer, SIGNAL(removedShape(const QObject*)),
         SLOT(slotImageViewerRemovedShape(const QObject*)));
     keep(viewer, SIGNAL(updateUnit(int)), SLOT(slotUpdateUnit(int)));
-
-    keep(
-        ui->tblImageSels, SIGNAL(clicked(QModelIndex)), SLOT(slotTblImageSelsClicked(QModelIndex)));
 }
 
 void Widget::readOptions()
@@ -510,6 +532,8 @@ void Widget::paintEvent(QPaintEvent* event)
     if (!m_portCheckPosted && m_bound) {
         m_portCheckPosted = true;
         QTimer::singleShot(0, this, &Widget::slotUSBRefreshed);
+        // Queued, so that it comes before any key or click that follows the paint.
+        QMetaObject::invokeMethod(this, &Widget::viewerPage, Qt::QueuedConnection);
     }
 }
 

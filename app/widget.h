@@ -49,6 +49,7 @@ class RangeEditor;
 class SelModel;
 
 namespace Ui {
+class ViewerPage;
 class Widget;
 }
 
@@ -89,6 +90,9 @@ public:
     // Whether every required interface was bound. When not, the window touches no interface
     // and the program reports missingPlugins() and ends.
     bool isBound() const { return m_bound; }
+    // The Viewer tab's widgets, made when something first needs them and otherwise just after
+    // the window's first paint: the window shows without waiting for them. Null while unbound.
+    Ui::ViewerPage* viewerPage();
     // What is missing when the binding failed (MissingPlugins::describe); empty when bound.
     QStringList missingPlugins() const { return m_missingPlugins; }
     const QVector<PluginBinder::FileRecord>& pluginRecords() const { return m_pluginRecords; }
@@ -191,7 +195,7 @@ private slots:
     void slotUpdateUnit(int unit);
     void on_actView_triggered();
     void on_actView2_triggered();
-    void on_cbUnit_currentIndexChanged(int index);
+    void slotCbUnitCurrentIndexChanged(int index);
 
     // Measurement table (widget_measure.cpp).
     void slotImageViewerShapeParamUpdate(QObject* shape, SelParam* param);
@@ -217,6 +221,7 @@ private:
     bool loadPlugins();
     void createMeasurementModel();
     void completeLayout();
+    void completeViewerPage();
     void setUpImageInfoTable();
     void connectSignals();
     void setUpFormIcons();
@@ -259,6 +264,7 @@ private:
     // Measurement table (widget_measure.cpp).
     void setCurrentSelRow(int row, int column = 0);
     void setUpCopying();
+    void setUpTableCopying();
     void copyMeasurements();
     void copyImageInfo();
 
@@ -288,6 +294,7 @@ private:
 
     // View menu: palette, zoom and analysis tools of the viewer (widget_view.cpp).
     void setUpViewMenu();
+    void setUpViewPanel();
     // The viewer's analysis panel under the picture; made on the first call with create.
     QWidget* analysisPanel(bool create);
     void applyPalette(const QString& name);
@@ -297,6 +304,7 @@ private:
     void applyKeptRange();
 
     Ui::Widget* ui;
+    Ui::ViewerPage* m_page = nullptr;
     const QString m_pluginFolder;
     const QString m_optionsPath;
     bool m_bound = false;

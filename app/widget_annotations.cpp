@@ -3,6 +3,7 @@
 // opens again. A shot without kept annotations opens with no shapes and an empty remark.
 
 #include "widget.h"
+#include "ui_viewerpage.h"
 #include "ui_widget.h"
 
 #include "rangeeditor.h"
@@ -42,7 +43,7 @@ ShotAnnotations Widget::shownAnnotations()
     for (const QVariant& record : qAsConst(records))
         annotations.shapes.append(storedShape(record.toMap()));
     annotations.nameCounter = m_selModel->nameCounter();
-    annotations.remark = ui->editRemarks->toPlainText();
+    annotations.remark = viewerPage()->editRemarks->toPlainText();
     // The shot's own range: a kept range shown over it belongs to no shot.
     annotations.rangeMin = m_shotRangeMin;
     annotations.rangeMax = m_shotRangeMax;
@@ -114,7 +115,7 @@ void Widget::restoreAnnotations(IImageFile* file)
     m_shownView
         = loaded.status == AnnotationStore::Loaded::Ok ? loaded.annotations.view : QJsonObject();
     // A remark belongs to its shot: one shot's remark never prints in another's report.
-    ui->editRemarks->setPlainText(
+    viewerPage()->editRemarks->setPlainText(
         loaded.status == AnnotationStore::Loaded::Ok ? loaded.annotations.remark : QString());
 
     switch (loaded.status) {
@@ -160,7 +161,7 @@ void Widget::restoreAnnotations(IImageFile* file)
     m_selModel->setNameCounter(kept.nameCounter);
     restoreView(KeptView::read(kept.view), shapeOfRecord);
     m_selModel->refresh();
-    ui->tblImageSels->clearSelection();
+    viewerPage()->tblImageSels->clearSelection();
     if (skipped > 0) {
         statusBar()->showMessage(
             tr("%1 of the kept shapes of %2 do not fit the picture and are left out.")

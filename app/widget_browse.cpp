@@ -3,6 +3,7 @@
 // information panel.
 
 #include "widget.h"
+#include "ui_viewerpage.h"
 #include "ui_widget.h"
 
 #include "diplaythumbnailthread.h"
@@ -174,7 +175,7 @@ bool Widget::openInViewer(IImageFile* file)
     statusBar()->clearMessage();
     saveShownAnnotations();
     // The old shot's readout would name a place and a unit of a picture no longer shown.
-    ui->lblCursorInfo->clear();
+    viewerPage()->lblCursorInfo->clear();
     m_cursorPixel = QPoint(-1, -1);
     // The table lets go of the old shot's shapes before the viewer frees them.
     m_selModel->clear();
@@ -276,13 +277,13 @@ void Widget::slotImageViewerFileUpdated(IImageFile* file)
     if (m_rangeEditor)
         m_rangeEditor->setFile(file);
     const bool shown = file != nullptr;
-    ui->frameImageInfo->setVisible(shown);
-    ui->toolBarImageViewer->setVisible(shown);
+    viewerPage()->frameImageInfo->setVisible(shown);
+    viewerPage()->toolBarImageViewer->setVisible(shown);
     m_plateFrame->setVisible(shown);
     updateTitle();
     if (!file)
         return;
-    ui->cbUnit->setCurrentIndex(kelvo::unitBoxIndex(file->unit()));
+    viewerPage()->cbUnit->setCurrentIndex(kelvo::unitBoxIndex(file->unit()));
     updateImageInfo();
     m_viewer->setShapeColor(m_shapeColor);
 }
@@ -292,7 +293,7 @@ void Widget::updateImageInfo()
     if (!m_currentFile)
         return;
     const QStringList texts = ImageInfo::valueTexts(m_currentFile, m_locale);
-    QTableWidget* table = ui->tblImageInfo;
+    QTableWidget* table = viewerPage()->tblImageInfo;
     int widest = 0;
     for (int row = 0; row < ImageInfo::RowCount; ++row) {
         if (!ImageInfo::isWritten(row))
@@ -306,8 +307,8 @@ void Widget::updateImageInfo()
     // Long labels (German) leave the values too little room: the panel widens so that every
     // value shows whole, and the tip holds the full text should the window be narrower still.
     const int needed = table->columnWidth(0) + widest + 4 * table->fontMetrics().averageCharWidth();
-    ui->frameImageInfo->setMaximumWidth(qMax(360, needed));
-    ui->frameImageInfo->setMinimumWidth(qMin(qMax(300, needed), 480));
+    viewerPage()->frameImageInfo->setMaximumWidth(qMax(360, needed));
+    viewerPage()->frameImageInfo->setMinimumWidth(qMin(qMax(300, needed), 480));
 }
 
 QString Widget::cursorReadout(
@@ -323,7 +324,7 @@ QString Widget::cursorReadout(
 void Widget::slotImageViewerCursorInfo(const QPoint& cursor, double temper, const QString& unit)
 {
     m_cursorPixel = cursor;
-    ui->lblCursorInfo->setText(cursorReadout(cursor, temper, unit, m_locale));
+    viewerPage()->lblCursorInfo->setText(cursorReadout(cursor, temper, unit, m_locale));
 }
 
 void Widget::redrawCursorReadout()
@@ -336,12 +337,12 @@ void Widget::redrawCursorReadout()
     const int index = m_cursorPixel.y() * data->width + m_cursorPixel.x();
     if (m_cursorPixel.x() >= data->width || index < 0 || index >= temps.size())
         return;
-    ui->lblCursorInfo->setText(
+    viewerPage()->lblCursorInfo->setText(
         cursorReadout(m_cursorPixel, temps.at(index), data->unitText, m_locale));
 }
 
 
-void Widget::on_cbUnit_currentIndexChanged(int index)
+void Widget::slotCbUnitCurrentIndexChanged(int index)
 {
     // When the box only follows a newly shown shot, the shot keeps its stored unit code: any
     // code but 0 is already Fahrenheit.
@@ -357,7 +358,7 @@ void Widget::slotUpdateUnit(int unit)
     if (m_rangeEditor)
         m_rangeEditor->refreshTexts();
     redrawCursorReadout();
-    const QModelIndex current = ui->tblImageSels->currentIndex();
+    const QModelIndex current = viewerPage()->tblImageSels->currentIndex();
     m_selModel->refresh();
     if (current.isValid())
         setCurrentSelRow(current.row(), current.column());

@@ -2,6 +2,7 @@
 // the context menus of the event filter.
 
 #include "widget.h"
+#include "ui_viewerpage.h"
 #include "ui_widget.h"
 
 #include "selmodel.h"
@@ -18,7 +19,7 @@ void Widget::setCurrentSelRow(int row, int column)
 {
     const QModelIndex index = m_selModel->index(row, column);
     if (index.isValid())
-        ui->tblImageSels->setCurrentIndex(index);
+        viewerPage()->tblImageSels->setCurrentIndex(index);
 }
 
 void Widget::setUpCopying()
@@ -28,25 +29,29 @@ void Widget::setUpCopying()
     actCopySels->setObjectName(QStringLiteral("actCopySels"));
     actCopySels->setShortcut(QKeySequence::Copy);
     actCopySels->setShortcutContext(Qt::WidgetShortcut);
-    ui->tblImageSels->addAction(actCopySels);
     connect(actCopySels, &QAction::triggered, this, &Widget::copyMeasurements);
 
     actCopyInfo = new QAction(tr("Copy"), this);
     actCopyInfo->setObjectName(QStringLiteral("actCopyInfo"));
     actCopyInfo->setShortcut(QKeySequence::Copy);
     actCopyInfo->setShortcutContext(Qt::WidgetShortcut);
-    ui->tblImageInfo->addAction(actCopyInfo);
-    // A click gives it the keyboard, for Ctrl+C; it still shows no selection.
-    ui->tblImageInfo->setFocusPolicy(Qt::ClickFocus);
-    ui->tblImageInfo->installEventFilter(this);
     connect(actCopyInfo, &QAction::triggered, this, &Widget::copyImageInfo);
+}
+
+void Widget::setUpTableCopying()
+{
+    m_page->tblImageSels->addAction(actCopySels);
+    m_page->tblImageInfo->addAction(actCopyInfo);
+    // A click gives it the keyboard, for Ctrl+C; it still shows no selection.
+    m_page->tblImageInfo->setFocusPolicy(Qt::ClickFocus);
+    m_page->tblImageInfo->installEventFilter(this);
 }
 
 void Widget::copyMeasurements()
 {
     // The selected rows, or every row when none is selected.
     QList<int> rows;
-    const QModelIndexList selected = ui->tblImageSels->selectionModel()->selectedRows();
+    const QModelIndexList selected = viewerPage()->tblImageSels->selectionModel()->selectedRows();
     for (const QModelIndex& index : selected)
         rows.append(index.row());
     QGuiApplication::clipboard()->setText(TableCopy::rows(*m_selModel, rows));
@@ -55,7 +60,7 @@ void Widget::copyMeasurements()
 void Widget::copyImageInfo()
 {
     QVector<QPair<QString, QString>> pairs;
-    const QTableWidget* table = ui->tblImageInfo;
+    const QTableWidget* table = viewerPage()->tblImageInfo;
     for (int row = 0; row < table->rowCount(); ++row) {
         if (table->isRowHidden(row) || !table->item(row, 0) || !table->item(row, 1))
             continue;
@@ -72,7 +77,7 @@ void Widget::slotImageViewerShapeParamUpdate(QObject* shape, SelParam* param)
     const int row = m_selModel->rowOfShape(shape);
     if (row >= 0) {
         // Updating resets the model; the row the user had current stays current.
-        const QModelIndex current = ui->tblImageSels->currentIndex();
+        const QModelIndex current = viewerPage()->tblImageSels->currentIndex();
         m_selModel->updateShape(row, shape, param);
         if (current.isValid())
             setCurrentSelRow(current.row(), current.column());
@@ -83,20 +88,20 @@ void Widget::slotImageViewerShapeParamUpdate(QObject* shape, SelParam* param)
         item.shape = shape;
         item.param = param;
         const int count = m_selModel->addShape(item);
-        ui->tblImageSels->scrollToBottom();
+        viewerPage()->tblImageSels->scrollToBottom();
         setCurrentSelRow(count - 1);
     }
     // The header sizes its sections to the texts only when told: a new row of wider texts
     // ("Rectangle", "110.6") would be cut off otherwise.
-    ui->tblImageSels->resizeColumnsToContents();
+    viewerPage()->tblImageSels->resizeColumnsToContents();
 }
 
 void Widget::slotImageViewerSelectedShape(const QObject* shape)
 {
     if (!shape) {
         // A click beside every shape deselects in the viewer; the table follows.
-        ui->tblImageSels->clearSelection();
-        ui->tblImageSels->setCurrentIndex(QModelIndex());
+        viewerPage()->tblImageSels->clearSelection();
+        viewerPage()->tblImageSels->setCurrentIndex(QModelIndex());
         return;
     }
     const int row = m_selModel->rowOfShape(shape);
@@ -140,14 +145,14 @@ bool Widget::eventFilter(QObject* obj, QEvent* event)
         copy = actCopySels;
         // Remove acts on the viewer's selected shape: a right-click on a row makes that row's
         // shape the selected one, so the row the user points at is the one removed.
-        QTableView* table = ui->tblImageSels;
+        QTableView* table = viewerPage()->tblImageSels;
         const QModelIndex index
             = table->indexAt(table->viewport()->mapFromGlobal(menuEvent->globalPos()));
         if (index.isValid()) {
             rowShape = m_selModel->item(index.row()).shape;
             m_viewer->selectShape(rowShape);
         }
-    } else if (obj == ui->tblImageInfo) {
+    } else if (name == QLatin1String("tblImageInfo")) {
         copy = actCopyInfo;
     } else if (name == QLatin1String("Lister") || name == QLatin1String("Lister2")) {
         if (!m_shotStore->files().isEmpty())
@@ -173,7 +178,7 @@ bool Widget::eventFilter(QObject* obj, QEvent* event)
             reference->setObjectName(QStringLiteral("actReference"));
             connect(reference, &QAction::triggered, this, [this, rowShape, isReference] {
                 m_selModel->setReference(isReference ? nullptr : rowShape);
-                ui->tblImageSels->resizeColumnsToContents();
+                viewerPage()->tblImageSels->resizeColumnsToContents();
             });
         }
         menu->exec(menuEvent->globalPos());

@@ -2,6 +2,7 @@
 // and hands it to the report, which draws and writes it.
 
 #include "widget.h"
+#include "ui_viewerpage.h"
 #include "ui_widget.h"
 
 #include "keptview.h"
@@ -71,7 +72,7 @@ QString Widget::askReportFile(const QString& shotFileName)
 ReportInput Widget::shownReportInput()
 {
     ReportInput input = ReportInput::fromShot(
-        m_currentFile, m_locale, *m_selModel, ui->editRemarks->toPlainText());
+        m_currentFile, m_locale, *m_selModel, viewerPage()->editRemarks->toPlainText());
     input.picture = m_viewer->viewPixmap().toImage();
     input.language = m_language;
     input.applicationName = ProgramTexts::applicationName;

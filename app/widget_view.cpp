@@ -5,6 +5,7 @@
 // menu's entries without effect.
 
 #include "widget.h"
+#include "ui_viewerpage.h"
 #include "ui_widget.h"
 
 #include "flowrow.h"
@@ -63,13 +64,13 @@ QWidget* Widget::analysisPanel(bool create)
     auto* splitter = new QSplitter(Qt::Vertical, this);
     splitter->setObjectName(QStringLiteral("viewerSplitter"));
     splitter->setChildrenCollapsible(false);
-    ui->layImageViewer->removeWidget(m_viewerFrame);
+    viewerPage()->layImageViewer->removeWidget(m_viewerFrame);
     splitter->addWidget(m_viewerFrame);
     splitter->addWidget(panel);
     splitter->setStretchFactor(0, 3);
     splitter->setStretchFactor(1, 2);
     panel->hide();
-    ui->layImageViewer->addWidget(splitter, 1, 0);
+    viewerPage()->layImageViewer->addWidget(splitter, 1, 0);
     // Made after the window was shown: a new child shows only when told.
     splitter->show();
     m_analysisPanel = panel;
@@ -152,11 +153,15 @@ void Widget::setUpViewMenu()
     m_viewerFrame->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_viewerFrame, &QWidget::customContextMenuRequested, this,
         [this](const QPoint& pos) { m_viewMenu->exec(m_viewerFrame->mapToGlobal(pos)); });
+}
 
+void Widget::setUpViewPanel()
+{
+    const QStringList names = m_viewerFrame->property("paletteNames").toStringList();
     // The palette is a setting of its own beside the unit, where it is seen.
     m_paletteBox = new QComboBox(this);
     m_paletteBox->setObjectName(QStringLiteral("cbPalette"));
-    m_paletteBox->setMinimumWidth(ui->cbUnit->minimumWidth());
+    m_paletteBox->setMinimumWidth(m_page->cbUnit->minimumWidth());
     for (const QString& name : names)
         m_paletteBox->addItem(paletteTitle(name), name);
     m_paletteBox->setCurrentIndex(std::max(0, names.indexOf(m_paletteName)));
@@ -165,13 +170,14 @@ void Widget::setUpViewMenu()
         [this](int index) { applyPalette(m_paletteBox->itemData(index).toString()); });
     auto* paletteLabel = new QLabel(tr("Palette", "colour scale of the picture"), this);
     paletteLabel->setObjectName(QStringLiteral("paletteLabel"));
-    ui->formLayout_3->addRow(paletteLabel, m_paletteBox);
+    m_page->formLayout_3->addRow(paletteLabel, m_paletteBox);
 
     // The two tools a user turns on and off most, in sight below the palette; on two lines
     // when their texts are too long for one.
     auto* toolRow = new FlowRow(this);
     toolRow->setObjectName(QStringLiteral("showRow"));
-    for (QAction* action : { spots, analysis }) {
+    for (const char* name : { "actSpots", "actAnalysis" }) {
+        QAction* action = m_viewMenu->findChild<QAction*>(QLatin1String(name));
         auto* button = new QToolButton(this);
         button->setDefaultAction(action);
         button->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -179,7 +185,7 @@ void Widget::setUpViewMenu()
         toolRow->addWidget(button);
     }
     // The whole panel's width: the buttons say what they show.
-    ui->formLayout_3->addRow(toolRow);
+    m_page->formLayout_3->addRow(toolRow);
     setUpRangeEditor();
 }
 
@@ -190,7 +196,7 @@ void Widget::setUpRangeEditor()
     label->setObjectName(QStringLiteral("rangeLabel"));
     label->setBuddy(m_rangeEditor);
     // Below the palette, whose colours it spreads.
-    ui->formLayout_3->insertRow(2, label, m_rangeEditor);
+    m_page->formLayout_3->insertRow(2, label, m_rangeEditor);
     // The plate reports the range back, which the viewer, the fields and the window follow.
     connect(m_rangeEditor, &RangeEditor::rangeTyped, this, [this](int minV, int maxV) {
         QMetaObject::invokeMethod(
@@ -217,5 +223,6 @@ void Widget::applyPalette(const QString& name)
     m_plateFrame->setProperty("paletteName", name);
     for (QAction* action : m_paletteGroup->actions())
         action->setChecked(action->data().toString() == name);
-    m_paletteBox->setCurrentIndex(std::max(0, m_paletteBox->findData(name)));
+    if (m_paletteBox) // made with the Viewer tab, from m_paletteName
+        m_paletteBox->setCurrentIndex(std::max(0, m_paletteBox->findData(name)));
 }

@@ -975,4 +975,47 @@ Opens PATH: a folder shows its shots, a shot opens its folder and shows the shot
         <translation>Größe</translation>
     </message>
 </context>
+<context>
+    <name>ViewerPage</name>
+    <message>
+        <location filename="../viewerpage.ui" line="+1" />
+        <source>Viewer Tools</source>
+        <translation>Ansichtswerkzeuge</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Settings</source>
+        <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Unit</source>
+        <translation>Einheit</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Celsius ℃</source>
+        <translation>Celsius ℃</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Fahrenheit ℉</source>
+        <translation>Fahrenheit ℉</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Photo Information</source>
+        <translation>Bildinformationen</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Remarks</source>
+        <translation>Bemerkungen</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Temperature information</source>
+        <translation>Messwerte</translation>
+    </message>
+</context>
 </TS>

@@ -107,6 +107,8 @@ struct WindowSession
             if (!QTest::qWaitForWindowActive(window.get()))
                 return false;
         }
+        // The Viewer tab as the user finds it, made just after the first paint.
+        window->viewerPage();
         list = window->findChild<QListWidget*>(QStringLiteral("Lister"));
         table = window->findChild<QTableWidget*>(QStringLiteral("Lister2"));
         viewer = qobject_cast<QFrame*>(lib->viewer()->object());

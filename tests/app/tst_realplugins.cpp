@@ -54,6 +54,9 @@ void tst_RealPlugins::windowWorksWithThem()
 
     Widget window(PluginBinder::defaultFolder(), dir.filePath(QStringLiteral("options.xml")));
     QVERIFY(window.isBound());
+    // The measurement table's click is connected with the Viewer tab's widgets.
+    QCOMPARE(window.signalConnections().size(), 36);
+    window.viewerPage();
     QCOMPARE(window.signalConnections().size(), 37);
     for (const QMetaObject::Connection& connection : window.signalConnections())
         QVERIFY(bool(connection));

@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QSet>
 #include <QTabWidget>
+#include <QLabel>
 #include <QTableWidget>
 #include <QXmlStreamReader>
 #include <QtTest>
@@ -135,6 +136,10 @@ void tst_Translations::germanWindow()
 
     auto* tabs = window.findChild<QTabWidget*>("tabWidget");
     QCOMPARE(tabs->tabText(0), QStringLiteral("Fotos"));
+    // The Viewer tab's widgets, made after the first paint, speak German too.
+    window.viewerPage();
+    QCOMPARE(window.findChild<QLabel*>("label")->text(), QStringLiteral("Einstellungen"));
+    QCOMPARE(window.findChild<QLabel*>("label_5")->text(), QStringLiteral("Messwerte"));
     // The information panel shows the labels of the one row list, translated.
     const QStringList labels
         = { "Dateiname", "Modell", "Version", "ID", QString::fromUtf8("Dateigröße"),
@@ -193,7 +198,7 @@ void tst_Translations::everyTextIsTranslated()
     QVERIFY2(catalogue.untranslated.isEmpty(), qPrintable(catalogue.untranslated.join("; ")));
     const QStringList contexts = { "Widget", "SelModel", "DlgSettings", "DlgAbout",
         "AnalysisPanel", "ImagePlate", "StartArguments", "OpenTarget", "WindowTexts",
-        "DetailTable", "RangeEditor", "TypedRange" };
+        "DetailTable", "RangeEditor", "TypedRange", "ViewerPage" };
     for (const QString& text : catalogue.texts)
         QVERIFY2(contexts.contains(text.section(QStringLiteral(": "), 0, 0)), qPrintable(text));
 }

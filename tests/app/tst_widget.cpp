@@ -43,6 +43,7 @@ private slots:
     void initTestCase();
     void titleAndIcon();
     void stateAfterStart();
+    void viewerTabOpenedBeforeItsWidgetsWereMade();
     void formSettings_data();
     void formSettings();
     void formActions_data();
@@ -63,9 +64,12 @@ private slots:
     void failedOptionsWriteWarns();
 
 private:
+    // With the Viewer tab's widgets, which a shown window makes just after its first paint.
     static std::unique_ptr<Widget> makeWindow(const FakeLib& lib)
     {
-        return std::make_unique<Widget>(lib.libFolder(), lib.optionsPath());
+        auto window = std::make_unique<Widget>(lib.libFolder(), lib.optionsPath());
+        window->viewerPage();
+        return window;
     }
     static bool writeFile(const QString& path, const QByteArray& content)
     {
@@ -106,12 +110,37 @@ void tst_Widget::titleAndIcon()
     QCOMPARE(window->size(), QSize(933, 926));
 }
 
+void tst_Widget::viewerTabOpenedBeforeItsWidgetsWereMade()
+{
+    // The user reaches the Viewer tab before the first paint is over: its widgets are made
+    // then, inside a page already shown, and show like the rest.
+    FakeLib lib;
+    auto window = std::make_unique<Widget>(lib.libFolder(), lib.optionsPath());
+    window->show();
+    auto* tabs = window->findChild<QTabWidget*>("tabWidget");
+    QVERIFY(!window->findChild<QWidget*>("cbUnit"));
+    tabs->setCurrentIndex(1);
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    for (const char* name : { "frameImagePlat", "frameImageViewer" }) {
+        auto* widget = window->findChild<QWidget*>(name);
+        QVERIFY2(widget && widget->isVisible(), name);
+    }
+    QVERIFY(qobject_cast<QWidget*>(lib.part(IImageViewer_iid))->isVisible());
+    QVERIFY(qobject_cast<QWidget*>(lib.part(IImagePlate_iid))->isVisible());
+    // Hidden until a shot is shown, as at every start.
+    QVERIFY(window->findChild<QWidget*>("frameImageInfo")->isHidden());
+    QVERIFY(window->findChild<QWidget*>("toolBarImageViewer")->isHidden());
+}
+
 void tst_Widget::stateAfterStart()
 {
     FakeLib lib;
-    auto window = makeWindow(lib);
+    auto window = std::make_unique<Widget>(lib.libFolder(), lib.optionsPath());
+    // The Viewer tab's widgets wait for the window's first paint, and come right after it.
+    QVERIFY(!window->findChild<QWidget*>("frameImageInfo"));
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QTRY_VERIFY(window->findChild<QWidget*>("frameImageInfo"));
 
     QCOMPARE(window->findChild<QTabWidget*>("tabWidget")->currentWidget(),
         window->findChild<QWidget*>("tabLister"));

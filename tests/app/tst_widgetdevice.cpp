@@ -105,6 +105,7 @@ tst_WidgetDevice::Setup tst_WidgetDevice::makeWindow(
             file.write(options);
     }
     setup.window = std::make_unique<Widget>(setup.lib->libFolder(), setup.lib->optionsPath());
+    setup.window->viewerPage();
     return setup;
 }
 
