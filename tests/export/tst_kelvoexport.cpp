@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimeZone>
 #include <QtTest>
 
 #include <cmath>
@@ -37,6 +38,7 @@ private slots:
     void pngInAPaletteWithAnIsotherm_data();
     void pngInAPaletteWithAnIsotherm();
     void jsonHoldsTheRecord();
+    void datesFollowTheSystemZone();
     void brokenCalibrationGivesNonFiniteValues();
     void singleFileGoesToTheTopOfOutdir();
     void collidingNamesAreReportedAndNotWritten_data();
@@ -486,6 +488,41 @@ void tst_KelvoExport::jsonHoldsTheRecord()
                  .value("x")
                  .toInt(),
         309);
+}
+
+void tst_KelvoExport::datesFollowTheSystemZone()
+{
+    // With TZ unset the dates are in the system's zone, /etc/localtime: a private mount
+    // namespace lends the program one that is not UTC.
+    const QString zone = "/usr/share/zoneinfo/Europe/Berlin";
+    if (::geteuid() != 0 || QStandardPaths::findExecutable("unshare").isEmpty())
+        QSKIP("lending the program a system zone needs root and unshare");
+    if (!QFileInfo::exists(zone))
+        QSKIP("no zone data (tzdata)");
+    const QString out = freshOutput();
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove("TZ");
+    process.setProcessEnvironment(environment);
+    process.start("unshare",
+        { "--mount", "--propagation", "private", "sh", "-c",
+            "mount --bind \"$0\" /etc/localtime && exec \"$@\"", zone, m_program, "--json", "-q",
+            "-j4", cardPath(""), "-o", out });
+    QVERIFY(process.waitForFinished(60000));
+    QVERIFY2(process.exitCode() == 0, process.readAllStandardError().constData());
+
+    const QTimeZone berlin("Europe/Berlin");
+    QVERIFY(berlin.isValid());
+    for (const char* name : shotNames) {
+        const QFileInfo info(cardPath(name));
+        const QDateTime created
+            = info.birthTime().isValid() ? info.birthTime() : info.lastModified();
+        const QString expected
+            = created.toOffsetFromUtc(berlin.offsetFromUtc(created)).toString(Qt::ISODate);
+        QVERIFY(expected.endsWith("+01:00") || expected.endsWith("+02:00"));
+        const QString json = QString(name).replace(".bmp", ".json");
+        QCOMPARE(readJson(out + '/' + json).value("date").toString(), expected);
+    }
 }
 
 void tst_KelvoExport::brokenCalibrationGivesNonFiniteValues()

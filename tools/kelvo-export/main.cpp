@@ -11,6 +11,12 @@
 
 int main(int argc, char* argv[])
 {
+    // Shot dates are turned into local time on every worker. With TZ unset, glibc reads the
+    // system's zone again for each conversion (Qt calls tzset() before each), under one lock for
+    // the whole process; naming the same zone makes it read once, before the workers start.
+    // ":/etc/localtime" is what an unset TZ stands for, to glibc and to Qt.
+    if (!qEnvironmentVariableIsSet("TZ"))
+        qputenv("TZ", ":/etc/localtime");
     // Only pictures and reports need Qt Gui; it comes with the picture module, loaded when they
     // are asked for. Reports also need the GUI application object, so for them the module is
     // loaded before it is made; if it cannot be, the run says why once the command line is read.
