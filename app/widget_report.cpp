@@ -77,24 +77,23 @@ ReportInput Widget::shownReportInput()
     input.language = m_language;
     input.applicationName = ProgramTexts::applicationName;
     input.creator = ProgramTexts::applicationName + QLatin1Char(' ') + ProgramTexts::version;
-    input.scale
-        = colourScaleOf(*m_currentFile->data(), m_rangeMin, m_rangeMax, input.unit, m_locale);
-    // The bar in the palette the picture is shown in, where the viewer tells it.
+    // The bar in the palette the picture is shown in and the isotherm's band, as the viewer
+    // tells them; the isotherm's pixels are in the picture already.
     QVariantList table;
     QMetaObject::invokeMethod(m_viewerFrame, "paletteTable", Q_RETURN_ARG(QVariantList, table));
-    if (table.size() == input.scale.colours.size()) {
-        for (int i = 0; i < table.size(); ++i)
-            input.scale.colours[i] = QRgb(table.at(i).toUInt());
-    }
-    // The isotherm's band on the scale; its pixels are in the picture already.
+    QVector<QRgb> shownPalette;
+    for (const QVariant& colour : qAsConst(table))
+        shownPalette.append(QRgb(colour.toUInt()));
     QVariantMap isotherm;
     QMetaObject::invokeMethod(m_viewerFrame, "isothermRecord", Q_RETURN_ARG(QVariantMap, isotherm));
+    std::optional<ReportScaleBand> band;
     if (isotherm.contains(QStringLiteral("bandFrom"))) {
-        input.scale.hasBand = true;
-        input.scale.bandFrom = isotherm.value(QStringLiteral("bandFrom")).toDouble();
-        input.scale.bandTo = isotherm.value(QStringLiteral("bandTo")).toDouble();
-        input.scale.bandColour = isotherm.value(QStringLiteral("colour")).value<QColor>();
+        band = ReportScaleBand { isotherm.value(QStringLiteral("bandFrom")).toDouble(),
+            isotherm.value(QStringLiteral("bandTo")).toDouble(),
+            isotherm.value(QStringLiteral("colour")).value<QColor>() };
     }
+    input.scale = shownColourScale(
+        *m_currentFile->data(), m_rangeMin, m_rangeMax, input.unit, m_locale, shownPalette, band);
     return input;
 }
 

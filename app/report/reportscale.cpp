@@ -30,3 +30,19 @@ ReportColourScale colourScaleOf(
     scale.highText = temperatureText(calibration.temperatureAt(maxV, unit), locale);
     return scale;
 }
+
+ReportColourScale shownColourScale(const ThermalImageData& data, int minV, int maxV, int unit,
+    const QLocale& locale, const QVector<QRgb>& shownPalette,
+    const std::optional<ReportScaleBand>& band)
+{
+    ReportColourScale scale = colourScaleOf(data, minV, maxV, unit, locale);
+    if (shownPalette.size() == scale.colours.size())
+        scale.colours = shownPalette;
+    if (band) {
+        scale.hasBand = true;
+        scale.bandFrom = band->from;
+        scale.bandTo = band->to;
+        scale.bandColour = band->colour;
+    }
+    return scale;
+}

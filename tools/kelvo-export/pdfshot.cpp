@@ -143,18 +143,11 @@ Made make(const QString& path, int unit, const QString& annotationFolder, const 
     }
     made.input.applicationName = QStringLiteral("Kelvo");
     made.input.creator = creator;
-    made.input.scale = colourScaleOf(data, range.minV, range.maxV, file.unit(), locale);
-    if (paletteTable.size() == made.input.scale.colours.size()) {
-        for (int i = 0; i < paletteTable.size(); ++i)
-            made.input.scale.colours[i] = paletteTable.at(i);
-    }
     const ScaleBand band = ScaleBand::of(isotherm, range);
-    if (band.found) {
-        made.input.scale.hasBand = true;
-        made.input.scale.bandFrom = band.from;
-        made.input.scale.bandTo = band.to;
-        made.input.scale.bandColour = isothermColour;
-    }
+    made.input.scale
+        = shownColourScale(data, range.minV, range.maxV, file.unit(), locale, paletteTable,
+            band.found ? std::optional<ReportScaleBand>({ band.from, band.to, isothermColour })
+                       : std::nullopt);
     // The table's rows refer to the shapes: the texts are read while both live.
     made.ok = true;
     return made;
