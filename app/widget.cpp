@@ -246,7 +246,8 @@ void Widget::completeLayout()
     ui->widget_3->setLayout(layDirStack);
     layDirStack->setCurrentIndex(0);
 
-    setUpViewMenu();
+    // The viewer's own palette until the options name another; its menu comes with its tab.
+    m_paletteName = m_viewerFrame->property("paletteName").toString();
 
     ui->actImageShowIcon->setData(0);
     ui->actImageShowList->setData(1);
@@ -319,6 +320,7 @@ void Widget::completeViewerPage()
     m_page->gridLayout_4->addWidget(m_plateFrame);
     m_page->frameImageInfo->hide();
     setUpImageInfoTable();
+    setUpViewMenu();
     setUpViewPanel();
 
     QHeaderView* selsHeader = m_page->tblImageSels->horizontalHeader();

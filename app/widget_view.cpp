@@ -87,7 +87,6 @@ void Widget::setUpViewMenu()
     m_paletteGroup = new QActionGroup(this);
     m_paletteGroup->setExclusive(true);
     const QStringList names = m_viewerFrame->property("paletteNames").toStringList();
-    m_paletteName = m_viewerFrame->property("paletteName").toString();
     for (const QString& name : names) {
         QAction* action = palettes->addAction(paletteTitle(name));
         action->setCheckable(true);
@@ -221,8 +220,11 @@ void Widget::applyPalette(const QString& name)
     m_paletteName = name;
     m_viewerFrame->setProperty("paletteName", name);
     m_plateFrame->setProperty("paletteName", name);
-    for (QAction* action : m_paletteGroup->actions())
-        action->setChecked(action->data().toString() == name);
-    if (m_paletteBox) // made with the Viewer tab, from m_paletteName
+    // The menu and the box come with the Viewer tab, from m_paletteName.
+    if (m_paletteGroup) {
+        for (QAction* action : m_paletteGroup->actions())
+            action->setChecked(action->data().toString() == name);
+    }
+    if (m_paletteBox)
         m_paletteBox->setCurrentIndex(std::max(0, m_paletteBox->findData(name)));
 }
