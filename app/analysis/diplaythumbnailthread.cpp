@@ -316,9 +316,11 @@ QImage DiplayThumbnailThread::scaledPicture(const QImage& picture, const QSize& 
 
 int DiplayThumbnailThread::workerCount()
 {
-    // A second worker where the machine has cores to spare beside the GUI thread; more would
-    // only wait for the GUI thread, which applies the pictures.
-    return QThread::idealThreadCount() >= 4 ? 2 : 1;
+    // More workers where the machine has cores to spare beside the GUI thread, which applies
+    // the pictures: a third keeps the GUI thread supplied while other programs take turns on
+    // the cores; beyond that they would only wait for it.
+    const int cores = QThread::idealThreadCount();
+    return cores >= 6 ? 3 : cores >= 4 ? 2 : 1;
 }
 
 void DiplayThumbnailThread::run()

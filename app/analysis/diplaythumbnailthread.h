@@ -25,8 +25,8 @@
 #include <mutex>
 
 // Gives the rows of the thumbnail list and of the detail table their pictures in the background,
-// one row of each list in turn. The worker threads (this one, and a second on a machine with
-// cores to spare) only check files, load pictures and scale them as QImages; reading the rows,
+// one row of each list in turn. The worker threads (this one, and one or two more on a machine
+// with cores to spare) only check files, load pictures and scale them as QImages; reading the rows,
 // setting icons, pixmaps and the "has picture" mark, and emitting the two signals happen on the
 // thread that owns this object (the GUI thread), in the order of the walk, a short slice at a time
 // from its event loop. The walk therefore moves on only while that event loop runs: the GUI thread
