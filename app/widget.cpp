@@ -2,6 +2,7 @@
 #include "ui_viewerpage.h"
 #include "ui_widget.h"
 
+#include "backgroundfill.h"
 #include "detailsort.h"
 #include "imageinfo.h"
 #include "missingplugins.h"
@@ -25,6 +26,7 @@
 #include <QMessageBox>
 #include <QStatusBar>
 #include <QStackedLayout>
+#include <QTabBar>
 #include <QTableWidget>
 #include <QTimer>
 #include <QTreeView>
@@ -139,6 +141,20 @@ void Widget::setUpFormIcons()
         action->setIcon(ToolIcon::icon(QLatin1String(name)));
 }
 
+void Widget::setUpColours()
+{
+    // The window's grey, and the lighter grey of the source and file panels, behind what they
+    // hold: a style sheet on the window would be set out over each of its hundreds of widgets,
+    // a good part of the start-up. The source panel's sheet, over its few widgets, also gives
+    // its frame the shades of its grey; the tab captions keep theirs, on the tab bar alone.
+    new BackgroundFill(this, QColor(172, 172, 172));
+    new BackgroundFill(ui->widgetFile, QColor(192, 192, 192));
+    ui->widgetDir->setStyleSheet(
+        QStringLiteral("QFrame#widgetDir{background-color:rgb(192,192,192)}"));
+    ui->tabWidget->tabBar()->setStyleSheet(
+        QStringLiteral("QTabBar::tab{color:rgb(255,0,0);font-weight:bold;min-width:330px}"));
+}
+
 QWidget* Widget::newToolBarSpacer()
 {
     auto* spacer = new QWidget;
@@ -148,13 +164,7 @@ QWidget* Widget::newToolBarSpacer()
 
 void Widget::completeLayout()
 {
-    setStyleSheet(QStringLiteral("Widget{background-color:rgb(172,172,172)}"
-                                 "QFrame#widgetDir{background-color:rgb(192,192,192)}"
-                                 "QWidget#widgetFile{background-color:rgb(192,192,192)}"
-                                 "QTabBar::tab{color:rgb(255,0,0);font-weight:bold}"
-                                 // One style sheet for the whole window: each one more is
-                                 // set out over its widgets anew at start-up.
-                                 "QTabWidget#tabWidget QTabBar::tab{min-width:330px}"));
+    setUpColours();
 
     lstDriver = new QListWidget;
     lstDriver->setObjectName(QStringLiteral("lstDriver"));

@@ -225,6 +225,7 @@ private:
     void setUpImageInfoTable();
     void connectSignals();
     void setUpFormIcons();
+    void setUpColours();
     QWidget* newToolBarSpacer();
 
     // Device side (widget_device.cpp).

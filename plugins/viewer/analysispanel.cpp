@@ -112,9 +112,9 @@ AnalysisPanel::AnalysisPanel(ImageViewer* viewer, QWidget* parent)
     , m_viewer(viewer)
 {
     setObjectName(QStringLiteral("analysisPanel"));
-    // Tabs as wide as their texts, whatever the window asks of its own tab bars.
-    setStyleSheet(QStringLiteral(
-        "QTabBar::tab { min-width: 0px; padding: 3px 12px; font-weight: normal; }"));
+    // Tabs as wide as their texts, with the red captions of the window's own tabs.
+    setStyleSheet(QStringLiteral("QTabBar::tab { min-width: 0px; padding: 3px 12px; "
+                                 "font-weight: normal; color: rgb(255, 0, 0); }"));
     // Below this the charts have no room for their axis labels.
     setMinimumHeight(250);
     addTab(makeProfilePage(), tr("Profile"));

@@ -28,6 +28,7 @@
 #include <QToolBar>
 #include <QTreeView>
 #include <QWidgetAction>
+#include <QStatusBar>
 #include <QtTest>
 
 #include <cstdio>
@@ -494,12 +495,17 @@ void tst_Widget::tabs()
     QCOMPARE(tabWidget->tabText(1), QStringLiteral("Viewer"));
     QCOMPARE(iconImage(tabWidget->tabIcon(0)), resourceImage(QStringLiteral("list")));
     QCOMPARE(iconImage(tabWidget->tabIcon(1)), resourceImage(QStringLiteral("image")));
-    QCOMPARE(window->styleSheet(),
-        QStringLiteral("Widget{background-color:rgb(172,172,172)}"
-                       "QFrame#widgetDir{background-color:rgb(192,192,192)}"
-                       "QWidget#widgetFile{background-color:rgb(192,192,192)}"
-                       "QTabBar::tab{color:rgb(255,0,0);font-weight:bold}"
-                       "QTabWidget#tabWidget QTabBar::tab{min-width:330px}"));
+    // The window's grey and the source panel's lighter grey, where nothing covers them: under
+    // the status bar, and beside the source panel's bar.
+    const QImage shown = window->grab().toImage();
+    const auto colourAt = [&](const QWidget* widget, QPoint inside) {
+        return QColor(shown.pixel(widget->mapTo(window.get(), inside)));
+    };
+    QCOMPARE(colourAt(window->statusBar(), QPoint(2, window->statusBar()->height() / 2)),
+        QColor(172, 172, 172));
+    auto* sourceBar = window->findChild<QWidget*>("toolBarGroup");
+    QCOMPARE(colourAt(sourceBar, QPoint(sourceBar->width() + 2, sourceBar->height() / 2)),
+        QColor(192, 192, 192));
 
     QTabBar* bar = tabWidget->tabBar();
     QTRY_VERIFY(bar->tabRect(0).width() >= 330);
