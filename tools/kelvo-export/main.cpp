@@ -3,6 +3,7 @@
 #include "exportpictures.h"
 #include "picturemodule.h"
 
+#include <QCalendar>
 #include <QCoreApplication>
 
 #include <cstdio>
@@ -17,6 +18,10 @@ int main(int argc, char* argv[])
     // ":/etc/localtime" is what an unset TZ stands for, to glibc and to Qt.
     if (!qEnvironmentVariableIsSet("TZ"))
         qputenv("TZ", ":/etc/localtime");
+    // Qt 5.15 makes its Gregorian calendar on first use, and threads that first use it at the
+    // same time can get one that is being destroyed ("pure virtual method called"). Dates are
+    // written on the workers, so the calendar is made here, before any of them starts.
+    QCalendar();
     // Only pictures and reports need Qt Gui; it comes with the picture module, loaded when they
     // are asked for. Reports also need the GUI application object, so for them the module is
     // loaded before it is made; if it cannot be, the run says why once the command line is read.
