@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <thread>
 #include <vector>
 
 #ifdef Q_OS_LINUX
@@ -148,16 +149,15 @@ QString systemText(int code)
     return QString::fromLocal8Bit(std::strerror(code));
 }
 
-// Reads the folder `below` the walk's root and goes down into its sub-folders where they stand
-// in the listing.
-void walkInto(
-    const QString& root, const QString& below, const WalkOptions& how, std::vector<Found>* found)
+// The entries of the folder `below` the walk's root, in the listing's order. What it leaves out
+// is told to how.unlisted.
+std::vector<Entry> readFolder(const QString& root, const QString& below, const WalkOptions& how)
 {
     const QString folder = below.isEmpty() ? root : childPath(root, below);
     DIR* dir = opendir(QFile::encodeName(folder).constData());
     if (!dir) {
         tellUnlisted(how, folder, "cannot be read: " + systemText(errno));
-        return;
+        return {};
     }
     const int fd = dirfd(dir);
     std::vector<Entry> entries;
@@ -220,18 +220,104 @@ void walkInto(
 
     std::sort(entries.begin(), entries.end(),
         [](const Entry& a, const Entry& b) { return a.key < b.key; });
-    for (const Entry& entry : entries) {
-        QString path;
-        if (below.isEmpty()) {
-            path = entry.name;
-        } else {
-            path.reserve(below.size() + 1 + entry.name.size());
-            path.append(below).append(QLatin1Char('/')).append(entry.name);
-        }
+    return entries;
+}
+
+QString pathBelow(const QString& below, const QString& name)
+{
+    if (below.isEmpty())
+        return name;
+    QString path;
+    path.reserve(below.size() + 1 + name.size());
+    path.append(below).append(QLatin1Char('/')).append(name);
+    return path;
+}
+
+// Reads the folder `below` the walk's root and goes down into its sub-folders where they stand
+// in the listing.
+void walkInto(
+    const QString& root, const QString& below, const WalkOptions& how, std::vector<Found>* found)
+{
+    for (const Entry& entry : readFolder(root, below, how)) {
+        const QString path = pathBelow(below, entry.name);
         if (entry.isFolder)
             walkInto(root, path, how, found);
         else
             found->push_back(Found { path, entry.created, entry.isLink });
+    }
+}
+
+// The walk of a large tree on several threads, with the result of walkInto(). The top folders
+// are read first, each folder's entries in its place, until there are enough sub-folders to
+// share out; each of those is walked on a thread of its own, and the parts are put together in
+// the listing's order, the unlisted entries too.
+void walkInParallel(
+    const QString& root, const WalkOptions& how, int threads, std::vector<Found>* found)
+{
+    struct Part
+    {
+        QString folder; // a sub-folder to walk, or empty for the files and notes below
+        std::vector<Found> found;
+        QVector<ShotCollector::Unlisted> unlisted;
+    };
+    // Reads one folder into parts: its notes and files as they come, its sub-folders unread.
+    auto read = [&root, &how](const QString& below, std::vector<Part>* parts) {
+        parts->emplace_back();
+        WalkOptions reading = how;
+        reading.unlisted = &parts->back().unlisted;
+        const std::vector<Entry> entries = readFolder(root, below, reading);
+        for (const Entry& entry : entries) {
+            const QString path = pathBelow(below, entry.name);
+            if (entry.isFolder) {
+                parts->emplace_back();
+                parts->back().folder = path;
+            } else {
+                if (!parts->back().folder.isEmpty())
+                    parts->emplace_back();
+                parts->back().found.push_back(Found { path, entry.created, entry.isLink });
+            }
+        }
+    };
+    std::vector<Part> parts;
+    read(QString(), &parts);
+    constexpr int levels = 3; // deeper than a card's DCIM/100 there is little to share out
+    for (int level = 1; level < levels; ++level) {
+        const auto folders = std::count_if(
+            parts.begin(), parts.end(), [](const Part& p) { return !p.folder.isEmpty(); });
+        if (folders == 0 || folders >= threads)
+            break;
+        std::vector<Part> deeper;
+        for (Part& part : parts) {
+            if (part.folder.isEmpty())
+                deeper.push_back(std::move(part));
+            else
+                read(part.folder, &deeper);
+        }
+        parts = std::move(deeper);
+    }
+
+    std::atomic<size_t> next { 0 };
+    auto walkParts = [&] {
+        for (size_t i = next++; i < parts.size(); i = next++) {
+            Part& part = parts[i];
+            if (part.folder.isEmpty())
+                continue;
+            WalkOptions walking = how;
+            walking.unlisted = &part.unlisted;
+            walkInto(root, part.folder, walking, &part.found);
+        }
+    };
+    std::vector<std::thread> helpers;
+    for (int t = 1; t < threads; ++t)
+        helpers.emplace_back(walkParts);
+    walkParts();
+    for (std::thread& helper : helpers)
+        helper.join();
+    for (Part& part : parts) {
+        found->insert(found->end(), std::make_move_iterator(part.found.begin()),
+            std::make_move_iterator(part.found.end()));
+        if (how.unlisted)
+            *how.unlisted += part.unlisted;
     }
 }
 #else
@@ -265,6 +351,11 @@ void walkInto(
         walkInto(root, path, how, found);
     }
 }
+
+void walkInParallel(const QString& root, const WalkOptions& how, int, std::vector<Found>* found)
+{
+    walkInto(root, QString(), how, found);
+}
 #endif
 }
 
@@ -294,7 +385,10 @@ QVector<FoundFile> walk(const QString& folder, const Walk& how)
     options.dated = false;
     options.unlisted = how.unlisted;
     std::vector<Found> found;
-    walkInto(folder, QString(), options, &found);
+    if (how.threads > 1 && how.recursive)
+        walkInParallel(folder, options, how.threads, &found);
+    else
+        walkInto(folder, QString(), options, &found);
     QVector<FoundFile> files;
     files.reserve(int(found.size()));
     for (Found& file : found)

@@ -27,6 +27,8 @@ struct Walk
     // system's reason), entries with the suffix that are not regular files, and names that do
     // not decode in the file-name encoding.
     QVector<Unlisted>* unlisted = nullptr;
+    // Threads that read folders side by side; the result is the same for any number.
+    int threads = 1;
 };
 
 // A file found by walk(): its path below the walk's folder ("DCIM/100/IR_0001.bmp").

@@ -151,7 +151,9 @@ int run(const QStringList& arguments, FILE* out, FILE* err, bool showProgress,
         return exitSomeFailed;
     }
 
-    const ExportPlan plan = ExportPlanner::plan(options.inputs);
+    // As many threads as the export may use: the folders of a large card are read side by side.
+    const ExportPlan plan = ExportPlanner::plan(
+        options.inputs, ShotExporter(options).threadCount(ExportCommandLine::maxJobs));
     for (const QString& note : plan.notes)
         print(err, QString("%1: %2\n").arg(programName, note));
     for (const ExportProblem& p : plan.problems)

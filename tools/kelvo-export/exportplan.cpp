@@ -20,6 +20,11 @@ QString joined(const QString& folder, const QString& below)
 class Planner
 {
 public:
+    explicit Planner(int threads)
+        : m_threads(threads)
+    {
+    }
+
     ExportPlan plan(const QStringList& inputs)
     {
         // The same shot can come twice only through a link or from a second input.
@@ -45,6 +50,7 @@ private:
         ShotCollector::Walk how;
         how.suffix = "bmp";
         how.unlisted = &unlisted;
+        how.threads = m_threads;
         const QVector<ShotCollector::FoundFile> found = ShotCollector::walk(input, how);
         // Names found by the walk are distinct below the folder; only the folder's own path
         // and links need resolving to tell the same shot given twice.
@@ -169,13 +175,14 @@ private:
 
     ExportPlan m_plan;
     QVector<Canonical> m_canonical; // of each task
+    const int m_threads;
     bool m_mayRepeat = false;
 };
 }
 
 namespace ExportPlanner {
-ExportPlan plan(const QStringList& inputs)
+ExportPlan plan(const QStringList& inputs, int threads)
 {
-    return Planner().plan(inputs);
+    return Planner(threads).plan(inputs);
 }
 }

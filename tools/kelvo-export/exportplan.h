@@ -31,7 +31,8 @@ struct ExportPlan
 // in the order a listing gives them, a file by itself. One walk over the folders and one
 // look-up per entry the listing does not already type; no file is opened. A folder that cannot
 // be read, an entry named like a shot that is not a regular file and a name that does not
-// decode are problems, so that every shot on the card is accounted for.
+// decode are problems, so that every shot on the card is accounted for. Folders are read on up
+// to `threads` threads; the plan is the same for any number.
 namespace ExportPlanner {
-ExportPlan plan(const QStringList& inputs);
+ExportPlan plan(const QStringList& inputs, int threads = 1);
 }
