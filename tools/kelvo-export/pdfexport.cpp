@@ -8,6 +8,8 @@
 #include "reportfonts.h"
 
 #include <QCoreApplication>
+#include <QFont>
+#include <QGuiApplication>
 #include <QDir>
 #include <QFile>
 
@@ -101,8 +103,12 @@ void PdfExport::runParallel(int count, const std::function<void(int)>& work)
             }
         }
     };
-    // The fonts' substitutes are set up once, before any worker draws.
+    // The fonts' substitutes are set up once, before any worker draws. The application's
+    // default font is made here too: Qt would make it for the first worker that asks, under a
+    // lock of its own that ThreadSanitizer cannot see, so that every check of the workers
+    // reported a race there.
     ReportFonts::ensureSubstitutes();
+    QGuiApplication::font();
     const int wanted = m_options.jobs > 0 ? m_options.jobs : defaultThreadCount();
     const int threads = qBound(1, qMin(wanted, count), 1024);
     std::vector<std::thread> workers;

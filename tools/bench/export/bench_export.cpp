@@ -337,6 +337,6 @@ int main(int argc, char* argv[])
         bareStartup = std::min(bareStartup, runProgram(bare, {}).seconds);
     }
     line("kelvo-export --version (start-up)", startup * 1000, number(bareStartup * 1000), "ms",
-        "- (a bare QCoreApplication program)");
+        "<= 1.2x a bare QCoreApplication program");
     return 0;
 }
