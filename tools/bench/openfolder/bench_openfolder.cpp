@@ -4,6 +4,7 @@
 // plain loop; and the longest stall of the event loop while the pictures arrive.
 
 #include "diplaythumbnailthread.h"
+#include "loadscaleloop.h"
 #include "pluginbinder.h"
 #include "shotwriter.h"
 #include "widget.h"
@@ -38,37 +39,6 @@ double median(std::vector<double> values)
 double msSince(const QElapsedTimer& timer)
 {
     return timer.nsecsElapsed() / 1e6;
-}
-
-// Loads every picture and scales it to the thumbnail and the small picture, one after the other
-// on one thread, with the walk's own routines into one reused picture: the fastest plain way to
-// do the same reading and scaling. The scaled pictures are dropped (the baseline), or kept as
-// pixmaps ready to be drawn, as the listers keep them (for comparison).
-double plainLoop(const QStringList& paths, bool keepPixmaps)
-{
-    QElapsedTimer timer;
-    timer.start();
-    QImage picture;
-    QVector<QPixmap> kept;
-    if (keepPixmaps)
-        kept.reserve(2 * paths.size());
-    qint64 pixels = 0;
-    for (const QString& path : paths) {
-        DiplayThumbnailThread::readPicture(path, &picture);
-        QImage icon
-            = DiplayThumbnailThread::scaledPicture(picture, DiplayThumbnailThread::thumbnailSize);
-        QImage small
-            = DiplayThumbnailThread::scaledPicture(picture, DiplayThumbnailThread::labelSize);
-        pixels += icon.width() * icon.height() + small.width() * small.height();
-        if (keepPixmaps) {
-            kept.append(QPixmap::fromImage(std::move(icon), Qt::NoFormatConversion));
-            kept.append(QPixmap::fromImage(std::move(small), Qt::NoFormatConversion));
-        }
-    }
-    const double ms = msSince(timer);
-    if (pixels != qint64(paths.size()) * (144 * 108 + 34 * 25))
-        qFatal("the plain loop could not load and scale every picture");
-    return ms;
 }
 
 struct OpenFigures
@@ -183,8 +153,8 @@ int main(int argc, char** argv)
 
     std::vector<double> baseline, pixmaps, filled, pictures, stall;
     for (int round = 0; round < rounds; ++round) {
-        baseline.push_back(plainLoop(paths, false));
-        pixmaps.push_back(plainLoop(paths, true));
+        baseline.push_back(bench::loadScaleLoop(paths, bench::Kept::Nothing));
+        pixmaps.push_back(bench::loadScaleLoop(paths, bench::Kept::Pixmaps));
         const OpenFigures figures = openFolder(&window, folder);
         filled.push_back(figures.listersFilledMs);
         pictures.push_back(figures.allPicturesMs);

@@ -3,6 +3,7 @@
 // in a plain loop; and the longest stall of the event loop while the pictures arrive.
 
 #include "diplaythumbnailthread.h"
+#include "loadscaleloop.h"
 #include "iimagelister.h"
 #include "ishotstore.h"
 #include "pluginlibrary.h"
@@ -76,36 +77,6 @@ double threadCpuMs()
     timespec now {};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
-}
-
-// Loads and scales every picture with the thread's own routines (into one reused picture, as the
-// worker does), without the thread and the widgets. The scaled pictures are kept, as the lists
-// keep them, unless keep is false.
-double plainLoop(const QStringList& paths, bool keep)
-{
-    QElapsedTimer timer;
-    timer.start();
-    qint64 pixels = 0;
-    QImage picture;
-    QVector<QImage> kept;
-    if (keep)
-        kept.reserve(2 * paths.size());
-    for (const QString& path : paths) {
-        DiplayThumbnailThread::readPicture(path, &picture);
-        QImage icon
-            = DiplayThumbnailThread::scaledPicture(picture, DiplayThumbnailThread::thumbnailSize);
-        QImage small
-            = DiplayThumbnailThread::scaledPicture(picture, DiplayThumbnailThread::labelSize);
-        pixels += icon.width() * icon.height() + small.width() * small.height();
-        if (keep) {
-            kept.append(std::move(icon));
-            kept.append(std::move(small));
-        }
-    }
-    const double ms = timer.nsecsElapsed() / 1e6;
-    if (pixels != qint64(paths.size()) * (144 * 108 + 34 * 25))
-        qFatal("the plain loop scaled the pictures to unexpected sizes");
-    return ms;
 }
 
 // One walk over freshly filled lists, served as the window serves it; a 10 ms timer measures how
@@ -207,8 +178,8 @@ int main(int argc, char** argv)
     Listers listers;
     std::vector<double> keeping, discarding, walk, stall;
     for (int round = 0; round < rounds; ++round) {
-        discarding.push_back(plainLoop(paths, false));
-        keeping.push_back(plainLoop(paths, true));
+        discarding.push_back(bench::loadScaleLoop(paths, bench::Kept::Nothing));
+        keeping.push_back(bench::loadScaleLoop(paths, bench::Kept::Images));
         const WalkFigures figures = threadWalk(&listers, store);
         walk.push_back(figures.allPicturesMs);
         stall.push_back(figures.worstStallMs);
