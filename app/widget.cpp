@@ -331,7 +331,6 @@ void Widget::completeViewerPage()
     m_page->frameImageInfo->hide();
     setUpImageInfoTable();
     setUpViewMenu();
-    setUpViewPanel();
 
     QHeaderView* selsHeader = m_page->tblImageSels->horizontalHeader();
     selsHeader->setSectionResizeMode(QHeaderView::ResizeToContents);

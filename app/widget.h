@@ -295,7 +295,6 @@ private:
 
     // View menu: palette, zoom and analysis tools of the viewer (widget_view.cpp).
     void setUpViewMenu();
-    void setUpViewPanel();
     // The viewer's analysis panel under the picture; made on the first call with create.
     QWidget* analysisPanel(bool create);
     void applyPalette(const QString& name);

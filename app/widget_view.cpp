@@ -152,11 +152,7 @@ void Widget::setUpViewMenu()
     m_viewerFrame->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_viewerFrame, &QWidget::customContextMenuRequested, this,
         [this](const QPoint& pos) { m_viewMenu->exec(m_viewerFrame->mapToGlobal(pos)); });
-}
 
-void Widget::setUpViewPanel()
-{
-    const QStringList names = m_viewerFrame->property("paletteNames").toStringList();
     // The palette is a setting of its own beside the unit, where it is seen.
     m_paletteBox = new QComboBox(this);
     m_paletteBox->setObjectName(QStringLiteral("cbPalette"));
@@ -175,8 +171,7 @@ void Widget::setUpViewPanel()
     // when their texts are too long for one.
     auto* toolRow = new FlowRow(this);
     toolRow->setObjectName(QStringLiteral("showRow"));
-    for (const char* name : { "actSpots", "actAnalysis" }) {
-        QAction* action = m_viewMenu->findChild<QAction*>(QLatin1String(name));
+    for (QAction* action : { spots, analysis }) {
         auto* button = new QToolButton(this);
         button->setDefaultAction(action);
         button->setToolButtonStyle(Qt::ToolButtonTextOnly);
