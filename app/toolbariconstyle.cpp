@@ -1,10 +1,9 @@
 #include "toolbariconstyle.h"
+#include "ondemandiconengine.h"
 
 #include <QApplication>
 #include <QFile>
-#include <QIconEngine>
 #include <QImageReader>
-#include <QPainter>
 #include <QPixmap>
 #include <QStyleOption>
 #include <QWidget>
@@ -13,7 +12,7 @@ namespace {
 // The pictures of one button at several sizes, read when the button is first drawn: every tool
 // bar asks for its extension button's icon when it is made, and most never show that button.
 // Chooses and scales a picture as Qt's own pixmap icons do.
-class PngSetIconEngine : public QIconEngine
+class PngSetIconEngine : public OnDemandIconEngine
 {
 public:
     explicit PngSetIconEngine(const QStringList& paths)
@@ -26,33 +25,17 @@ public:
         const QPixmap* best = bestFor(size);
         if (!best)
             return QPixmap();
-        QPixmap shown = *best;
         const QSize fitted = fit(best->size(), size);
-        if (shown.size() != fitted)
-            shown = shown.scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        if (mode != QIcon::Normal && qobject_cast<QApplication*>(QCoreApplication::instance())) {
-            QStyleOption option;
-            option.palette = QApplication::palette();
-            const QPixmap generated
-                = QApplication::style()->generatedIconPixmap(mode, shown, &option);
-            if (!generated.isNull())
-                shown = generated;
-        }
-        return shown;
+        const QPixmap shown = best->size() == fitted
+            ? *best
+            : best->scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        return inMode(shown, mode);
     }
 
     QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override
     {
         const QPixmap* best = bestFor(size);
         return best ? fit(best->size(), size) : QSize();
-    }
-
-    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
-    {
-        QSize size = rect.size();
-        if (painter->device())
-            size *= painter->device()->devicePixelRatioF();
-        painter->drawPixmap(rect, pixmap(size, mode, state));
     }
 
     QIconEngine* clone() const override { return new PngSetIconEngine(m_paths); }
@@ -77,20 +60,16 @@ private:
             }
         }
         const auto area = [](const QSize& s) { return qint64(s.width()) * s.height(); };
-        const QPixmap* best = nullptr;
+        const QPixmap* smallestLarger = nullptr;
+        const QPixmap* largest = nullptr;
         for (const QPixmap& pixmap : m_pixmaps) {
-            if (!best) {
-                best = &pixmap;
-                continue;
-            }
-            const qint64 wanted = area(size);
-            const qint64 a = area(best->size());
-            const qint64 b = area(pixmap.size());
-            const qint64 chosen = std::min(a, b) >= wanted ? std::min(a, b) : std::max(a, b);
-            if (chosen == b && chosen != a)
-                best = &pixmap;
+            const qint64 a = area(pixmap.size());
+            if (a >= area(size) && (!smallestLarger || a < area(smallestLarger->size())))
+                smallestLarger = &pixmap;
+            if (!largest || a > area(largest->size()))
+                largest = &pixmap;
         }
-        return best;
+        return smallestLarger ? smallestLarger : largest;
     }
 
     QStringList m_paths;

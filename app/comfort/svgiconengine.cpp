@@ -1,11 +1,8 @@
 #include "svgiconengine.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
-#include <QStyle>
-#include <QStyleOption>
 #include <QSvgRenderer>
 
 SvgIconEngine::SvgIconEngine(const QString& path)
@@ -55,25 +52,10 @@ QPixmap SvgIconEngine::pixmap(const QSize& size, QIcon::Mode mode, QIcon::State 
     QPainter painter(&image);
     renderer()->render(&painter);
     painter.end();
-    QPixmap drawn = QPixmap::fromImage(image);
     // A disabled or selected icon looks as the style makes it from the normal one.
-    if (mode != QIcon::Normal && qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        QStyleOption option;
-        option.palette = QApplication::palette();
-        const QPixmap generated = QApplication::style()->generatedIconPixmap(mode, drawn, &option);
-        if (!generated.isNull())
-            drawn = generated;
-    }
+    const QPixmap drawn = inMode(QPixmap::fromImage(image), mode);
     m_pixmaps.insert(key, drawn);
     return drawn;
-}
-
-void SvgIconEngine::paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state)
-{
-    QSize size = rect.size();
-    if (painter->device())
-        size *= painter->device()->devicePixelRatioF();
-    painter->drawPixmap(rect, pixmap(size, mode, state));
 }
 
 QIconEngine* SvgIconEngine::clone() const

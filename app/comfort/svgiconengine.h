@@ -1,7 +1,8 @@
 #pragma once
 
+#include "ondemandiconengine.h"
+
 #include <QHash>
-#include <QIconEngine>
 #include <QPixmap>
 #include <QString>
 
@@ -13,13 +14,12 @@ class QSvgRenderer;
 // engine reads and checks each file when the icon is made, so a window that makes dozens of
 // icons and shows a few reads them all while it starts; this one reads only what is shown, once,
 // and draws it the same way: at the asked size in device pixels, the drawing's aspect kept.
-class SvgIconEngine : public QIconEngine
+class SvgIconEngine : public OnDemandIconEngine
 {
 public:
     explicit SvgIconEngine(const QString& path);
     ~SvgIconEngine() override;
 
-    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override;
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override;
     QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override;
     QIconEngine* clone() const override;
