@@ -151,16 +151,16 @@ int run(const QStringList& arguments, FILE* out, FILE* err, bool showProgress,
         return exitSomeFailed;
     }
 
+    ShotExporter exporter(options);
     // As many threads as the export may use: the folders of a large card are read side by side.
-    const ExportPlan plan = ExportPlanner::plan(
-        options.inputs, ShotExporter(options).threadCount(ExportCommandLine::maxJobs));
+    const ExportPlan plan
+        = ExportPlanner::plan(options.inputs, exporter.threadCount(ExportCommandLine::maxJobs));
     for (const QString& note : plan.notes)
         print(err, QString("%1: %2\n").arg(programName, note));
     for (const ExportProblem& p : plan.problems)
         problem(p);
 
     Progress progress(err, showProgress && !options.quiet);
-    ShotExporter exporter(options);
     exporter.setPictures(pictures);
     exporter.setProgressHandler([&progress](int done, int total) { progress.show(done, total); });
     exporter.setProblemHandler([&progress, &problem](const ExportProblem& p) {
