@@ -13,6 +13,7 @@
 #include "toolicon.h"
 #include "windowtexts.h"
 #include "selmodel.h"
+#include "shotsession.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QActionGroup>
@@ -24,6 +25,7 @@
 #include <QHeaderView>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QStatusBar>
 #include <QStackedLayout>
 #include <QTabBar>
@@ -118,6 +120,15 @@ void Widget::createMeasurementModel()
 {
     // The measurement table lives as long as the window.
     m_selModel = new SelModel(this);
+    m_session = new ShotSession({ m_viewer, m_viewerFrame, m_plate, m_plateFrame, m_selModel },
+        AnnotationStore::defaultFolder(), this);
+    connect(m_session, &ShotSession::message, this,
+        [this](const QString& text) { statusBar()->showMessage(text); });
+    connect(m_session, &ShotSession::remarkRestored, this,
+        [this](const QString& remark) { viewerPage()->editRemarks->setPlainText(remark); });
+    connect(m_session, &ShotSession::shapesRestored, this,
+        [this] { viewerPage()->tblImageSels->clearSelection(); });
+    connect(m_session, &ShotSession::paletteRestored, this, &Widget::applyPalette);
 
     // The drive watcher learns of drive changes through the application's native events.
     if (m_uDiskFilter)
@@ -302,6 +313,8 @@ void Widget::completeViewerPage()
     m_page->setupUi(ui->tabViewer);
     connect(m_page->cbUnit, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
         &Widget::slotCbUnitCurrentIndexChanged);
+    connect(m_page->editRemarks, &QPlainTextEdit::textChanged, this,
+        [this] { m_session->setRemark(m_page->editRemarks->toPlainText()); });
 
     m_page->toolBarImageViewer->setIconSize(QSize(32, 16));
     m_page->toolBarImageViewer->hide();
@@ -504,6 +517,16 @@ void Widget::writeOptions()
     }
 }
 
+IImageFile* Widget::currentFile() const
+{
+    return m_session ? m_session->currentFile() : nullptr;
+}
+
+QString Widget::annotationFolder() const
+{
+    return m_session ? m_session->annotationFolder() : AnnotationStore::defaultFolder();
+}
+
 void Widget::showFailure(const QString& text, const QString& reason)
 {
     // The system's reason under the failure, so the user knows what to mend.
@@ -554,7 +577,7 @@ void Widget::closeEvent(QCloseEvent* event)
         stopThumbnailThread();
         m_dmm->closeDevice();
         // The status bar goes with the window: a failure to keep the annotations is told here.
-        if (!saveShownAnnotations())
+        if (!m_session->save())
             QMessageBox::warning(this, QString(), statusBar()->currentMessage(), QMessageBox::Ok);
     }
     writeOptions();

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "annotationstore.h"
 #include "pluginbinder.h"
 #include "reportinput.h"
 
@@ -15,7 +14,6 @@
 #include "serialdeviceinf.h"
 
 #include <QColor>
-#include <QJsonObject>
 #include <QLocale>
 #include <QMainWindow>
 #include <QMetaObject>
@@ -47,6 +45,7 @@ class DiplayThumbnailThread;
 struct KeptView;
 class RangeEditor;
 class SelModel;
+class ShotSession;
 
 namespace Ui {
 class ViewerPage;
@@ -62,7 +61,6 @@ class Widget;
 //   widget_thumbnails.cpp  the thumbnail thread's start, stop and results
 //   widget_measure.cpp  measurement table and context menus
 //   widget_report.cpp   the PDF report
-//   widget_annotations.cpp  each shot's shapes, remark and range kept and brought back
 //   widget_view.cpp     the viewer's View menu: palette, zoom, analysis tools
 class Widget : public QMainWindow
 {
@@ -113,7 +111,7 @@ public:
     int dirMode() const { return m_dirMode; }
 
     // The shot the viewer shows, or null.
-    IImageFile* currentFile() const { return m_currentFile; }
+    IImageFile* currentFile() const;
     // The running thumbnail walk of the open folder, or null.
     const DiplayThumbnailThread* thumbnailThread() const { return m_diplayThumbnailThread; }
 
@@ -137,7 +135,7 @@ public:
         const QPoint& cursor, double temper, const QString& unit, const QLocale& locale);
 
     // Where each shot's annotations are kept ($XDG_DATA_HOME/kelvo/annotations).
-    QString annotationFolder() const { return m_annotationStore.folder(); }
+    QString annotationFolder() const;
     // Opens a folder (its own shots) or a shot (its folder, then the shot in the viewer), as the
     // command line and a drop on the window do. A path that is not there, cannot be read or is
     // neither is refused with a message naming it; false then.
@@ -282,26 +280,14 @@ private:
     // Writes the report and tells the result; the file is opened when it was written.
     bool writeReport(const QString& fileName, const QVector<ReportInput>& shots);
 
-    // Annotations (widget_annotations.cpp).
-    ShotAnnotations shownAnnotations();
-    // The palette, isotherm and ΔT reference shown now, and the kept ones brought back
-    // (shapeOfRecord: the shown shape of each kept one, null where one was left out).
-    KeptView shownView();
-    void restoreView(const KeptView& view, const QList<QObject*>& shapeOfRecord);
-    // Keeps what the user added to the shown shot; a failure is told in the status bar.
-    bool saveShownAnnotations();
-    // Brings back what was kept for a shot that has just been opened, or starts it empty.
-    void restoreAnnotations(IImageFile* file);
-
     // View menu: palette, zoom and analysis tools of the viewer (widget_view.cpp).
     void setUpViewMenu();
     // The viewer's analysis panel under the picture; made on the first call with create.
     QWidget* analysisPanel(bool create);
     void applyPalette(const QString& name);
     static QString paletteTitle(const QString& name);
-    // The range typed in the Settings panel, and the kept range on a shot just opened.
+    // The range typed in the Settings panel.
     void setUpRangeEditor();
-    void applyKeptRange();
 
     Ui::Widget* ui;
     Ui::ViewerPage* m_page = nullptr;
@@ -373,11 +359,7 @@ private:
     bool m_openTopLevelOnly = true;
     QStringList m_recentFolders;
     bool m_reopenLastFolder = true;
-    IImageFile* m_currentFile = nullptr;
-    // The display range the plate last reported, in levels; the whole range for a new shot.
-    int m_rangeMin = 0;
-    int m_rangeMax = 255;
-    QPoint m_cursorPixel{ -1, -1 }; // the picture pixel of the readout; -1 while none
+    QPoint m_cursorPixel { -1, -1 }; // the picture pixel of the readout; -1 while none
     QLocale m_locale;
     DiplayThumbnailThread* m_diplayThumbnailThread = nullptr;
 
@@ -386,13 +368,8 @@ private:
 
     SaveFileDialog m_saveFileDialog;
 
-    // Annotations of the shown shot: its key in the store (empty while nothing is shown), and
-    // whether they may be written (not over a file of a later format).
-    AnnotationStore m_annotationStore;
-    QString m_shownKey;
-    QString m_shownName;
-    bool m_shownWritable = false;
-    QJsonObject m_shownView; // the kept "view" of the shown shot, with keys of later versions
+    // The shown shot and its kept work; made with the measurement table.
+    ShotSession* m_session = nullptr;
 
     // View menu (widget_view.cpp).
     QMenu* m_viewMenu = nullptr;
@@ -400,11 +377,6 @@ private:
     QActionGroup* m_paletteGroup = nullptr;
     QComboBox* m_paletteBox = nullptr;
 
-    // The typed and kept display range (widget_view.cpp). m_shotRange* is the shown shot's own
-    // range, which its annotations keep: the one it opened with, or one the user chose on it
-    // while no range was kept.
+    // The typed and kept display range (widget_view.cpp).
     RangeEditor* m_rangeEditor = nullptr;
-    bool m_openingShot = false;
-    int m_shotRangeMin = 0;
-    int m_shotRangeMax = 255;
 };

@@ -10,6 +10,7 @@
 #include "imageinfo.h"
 #include "rangeeditor.h"
 #include "selmodel.h"
+#include "shotsession.h"
 #include "temperatureunit.h"
 #include "toolicon.h"
 #include "windowtexts.h"
@@ -51,12 +52,7 @@ void Widget::resetCollection(const QString& folder, bool topLevelOnly)
     stopThumbnailThread();
     // An old message goes; what saving the shown shot's annotations reports stays.
     statusBar()->clearMessage();
-    saveShownAnnotations(); // kept under the shot's content, so even with the card gone
-    // The measurement table is emptied before the viewer drops its shapes with its file, so no
-    // row outlives its shape.
-    m_selModel->clear();
-    m_viewer->setImageFile(nullptr);
-    m_plate->setImageFile(nullptr);
+    m_session->close();
     m_shotStore->setFolder(folder, topLevelOnly);
     m_lister->setCollection(m_shotStore);
     m_lister2->setCollection(m_shotStore);
@@ -75,9 +71,8 @@ void Widget::slotActGroupToggled(bool b)
     if (!action || action->data().toInt() != 1)
         return; // drives are opened from the drive list
 
-    const QString folder
-        = QFileDialog::getExistingDirectory(this, QString(), dialogStartFolder(m_preDir),
-            QFileDialog::ShowDirsOnly);
+    const QString folder = QFileDialog::getExistingDirectory(
+        this, QString(), dialogStartFolder(m_preDir), QFileDialog::ShowDirsOnly);
     if (folder.isEmpty())
         return;
     loadFolder(folder, true);
@@ -173,22 +168,10 @@ bool Widget::openInViewer(IImageFile* file)
         return false;
     }
     statusBar()->clearMessage();
-    saveShownAnnotations();
     // The old shot's readout would name a place and a unit of a picture no longer shown.
     viewerPage()->lblCursorInfo->clear();
     m_cursorPixel = QPoint(-1, -1);
-    // The table lets go of the old shot's shapes before the viewer frees them.
-    m_selModel->clear();
-    m_rangeMin = 0; // a new shot starts with the whole range
-    m_rangeMax = 255;
-    m_openingShot = true;
-    m_viewer->setImageFile(file);
-    m_plate->setImageFile(file);
-    restoreAnnotations(file);
-    m_shotRangeMin = m_rangeMin;
-    m_shotRangeMax = m_rangeMax;
-    applyKeptRange();
-    m_openingShot = false;
+    m_session->open(file);
     actDot->setChecked(true);
     ui->tabWidget->setCurrentIndex(1);
     updateTitle();
@@ -218,7 +201,6 @@ void Widget::markUndecodable(IImageFile* file, const QString& reason)
         }
     }
 }
-
 
 void Widget::slotActImageViewerToggled(bool b)
 {
@@ -254,28 +236,15 @@ void Widget::applyShapeColor(const QColor& c)
 
 void Widget::slotImagePlateRangeChanged(int minV, int maxV)
 {
-    m_rangeMin = minV;
-    m_rangeMax = maxV;
-    m_viewer->setRange(minV, maxV);
-    if (!m_rangeEditor)
-        return;
-    // While a shot opens, the range is its own or the kept one, not the user's new choice.
-    m_rangeEditor->showRange(minV, maxV, !m_openingShot);
-    if (!m_openingShot && !m_rangeEditor->keepsRange()) {
-        m_shotRangeMin = minV;
-        m_shotRangeMax = maxV;
-    }
+    m_session->followPlateRange(minV, maxV);
 }
 
 void Widget::slotImageViewerFileUpdated(IImageFile* file)
 {
     // The viewer may report "no file" while it had none (a folder opened before any shot):
     // that is no change, and the panels keep the state the window started with.
-    if (!file && !m_currentFile)
+    if (!m_session->followViewerFile(file))
         return;
-    m_currentFile = file;
-    if (m_rangeEditor)
-        m_rangeEditor->setFile(file);
     const bool shown = file != nullptr;
     viewerPage()->frameImageInfo->setVisible(shown);
     viewerPage()->toolBarImageViewer->setVisible(shown);
@@ -290,9 +259,9 @@ void Widget::slotImageViewerFileUpdated(IImageFile* file)
 
 void Widget::updateImageInfo()
 {
-    if (!m_currentFile)
+    if (!currentFile())
         return;
-    const QStringList texts = ImageInfo::valueTexts(m_currentFile, m_locale);
+    const QStringList texts = ImageInfo::valueTexts(currentFile(), m_locale);
     QTableWidget* table = viewerPage()->tblImageInfo;
     int widest = 0;
     for (int row = 0; row < ImageInfo::RowCount; ++row) {
@@ -330,10 +299,10 @@ void Widget::slotImageViewerCursorInfo(const QPoint& cursor, double temper, cons
 void Widget::redrawCursorReadout()
 {
     // The pixel under the mouse, read anew from the shot in its present unit.
-    if (!m_currentFile || m_cursorPixel.x() < 0)
+    if (!currentFile() || m_cursorPixel.x() < 0)
         return;
-    const ThermalImageData* data = m_currentFile->data();
-    const QVector<double>& temps = m_currentFile->unit() == 0 ? data->tempsC : data->tempsF;
+    const ThermalImageData* data = currentFile()->data();
+    const QVector<double>& temps = currentFile()->unit() == 0 ? data->tempsC : data->tempsF;
     const int index = m_cursorPixel.y() * data->width + m_cursorPixel.x();
     if (m_cursorPixel.x() >= data->width || index < 0 || index >= temps.size())
         return;
@@ -341,19 +310,18 @@ void Widget::redrawCursorReadout()
         cursorReadout(m_cursorPixel, temps.at(index), data->unitText, m_locale));
 }
 
-
 void Widget::slotCbUnitCurrentIndexChanged(int index)
 {
     // When the box only follows a newly shown shot, the shot keeps its stored unit code: any
     // code but 0 is already Fahrenheit.
-    if (m_currentFile && kelvo::unitBoxIndex(m_currentFile->unit()) != index)
-        m_currentFile->setUnit(kelvo::unitOfBoxIndex(index));
+    if (currentFile() && kelvo::unitBoxIndex(currentFile()->unit()) != index)
+        currentFile()->setUnit(kelvo::unitOfBoxIndex(index));
 }
 
 void Widget::slotUpdateUnit(int unit)
 {
     Q_UNUSED(unit) // the values come from the file
-    if (m_currentFile)
+    if (currentFile())
         updateImageInfo();
     if (m_rangeEditor)
         m_rangeEditor->refreshTexts();

@@ -78,9 +78,9 @@ void Widget::stepShot(int step)
 {
     // The thumbnail list's order is the order the user sees (the detail table sorts both).
     int current = m_listerWidget->currentRow();
-    if (current < 0 && m_currentFile) {
+    if (current < 0 && currentFile()) {
         for (int row = 0; row < m_listerWidget->count(); ++row) {
-            if (fileOfRow(row) == m_currentFile) {
+            if (fileOfRow(row) == currentFile()) {
                 current = row;
                 break;
             }

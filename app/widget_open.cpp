@@ -97,8 +97,8 @@ void Widget::updateListerHint()
 void Widget::updateTitle()
 {
     QString subject;
-    if (m_currentFile && ui->tabWidget->currentIndex() == 1)
-        subject = m_currentFile->fileInfo().fileName();
+    if (currentFile() && ui->tabWidget->currentIndex() == 1)
+        subject = currentFile()->fileInfo().fileName();
     else if (!m_openFolder.isEmpty())
         subject = WindowTexts::folderName(m_openFolder);
     setWindowTitle(WindowTexts::title(subject));

@@ -11,6 +11,7 @@
 #include "reportfilename.h"
 #include "reportscale.h"
 #include "selmodel.h"
+#include "shotsession.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -38,13 +39,13 @@ void Widget::on_actionExport_triggered()
 void Widget::exportReport()
 {
     // The action sits in the viewer's tool bar, shown only while a shot is open.
-    if (!m_currentFile)
+    if (!currentFile())
         return;
 
-    const QString fileName = askReportFile(m_currentFile->fileInfo().fileName());
+    const QString fileName = askReportFile(currentFile()->fileInfo().fileName());
     if (fileName.isEmpty())
         return; // cancelled: nothing changes
-    saveShownAnnotations();
+    m_session->save();
     writeReport(fileName, { shownReportInput() });
 }
 
@@ -71,29 +72,9 @@ QString Widget::askReportFile(const QString& shotFileName)
 
 ReportInput Widget::shownReportInput()
 {
-    ReportInput input = ReportInput::fromShot(
-        m_currentFile, m_locale, *m_selModel, viewerPage()->editRemarks->toPlainText());
-    input.picture = m_viewer->viewPixmap().toImage();
-    input.language = m_language;
+    ReportInput input = m_session->reportInput(m_language);
     input.applicationName = ProgramTexts::applicationName;
     input.creator = ProgramTexts::applicationName + QLatin1Char(' ') + ProgramTexts::version;
-    // The bar in the palette the picture is shown in and the isotherm's band, as the viewer
-    // tells them; the isotherm's pixels are in the picture already.
-    QVariantList table;
-    QMetaObject::invokeMethod(m_viewerFrame, "paletteTable", Q_RETURN_ARG(QVariantList, table));
-    QVector<QRgb> shownPalette;
-    for (const QVariant& colour : qAsConst(table))
-        shownPalette.append(QRgb(colour.toUInt()));
-    QVariantMap isotherm;
-    QMetaObject::invokeMethod(m_viewerFrame, "isothermRecord", Q_RETURN_ARG(QVariantMap, isotherm));
-    std::optional<ReportScaleBand> band;
-    if (isotherm.contains(QStringLiteral("bandFrom"))) {
-        band = ReportScaleBand { isotherm.value(QStringLiteral("bandFrom")).toDouble(),
-            isotherm.value(QStringLiteral("bandTo")).toDouble(),
-            isotherm.value(QStringLiteral("colour")).value<QColor>() };
-    }
-    input.scale = shownColourScale(
-        *m_currentFile->data(), m_rangeMin, m_rangeMax, input.unit, m_locale, shownPalette, band);
     return input;
 }
 
@@ -164,32 +145,28 @@ void Widget::reportOfSelection()
     // Each shot is shown in turn with its kept annotations and reported as its own export
     // would report it; then the window shows what it showed before.
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    IImageFile* shownBefore = m_currentFile;
+    IImageFile* shownBefore = currentFile();
     const int tabBefore = ui->tabWidget->currentIndex();
-    saveShownAnnotations();
+    m_session->save();
     // A shot without kept view settings is reported in the palette and isotherm shown now, not
     // in those of the shot reported before it; and they are shown again afterwards.
-    KeptView shownNow = shownView();
+    KeptView shownNow = m_session->shownView();
     shownNow.reference = -1;
     QVector<ReportInput> shots;
     QStringList unreadable;
     for (IImageFile* file : files) {
-        restoreView(shownNow, {});
+        m_session->restoreView(shownNow, {});
         openInViewer(file);
-        if (m_currentFile == file)
+        if (currentFile() == file)
             shots.append(shownReportInput());
         else
             unreadable.append(file->fileInfo().fileName());
     }
-    restoreView(shownNow, {});
-    if (shownBefore) {
+    m_session->restoreView(shownNow, {});
+    if (shownBefore)
         openInViewer(shownBefore);
-    } else {
-        saveShownAnnotations();
-        m_selModel->clear();
-        m_viewer->setImageFile(nullptr);
-        m_plate->setImageFile(nullptr);
-    }
+    else
+        m_session->close();
     ui->tabWidget->setCurrentIndex(tabBefore);
     QApplication::restoreOverrideCursor();
 

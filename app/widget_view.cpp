@@ -10,6 +10,7 @@
 
 #include "flowrow.h"
 #include "rangeeditor.h"
+#include "shotsession.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -191,20 +192,7 @@ void Widget::setUpRangeEditor()
     label->setBuddy(m_rangeEditor);
     // Below the palette, whose colours it spreads.
     m_page->formLayout_3->insertRow(2, label, m_rangeEditor);
-    // The plate reports the range back, which the viewer, the fields and the window follow.
-    connect(m_rangeEditor, &RangeEditor::rangeTyped, this, [this](int minV, int maxV) {
-        QMetaObject::invokeMethod(
-            m_plateFrame, "showRange", Q_ARG(int, minV), Q_ARG(int, maxV));
-    });
-}
-
-void Widget::applyKeptRange()
-{
-    const TypedRange::Levels kept = m_rangeEditor->keptLevels();
-    if (kept.ok) {
-        QMetaObject::invokeMethod(
-            m_plateFrame, "showRange", Q_ARG(int, kept.minV), Q_ARG(int, kept.maxV));
-    }
+    m_session->setRangeEditor(m_rangeEditor);
 }
 
 void Widget::applyPalette(const QString& name)

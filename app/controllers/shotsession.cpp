@@ -1,0 +1,284 @@
+#include "shotsession.h"
+
+#include "rangeeditor.h"
+#include "reportscale.h"
+#include "selmodel.h"
+
+#include "iimagefile.h"
+#include "iimageplate.h"
+#include "iimageviewer.h"
+
+#include <QCoreApplication>
+#include <QVariant>
+
+namespace {
+
+StoredShape storedShape(const QVariantMap& record)
+{
+    StoredShape shape;
+    shape.kind = record.value(QStringLiteral("kind")).toInt();
+    shape.a = record.value(QStringLiteral("a")).toPoint();
+    shape.b = record.value(QStringLiteral("b")).toPoint();
+    shape.radius = record.value(QStringLiteral("radius")).toInt();
+    shape.name = record.value(QStringLiteral("name")).toString();
+    return shape;
+}
+
+QVariantMap shapeRecord(const StoredShape& shape)
+{
+    return { { QStringLiteral("kind"), shape.kind }, { QStringLiteral("a"), shape.a },
+        { QStringLiteral("b"), shape.b }, { QStringLiteral("radius"), shape.radius } };
+}
+
+} // namespace
+
+ShotSession::ShotSession(const Parts& parts, const QString& annotationFolder, QObject* parent)
+    : QObject(parent)
+    , m_viewer(parts.viewer)
+    , m_viewerFrame(parts.viewerFrame)
+    , m_plate(parts.plate)
+    , m_plateFrame(parts.plateFrame)
+    , m_measurements(parts.measurements)
+    , m_annotationStore(annotationFolder)
+{
+}
+
+void ShotSession::setRangeEditor(RangeEditor* editor)
+{
+    m_rangeEditor = editor;
+    // The plate reports the range back, which the viewer, the fields and the session follow.
+    connect(m_rangeEditor, &RangeEditor::rangeTyped, this, [this](int minV, int maxV) {
+        QMetaObject::invokeMethod(m_plateFrame, "showRange", Q_ARG(int, minV), Q_ARG(int, maxV));
+    });
+}
+
+void ShotSession::open(IImageFile* file)
+{
+    save();
+    // The table lets go of the old shot's shapes before the viewer frees them.
+    m_measurements->clear();
+    m_rangeMin = 0; // a new shot starts with the whole range
+    m_rangeMax = 255;
+    m_openingShot = true;
+    m_viewer->setImageFile(file);
+    m_plate->setImageFile(file);
+    restore(file);
+    m_shotRangeMin = m_rangeMin;
+    m_shotRangeMax = m_rangeMax;
+    applyKeptRange();
+    m_openingShot = false;
+}
+
+void ShotSession::close()
+{
+    save(); // kept under the shot's content, so even with the card gone
+    // The measurement table is emptied before the viewer drops its shapes with its file, so no
+    // row outlives its shape.
+    m_measurements->clear();
+    m_viewer->setImageFile(nullptr);
+    m_plate->setImageFile(nullptr);
+}
+
+bool ShotSession::save()
+{
+    if (!m_currentFile || m_shownKey.isEmpty() || !m_shownWritable)
+        return true;
+    QString error;
+    if (m_annotationStore.save(m_shownKey, shownAnnotations(), m_shownName, &error))
+        return true;
+    emit message(
+        QCoreApplication::translate("Widget", "The annotations of %1 could not be saved: %2")
+            .arg(m_shownName, error));
+    return false;
+}
+
+ShotAnnotations ShotSession::shownAnnotations() const
+{
+    ShotAnnotations annotations;
+    QVariantList records;
+    // A viewer that cannot hand out its shapes keeps none.
+    QMetaObject::invokeMethod(m_viewerFrame, "shapeRecords", Q_RETURN_ARG(QVariantList, records));
+    for (const QVariant& record : qAsConst(records))
+        annotations.shapes.append(storedShape(record.toMap()));
+    annotations.nameCounter = m_measurements->nameCounter();
+    annotations.remark = m_remark;
+    // The shot's own range: a kept range shown over it belongs to no shot.
+    annotations.rangeMin = m_shotRangeMin;
+    annotations.rangeMax = m_shotRangeMax;
+    // Palette and isotherm are the viewer's for every shot: they alone make no file, but a
+    // shot whose work is kept keeps them too, with the reference of its ΔT column.
+    if (!annotations.isEmpty()) {
+        annotations.view = m_shownView;
+        shownView().writeInto(&annotations.view);
+    }
+    return annotations;
+}
+
+KeptView ShotSession::shownView() const
+{
+    KeptView view;
+    view.palette = m_viewerFrame->property("paletteName").toString();
+    QVariantMap isotherm;
+    if (QMetaObject::invokeMethod(
+            m_viewerFrame, "isothermRecord", Q_RETURN_ARG(QVariantMap, isotherm))
+        && !isotherm.isEmpty()) {
+        view.isothermMode = isotherm.value(QStringLiteral("mode")).toInt();
+        view.isothermLowC = isotherm.value(QStringLiteral("lowC")).toDouble();
+        view.isothermHighC = isotherm.value(QStringLiteral("highC")).toDouble();
+        const QColor colour = isotherm.value(QStringLiteral("colour")).value<QColor>();
+        if (colour.isValid())
+            view.isothermColour = colour.name();
+    }
+    view.reference = m_viewer->shapes().indexOf(const_cast<QObject*>(m_measurements->reference()));
+    return view;
+}
+
+void ShotSession::restoreView(const KeptView& view, const QList<QObject*>& shapeOfRecord)
+{
+    // As if chosen in the settings: the viewer, the plate and the palette box follow.
+    if (!view.palette.isEmpty())
+        emit paletteRestored(view.palette);
+    if (view.isothermMode != KeptView::NoIsotherm) {
+        QVariantMap isotherm { { QStringLiteral("mode"), view.isothermMode },
+            { QStringLiteral("lowC"), view.isothermLowC },
+            { QStringLiteral("highC"), view.isothermHighC } };
+        if (QColor::isValidColor(view.isothermColour))
+            isotherm.insert(QStringLiteral("colour"), QColor(view.isothermColour));
+        QMetaObject::invokeMethod(m_viewerFrame, "setIsothermRecord", Q_ARG(QVariantMap, isotherm));
+    }
+    if (view.reference >= 0 && view.reference < shapeOfRecord.size())
+        m_measurements->setReference(shapeOfRecord.at(view.reference));
+}
+
+void ShotSession::restore(IImageFile* file)
+{
+    m_shownName = file->fileInfo().fileName();
+    QString error;
+    m_shownKey = AnnotationStore::keyOfFile(file->fileInfo().absoluteFilePath(), &error);
+    m_shownWritable = !m_shownKey.isEmpty();
+    const AnnotationStore::Loaded loaded
+        = m_shownKey.isEmpty() ? AnnotationStore::Loaded() : m_annotationStore.load(m_shownKey);
+    const bool ok = loaded.status == AnnotationStore::Loaded::Ok;
+    m_shownView = ok ? loaded.annotations.view : QJsonObject();
+    // A remark belongs to its shot: one shot's remark never prints in another's report.
+    m_remark = ok ? loaded.annotations.remark : QString();
+    emit remarkRestored(m_remark);
+
+    switch (loaded.status) {
+    case AnnotationStore::Loaded::None:
+        if (m_shownKey.isEmpty()) {
+            emit message(
+                QCoreApplication::translate("Widget", "The annotations of %1 cannot be kept: %2")
+                    .arg(m_shownName, error));
+        }
+        return;
+    case AnnotationStore::Loaded::Damaged:
+        emit message(QCoreApplication::translate(
+            "Widget", "The annotations of %1 could not be read and are ignored: %2")
+                         .arg(m_shownName, loaded.reason));
+        return;
+    case AnnotationStore::Loaded::Newer:
+        m_shownWritable = false;
+        emit message(QCoreApplication::translate("Widget",
+            "The annotations of %1 were saved by a newer version of "
+            "Kelvo; they are left unchanged and not shown.")
+                         .arg(m_shownName));
+        return;
+    case AnnotationStore::Loaded::Ok:
+        break;
+    }
+    restoreShapes(loaded.annotations);
+}
+
+void ShotSession::restoreShapes(const ShotAnnotations& kept)
+{
+    // The plate reports the range back, which the viewer and the session follow.
+    QMetaObject::invokeMethod(
+        m_plateFrame, "showRange", Q_ARG(int, kept.rangeMin), Q_ARG(int, kept.rangeMax));
+    int skipped = 0;
+    QList<QObject*> shapeOfRecord; // null for a kept shape left out
+    for (const StoredShape& shape : kept.shapes) {
+        bool added = false;
+        QMetaObject::invokeMethod(m_viewerFrame, "addShapeRecord", Q_RETURN_ARG(bool, added),
+            Q_ARG(QVariantMap, shapeRecord(shape)));
+        const QList<QObject*> shapes = m_viewer->shapes();
+        if (added && !shapes.isEmpty()) {
+            shapes.last()->setProperty("name", shape.name);
+            shapeOfRecord.append(shapes.last());
+        } else {
+            ++skipped;
+            shapeOfRecord.append(nullptr);
+        }
+    }
+    m_measurements->setNameCounter(kept.nameCounter);
+    restoreView(KeptView::read(kept.view), shapeOfRecord);
+    m_measurements->refresh();
+    emit shapesRestored();
+    if (skipped > 0) {
+        emit message(QCoreApplication::translate(
+            "Widget", "%1 of the kept shapes of %2 do not fit the picture and are left out.")
+                         .arg(skipped)
+                         .arg(m_shownName));
+    }
+}
+
+void ShotSession::applyKeptRange()
+{
+    if (!m_rangeEditor)
+        return;
+    const TypedRange::Levels kept = m_rangeEditor->keptLevels();
+    if (kept.ok) {
+        QMetaObject::invokeMethod(
+            m_plateFrame, "showRange", Q_ARG(int, kept.minV), Q_ARG(int, kept.maxV));
+    }
+}
+
+ReportInput ShotSession::reportInput(const QString& language) const
+{
+    ReportInput input = ReportInput::fromShot(m_currentFile, m_locale, *m_measurements, m_remark);
+    input.picture = m_viewer->viewPixmap().toImage();
+    input.language = language;
+    // The bar in the palette the picture is shown in and the isotherm's band, as the viewer
+    // tells them; the isotherm's pixels are in the picture already.
+    QVariantList table;
+    QMetaObject::invokeMethod(m_viewerFrame, "paletteTable", Q_RETURN_ARG(QVariantList, table));
+    QVector<QRgb> shownPalette;
+    for (const QVariant& colour : qAsConst(table))
+        shownPalette.append(QRgb(colour.toUInt()));
+    QVariantMap isotherm;
+    QMetaObject::invokeMethod(m_viewerFrame, "isothermRecord", Q_RETURN_ARG(QVariantMap, isotherm));
+    std::optional<ReportScaleBand> band;
+    if (isotherm.contains(QStringLiteral("bandFrom"))) {
+        band = ReportScaleBand { isotherm.value(QStringLiteral("bandFrom")).toDouble(),
+            isotherm.value(QStringLiteral("bandTo")).toDouble(),
+            isotherm.value(QStringLiteral("colour")).value<QColor>() };
+    }
+    input.scale = shownColourScale(
+        *m_currentFile->data(), m_rangeMin, m_rangeMax, input.unit, m_locale, shownPalette, band);
+    return input;
+}
+
+bool ShotSession::followViewerFile(IImageFile* file)
+{
+    if (!file && !m_currentFile)
+        return false;
+    m_currentFile = file;
+    if (m_rangeEditor)
+        m_rangeEditor->setFile(file);
+    return true;
+}
+
+void ShotSession::followPlateRange(int minV, int maxV)
+{
+    m_rangeMin = minV;
+    m_rangeMax = maxV;
+    m_viewer->setRange(minV, maxV);
+    if (!m_rangeEditor)
+        return;
+    // While a shot opens, the range is its own or the kept one, not the user's new choice.
+    m_rangeEditor->showRange(minV, maxV, !m_openingShot);
+    if (!m_openingShot && !m_rangeEditor->keepsRange()) {
+        m_shotRangeMin = minV;
+        m_shotRangeMax = maxV;
+    }
+}
