@@ -14,6 +14,7 @@
 #include "windowtexts.h"
 #include "selmodel.h"
 #include "shotsession.h"
+#include "viewmenucontroller.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QActionGroup>
@@ -128,7 +129,8 @@ void Widget::createMeasurementModel()
         [this](const QString& remark) { viewerPage()->editRemarks->setPlainText(remark); });
     connect(m_session, &ShotSession::shapesRestored, this,
         [this] { viewerPage()->tblImageSels->clearSelection(); });
-    connect(m_session, &ShotSession::paletteRestored, this, &Widget::applyPalette);
+    m_view = new ViewMenuController(m_viewerFrame, m_plateFrame, this);
+    connect(m_session, &ShotSession::paletteRestored, m_view, &ViewMenuController::applyPalette);
 
     // The drive watcher learns of drive changes through the application's native events.
     if (m_uDiskFilter)
@@ -267,9 +269,6 @@ void Widget::completeLayout()
     ui->widget_3->setLayout(layDirStack);
     layDirStack->setCurrentIndex(0);
 
-    // The viewer's own palette until the options name another; its menu comes with its tab.
-    m_paletteName = m_viewerFrame->property("paletteName").toString();
-
     ui->actImageShowIcon->setData(0);
     ui->actImageShowList->setData(1);
 
@@ -343,7 +342,8 @@ void Widget::completeViewerPage()
     m_page->gridLayout_4->addWidget(m_plateFrame);
     m_page->frameImageInfo->hide();
     setUpImageInfoTable();
-    setUpViewMenu();
+    m_view->setUp(m_page->formLayout_3, m_page->cbUnit->minimumWidth(), m_page->layImageViewer);
+    m_session->setRangeEditor(m_view->rangeEditor());
 
     QHeaderView* selsHeader = m_page->tblImageSels->horizontalHeader();
     selsHeader->setSectionResizeMode(QHeaderView::ResizeToContents);
@@ -500,8 +500,9 @@ void Widget::writeOptions()
     data.shapeColor = m_shapeColor;
     data.preDir = m_preDir;
     data.preExportDir = m_preExportDir;
-    if (!m_paletteName.isEmpty() && m_paletteName != QLatin1String("camera"))
-        data.palette = m_paletteName;
+    const QString palette = paletteName();
+    if (!palette.isEmpty() && palette != QLatin1String("camera"))
+        data.palette = palette;
     data.recentFolders = m_recentFolders;
     data.reopenLastFolder = m_reopenLastFolder;
     if (m_bound) {
@@ -515,6 +516,22 @@ void Widget::writeOptions()
         showFailure(tr("Can not open file."),
             QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(m_optionsPath), error));
     }
+}
+
+QString Widget::paletteName() const
+{
+    return m_view ? m_view->paletteName() : QString();
+}
+
+QMenu* Widget::viewMenu() const
+{
+    return m_view ? m_view->menu() : nullptr;
+}
+
+void Widget::applyPalette(const QString& name)
+{
+    if (m_view)
+        m_view->applyPalette(name);
 }
 
 IImageFile* Widget::currentFile() const

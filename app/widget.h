@@ -46,6 +46,7 @@ struct KeptView;
 class RangeEditor;
 class SelModel;
 class ShotSession;
+class ViewMenuController;
 
 namespace Ui {
 class ViewerPage;
@@ -61,7 +62,6 @@ class Widget;
 //   widget_thumbnails.cpp  the thumbnail thread's start, stop and results
 //   widget_measure.cpp  measurement table and context menus
 //   widget_report.cpp   the PDF report
-//   widget_view.cpp     the viewer's View menu: palette, zoom, analysis tools
 class Widget : public QMainWindow
 {
     Q_OBJECT
@@ -104,9 +104,9 @@ public:
     QString preDir() const { return m_preDir; }
     QString preExportDir() const { return m_preExportDir; }
     // The palette the viewer and the plate show shots in (a viewer palette name).
-    QString paletteName() const { return m_paletteName; }
+    QString paletteName() const;
     // The viewer's View menu (its context menu): palette, zoom, marks and analysis.
-    QMenu* viewMenu() const { return m_viewMenu; }
+    QMenu* viewMenu() const;
     // 0 while a drive (or nothing) is open, 1 while a folder from the folder dialog is open.
     int dirMode() const { return m_dirMode; }
 
@@ -280,14 +280,7 @@ private:
     // Writes the report and tells the result; the file is opened when it was written.
     bool writeReport(const QString& fileName, const QVector<ReportInput>& shots);
 
-    // View menu: palette, zoom and analysis tools of the viewer (widget_view.cpp).
-    void setUpViewMenu();
-    // The viewer's analysis panel under the picture; made on the first call with create.
-    QWidget* analysisPanel(bool create);
     void applyPalette(const QString& name);
-    static QString paletteTitle(const QString& name);
-    // The range typed in the Settings panel.
-    void setUpRangeEditor();
 
     Ui::Widget* ui;
     Ui::ViewerPage* m_page = nullptr;
@@ -303,7 +296,6 @@ private:
     QColor m_shapeColor = Qt::red;
     QString m_preDir;
     QString m_preExportDir;
-    QString m_paletteName;
     bool m_optionsRead = false;
     bool m_portCheckPosted = false;
 
@@ -371,12 +363,6 @@ private:
     // The shown shot and its kept work; made with the measurement table.
     ShotSession* m_session = nullptr;
 
-    // View menu (widget_view.cpp).
-    QMenu* m_viewMenu = nullptr;
-    QPointer<QWidget> m_analysisPanel; // made when first shown
-    QActionGroup* m_paletteGroup = nullptr;
-    QComboBox* m_paletteBox = nullptr;
-
-    // The typed and kept display range (widget_view.cpp).
-    RangeEditor* m_rangeEditor = nullptr;
+    // The viewer's View menu, palette and typed range.
+    ViewMenuController* m_view = nullptr;
 };

@@ -13,6 +13,7 @@
 #include "shotsession.h"
 #include "temperatureunit.h"
 #include "toolicon.h"
+#include "viewmenucontroller.h"
 #include "windowtexts.h"
 
 #include <QApplication>
@@ -323,8 +324,8 @@ void Widget::slotUpdateUnit(int unit)
     Q_UNUSED(unit) // the values come from the file
     if (currentFile())
         updateImageInfo();
-    if (m_rangeEditor)
-        m_rangeEditor->refreshTexts();
+    if (RangeEditor* range = m_view->rangeEditor())
+        range->refreshTexts();
     redrawCursorReadout();
     const QModelIndex current = viewerPage()->tblImageSels->currentIndex();
     m_selModel->refresh();

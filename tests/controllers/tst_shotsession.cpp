@@ -14,6 +14,7 @@
 #include "iimageviewer.h"
 #include "ishotstore.h"
 
+#include <QFrame>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -136,7 +137,7 @@ void tst_ShotSession::openBringsBackTheKeptWork()
         { 1, QPoint(900, 900), QPoint(), 0, QStringLiteral("S7") } }; // off the picture
     kept.view = QJsonObject { { "reference", 0 }, { "later", "kept" } };
     IImageFile* file = m_bound.shotStore->files().first();
-    QVERIFY(store().save(keyOf(file), kept, file->fileInfo().fileName()));
+    QVERIFY(store().save(keyOf(file), kept, file->fileInfo().fileName(), nullptr));
 
     QSignalSpy remarks(m_session, &ShotSession::remarkRestored);
     QSignalSpy messages(m_session, &ShotSession::message);
