@@ -2,6 +2,7 @@
 
 #include "iimagefile.h"
 #include "iimagelister.h"
+#include "parallelfor.h"
 
 #include <QBuffer>
 #include <QDebug>
@@ -18,7 +19,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -329,12 +329,8 @@ void DiplayThumbnailThread::run()
         return;
     // The GUI thread handed out the first rows when the walk was made, and hands out more as
     // it applies the results.
-    std::vector<std::thread> helpers;
-    for (int n = 1; n < workerCount(); ++n)
-        helpers.emplace_back([this] { serve(); });
-    serve();
-    for (std::thread& helper : helpers)
-        helper.join();
+    const int workers = workerCount();
+    kelvo::parallelFor(workers, workers, [this](int) { serve(); });
     std::lock_guard<std::mutex> lock(m_mutex);
     m_stop = true;
 }

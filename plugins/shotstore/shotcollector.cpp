@@ -1,5 +1,6 @@
 #include "shotcollector.h"
 
+#include "parallelfor.h"
 #include "shotdate.h"
 
 #include <QDateTime>
@@ -9,7 +10,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <thread>
 #include <vector>
 
 #ifdef Q_OS_LINUX
@@ -296,23 +296,14 @@ void walkInParallel(
         parts = std::move(deeper);
     }
 
-    std::atomic<size_t> next { 0 };
-    auto walkParts = [&] {
-        for (size_t i = next++; i < parts.size(); i = next++) {
-            Part& part = parts[i];
-            if (part.folder.isEmpty())
-                continue;
-            WalkOptions walking = how;
-            walking.unlisted = &part.unlisted;
-            walkInto(root, part.folder, walking, &part.found);
-        }
-    };
-    std::vector<std::thread> helpers;
-    for (int t = 1; t < threads; ++t)
-        helpers.emplace_back(walkParts);
-    walkParts();
-    for (std::thread& helper : helpers)
-        helper.join();
+    kelvo::parallelFor(int(parts.size()), threads, [&](int i) {
+        Part& part = parts[size_t(i)];
+        if (part.folder.isEmpty())
+            return;
+        WalkOptions walking = how;
+        walking.unlisted = &part.unlisted;
+        walkInto(root, part.folder, walking, &part.found);
+    });
     for (Part& part : parts) {
         found->insert(found->end(), std::make_move_iterator(part.found.begin()),
             std::make_move_iterator(part.found.end()));

@@ -2,6 +2,7 @@
 
 #include "annotationstore.h"
 #include "fixedpoint.h"
+#include "parallelfor.h"
 #include "shotjson.h"
 #include "shotview.h"
 #include "temperatureunit.h"
@@ -9,10 +10,7 @@
 #include <QDateTime>
 #include <QFile>
 
-#include <atomic>
 #include <cmath>
-#include <thread>
-#include <vector>
 
 namespace {
 
@@ -140,17 +138,8 @@ QVector<Row> summarizeAll(const QVector<ShotTask>& tasks, const ExportOptions& o
     QVector<Row> rows(tasks.size());
     // Each worker fills the rows it takes; the vector itself is not touched meanwhile.
     Row* const out = rows.data();
-    std::atomic<int> next { 0 };
-    const auto work = [&] {
-        for (int i = next++; i < tasks.size(); i = next++)
-            out[i] = summarize(tasks.at(i), options, annotationFolder);
-    };
-    std::vector<std::thread> workers;
-    for (int t = 1; t < std::max(1, std::min(threads, int(tasks.size()))); ++t)
-        workers.emplace_back(work);
-    work();
-    for (std::thread& worker : workers)
-        worker.join();
+    kelvo::parallelFor(tasks.size(), threads,
+        [&](int i) { out[i] = summarize(tasks.at(i), options, annotationFolder); });
     return rows;
 }
 

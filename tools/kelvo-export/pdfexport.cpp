@@ -3,6 +3,7 @@
 #include "annotationstore.h"
 #include "atomicfilewriter.h"
 #include "outputfolders.h"
+#include "parallelfor.h"
 #include "pdfshot.h"
 #include "photoreport.h"
 #include "reportfonts.h"
@@ -15,10 +16,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
-#include <mutex>
-#include <thread>
-#include <vector>
 
 #include <sys/stat.h>
 
@@ -90,19 +87,6 @@ void PdfExport::tell(const ExportProblem& problem) const
 
 void PdfExport::runParallel(int count, const std::function<void(int)>& work)
 {
-    std::atomic<int> next { 0 };
-    std::atomic<int> done { 0 };
-    std::mutex mutex;
-    std::condition_variable finished;
-    const auto worker = [&] {
-        for (int i = next++; i < count; i = next++) {
-            work(i);
-            if (++done == count) {
-                std::lock_guard<std::mutex> lock(mutex);
-                finished.notify_all();
-            }
-        }
-    };
     // The fonts' substitutes are set up once, before any worker draws. The application's
     // default font is made here too: Qt would make it for the first worker that asks, under a
     // lock of its own that ThreadSanitizer cannot see, so that every check of the workers
@@ -110,20 +94,18 @@ void PdfExport::runParallel(int count, const std::function<void(int)>& work)
     ReportFonts::ensureSubstitutes();
     QGuiApplication::font();
     const int wanted = m_options.jobs > 0 ? m_options.jobs : defaultThreadCount();
-    const int threads = qBound(1, qMin(wanted, count), 1024);
-    std::vector<std::thread> workers;
-    for (int t = 0; t < threads; ++t)
-        workers.emplace_back(worker);
-    {
-        std::unique_lock<std::mutex> lock(mutex);
-        while (!finished.wait_for(
-            lock, std::chrono::milliseconds(100), [&] { return done == count; })) {
+    std::atomic<int> done { 0 };
+    kelvo::parallelFor(
+        count, qMin(wanted, 1024),
+        [&](int i, int) {
+            work(i);
+            ++done;
+        },
+        std::chrono::milliseconds(100),
+        [&] {
             if (m_progress)
                 m_progress(done, count);
-        }
-    }
-    for (std::thread& thread : workers)
-        thread.join();
+        });
     if (m_progress)
         m_progress(count, count);
 }

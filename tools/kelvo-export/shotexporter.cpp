@@ -5,6 +5,7 @@
 #include "atomicfilewriter.h"
 #include "exportpictures.h"
 #include "outputfolders.h"
+#include "parallelfor.h"
 #include "shotjson.h"
 #include "shotview.h"
 #include "temperaturecsv.h"
@@ -19,12 +20,10 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <deque>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <dirent.h>
@@ -432,59 +431,19 @@ ExportCounts ShotExporter::run(const QVector<ShotTask>& tasks)
     std::vector<int> folders; // the folder number of each task of work
     FolderSyncs syncs(QDir::cleanPath(m_options.outputDir));
 
-    std::mutex mutex;
-    std::condition_variable changed;
-    int partsLeft = parts; // guarded by mutex
-    bool ready = false; // work is made; guarded by mutex
-    std::atomic<int> next { 0 };
-    std::atomic<int> done { 0 };
-    auto runWorker = [&](int index) {
-        if (index < parts) {
-            checkPart(m_options, tasks, index, parts, &outcomes, &pending);
-            std::lock_guard<std::mutex> lock(mutex);
-            if (--partsLeft == 0)
-                changed.notify_all();
+    kelvo::parallelFor(parts, parts,
+        [&](int part) { checkPart(m_options, tasks, part, parts, &outcomes, &pending); });
+    for (int i = 0; i < total; ++i) {
+        const bool toDo = outcomes[size_t(i)].problems.isEmpty() && !pending[size_t(i)].isEmpty();
+        finished[size_t(i)].store(!toDo, std::memory_order_relaxed);
+        if (toDo) {
+            work.append(i);
+            folders.push_back(syncs.add(folderOf(tasks.at(i))));
         }
-        {
-            std::unique_lock<std::mutex> lock(mutex);
-            changed.wait(lock, [&] { return ready; });
-        }
-        const int workCount = work.size();
-        std::unique_ptr<Worker> worker; // made with the first shot it takes
-        for (int k = next++; k < workCount; k = next++) {
-            if (!worker)
-                worker = std::make_unique<Worker>(m_options, m_pictures, &syncs);
-            const size_t i = size_t(work.at(k));
-            worker->exportShot(tasks.at(int(i)), pending[i], folders[size_t(k)], &outcomes[i]);
-            syncs.done(folders[size_t(k)]);
-            finished[i].store(true, std::memory_order_release);
-            if (++done == workCount) {
-                std::lock_guard<std::mutex> lock(mutex);
-                changed.notify_all();
-            }
-        }
-    };
-    std::vector<std::thread> workers;
-    for (int t = 0; t < threads; ++t)
-        workers.emplace_back(runWorker, t);
-
-    {
-        std::unique_lock<std::mutex> lock(mutex);
-        changed.wait(lock, [&] { return partsLeft == 0; });
-        for (int i = 0; i < total; ++i) {
-            const bool toDo
-                = outcomes[size_t(i)].problems.isEmpty() && !pending[size_t(i)].isEmpty();
-            finished[size_t(i)].store(!toDo, std::memory_order_relaxed);
-            if (toDo) {
-                work.append(i);
-                folders.push_back(syncs.add(folderOf(tasks.at(i))));
-            }
-        }
-        ready = true;
-        changed.notify_all();
     }
     const int workCount = work.size();
 
+    std::atomic<int> done { 0 };
     int reported = 0;
     auto reportFinished = [&] {
         while (reported < total && finished[size_t(reported)].load(std::memory_order_acquire)) {
@@ -502,17 +461,21 @@ ExportCounts ShotExporter::run(const QVector<ShotTask>& tasks)
         if (m_progress)
             m_progress(total - workCount + done.load(), total);
     };
-    {
-        std::unique_lock<std::mutex> lock(mutex);
-        while (done.load() < workCount) {
-            changed.wait_for(lock, std::chrono::milliseconds(100));
-            lock.unlock();
-            reportFinished();
-            lock.lock();
-        }
-    }
-    for (std::thread& worker : workers)
-        worker.join();
+    // One reader and writer per thread, made with the first shot it takes.
+    std::vector<std::unique_ptr<Worker>> workers(static_cast<size_t>(threads));
+    kelvo::parallelFor(
+        workCount, threads,
+        [&](int k, int thread) {
+            std::unique_ptr<Worker>& worker = workers[size_t(thread)];
+            if (!worker)
+                worker = std::make_unique<Worker>(m_options, m_pictures, &syncs);
+            const size_t i = size_t(work.at(k));
+            worker->exportShot(tasks.at(int(i)), pending[i], folders[size_t(k)], &outcomes[i]);
+            syncs.done(folders[size_t(k)]);
+            finished[i].store(true, std::memory_order_release);
+            ++done;
+        },
+        std::chrono::milliseconds(100), reportFinished);
     reportFinished();
     // The written files count as written only once their names are durable too: each folder
     // was synced by the worker that finished its last shot.
