@@ -121,17 +121,18 @@ std::atomic<bool> g_statxWorks { true };
 
 enum class LookUp { Found, Gone, Unsupported };
 
-// Birth time, or modification time where the file system keeps none, of name in the folder
-// open as folderFd (AT_FDCWD: name is a path). Links are followed, as QFileInfo does.
+// The shot's time (kelvo::shotNanoseconds: the earlier of birth and modification) of name in
+// the folder open as folderFd (AT_FDCWD: name is a path). Links are followed, as QFileInfo does.
 LookUp statxCreationTime(int folderFd, const char* name, qint64* nanoseconds, int flags = 0)
 {
     struct statx buffer;
     if (statx(folderFd, name, AT_STATX_SYNC_AS_STAT | flags, STATX_BTIME | STATX_MTIME, &buffer)
         != 0)
         return errno == ENOSYS || errno == EPERM ? LookUp::Unsupported : LookUp::Gone;
-    const struct statx_timestamp& t
-        = (buffer.stx_mask & STATX_BTIME) ? buffer.stx_btime : buffer.stx_mtime;
-    *nanoseconds = qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+    const auto ns
+        = [](const struct statx_timestamp& t) { return qint64(t.tv_sec) * 1000000000 + t.tv_nsec; };
+    *nanoseconds = kelvo::shotNanoseconds(
+        buffer.stx_mask & STATX_BTIME, ns(buffer.stx_btime), ns(buffer.stx_mtime));
     return LookUp::Found;
 }
 

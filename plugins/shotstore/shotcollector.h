@@ -55,8 +55,8 @@ QVector<FoundFile> walk(const QString& folder, const Walk& how);
 // Newest first by creation time; equal times keep their order.
 void sortNewestFirst(QVector<DatedFile>* files);
 
-// The file's creation time in nanoseconds since the epoch: its birth time, or its last
-// modification where the file system keeps no birth time. False when the file does not exist.
+// The shot's time in nanoseconds since the epoch: the earlier of the file's birth and last
+// modification (kelvo::shotDate). False when the file does not exist.
 bool creationTime(const QString& path, qint64* nanoseconds);
 // The same for a file already open.
 bool creationTimeOfOpenFile(int fd, qint64* nanoseconds);

@@ -85,10 +85,9 @@ constexpr qint64 undated = std::numeric_limits<qint64>::min();
 // read of at most one byte more than the longest shot. The file is opened without blocking and
 // refused unless it is a regular file, so a pipe or a device never stalls the reader. length
 // receives the file's length (for a longer file its real length, of which only the start is in
-// buffer), createdMSecs its birth time, else last modification, in ms since the epoch (or
-// undated). On
-// failure returns false with the reason: "not a regular file", "the file no longer exists" or
-// the system's own text.
+// buffer), createdMSecs the shot's time (kelvo::shotDate: the earlier of birth and last
+// modification) in ms since the epoch (or undated). On failure returns false with the reason:
+// "not a regular file", "the file no longer exists" or the system's own text.
 bool readFile(
     const QByteArray& path, QByteArray* buffer, int* length, qint64* createdMSecs, QString* reason);
 }

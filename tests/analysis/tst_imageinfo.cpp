@@ -37,7 +37,7 @@ private slots:
     void modelTables();
     void shotTexts_data();
     void shotTexts();
-    void dateIsTheCreationTime();
+    void dateIsWhenTheShotWasTaken();
     void switchingTheUnitRewritesOnlyTheTemperatureRows();
     void unloadedShotHasNoAverage();
     void labels();
@@ -196,7 +196,7 @@ void tst_ImageInfo::shotTexts()
     QCOMPARE(checked, expected);
 }
 
-void tst_ImageInfo::dateIsTheCreationTime()
+void tst_ImageInfo::dateIsWhenTheShotWasTaken()
 {
     const ShotSpec spec = ShotWriter::makeSpec(320, 240, [](int, int) { return quint8(1); });
     IImageFile* file = shot(spec);
@@ -205,11 +205,9 @@ void tst_ImageInfo::dateIsTheCreationTime()
     const QDateTime modified(QDate(2015, 3, 4), QTime(5, 6, 7));
     QVERIFY(ShotWriter::setFileTime(path, modified));
 
-    // Where the file system keeps a birth time that is the date shown, else the modification.
+    // A copy that kept the camera's time: born now, the shot's date is its modification.
     const QFileInfo fresh(path);
-    const QDateTime created = fresh.birthTime().isValid() ? fresh.birthTime() : modified;
-    if (fresh.birthTime().isValid())
-        QVERIFY(fresh.birthTime() > modified);
+    const QDateTime created = modified;
 
     const QString english = ImageInfo::valueTexts(
         *file->data(), fresh, 0, QLocale(QLocale::English, QLocale::UnitedStates))

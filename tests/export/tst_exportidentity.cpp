@@ -124,7 +124,7 @@ const QMap<QString, QStringList>& optionSets()
     return sets;
 }
 
-// The date of a shot is its file's birth time, which a test cannot choose; it is checked by
+// The date of a shot comes from its file's times, not its bytes; it is checked by
 // tst_kelvoexport and left out of the digest.
 QByteArray withoutDate(const QByteArray& json)
 {

@@ -168,6 +168,19 @@ ShotSpec shotC()
 
 const char* const shotNames[]
     = { "DCIM/100/IR_0001.bmp", "DCIM/100/IR_0002.bmp", "DCIM/101/IR_0001.bmp" };
+
+// The second shot is a copy that kept the camera's modification time: born now, taken then.
+const QDateTime copiedShotTaken(QDate(2015, 3, 4), QTime(5, 6, 7));
+
+// The date each shot of the card is to carry: the copied one's time, else the birth of the file
+// just written (its modification comes later), or the modification without birth times.
+QDateTime takenAt(const QString& path)
+{
+    if (path.endsWith(shotNames[1]))
+        return copiedShotTaken;
+    const QFileInfo info(path);
+    return info.birthTime().isValid() ? info.birthTime() : info.lastModified();
+}
 }
 
 void tst_KelvoExport::initTestCase()
@@ -184,6 +197,7 @@ void tst_KelvoExport::initTestCase()
     QVERIFY(ShotWriter::write(cardPath(shotNames[0]), shotA()));
     QVERIFY(ShotWriter::write(cardPath(shotNames[1]), shotB()));
     QVERIFY(ShotWriter::write(cardPath(shotNames[2]), shotC()));
+    QVERIFY(ShotWriter::setFileTime(cardPath(shotNames[1]), copiedShotTaken));
     QFile notes(cardPath("notes.txt"));
     QVERIFY(notes.open(QIODevice::WriteOnly));
     notes.write("not a shot\n");
@@ -429,7 +443,7 @@ void tst_KelvoExport::jsonHoldsTheRecord()
         const QJsonObject json = readJson(out + '/' + QString(name).replace(".bmp", ".json"));
         QCOMPARE(json.value("file").toString(), QString(name));
         QCOMPARE(json.value("fileSize").toInt(), int(info.size()));
-        QDateTime created = info.birthTime().isValid() ? info.birthTime() : info.lastModified();
+        const QDateTime created = takenAt(info.filePath());
         QCOMPARE(QDateTime::fromString(json.value("date").toString(), Qt::ISODate),
             created.addMSecs(-created.time().msec()));
         QCOMPARE(json.value("modelCode").toInt(), data.modelCode);
@@ -515,8 +529,7 @@ void tst_KelvoExport::datesFollowTheSystemZone()
     QVERIFY(berlin.isValid());
     for (const char* name : shotNames) {
         const QFileInfo info(cardPath(name));
-        const QDateTime created
-            = info.birthTime().isValid() ? info.birthTime() : info.lastModified();
+        const QDateTime created = takenAt(info.filePath());
         const QString expected
             = created.toOffsetFromUtc(berlin.offsetFromUtc(created)).toString(Qt::ISODate);
         QVERIFY(expected.endsWith("+01:00") || expected.endsWith("+02:00"));

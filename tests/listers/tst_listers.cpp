@@ -153,10 +153,10 @@ void tst_Listers::fillFollowsTheCollection()
         QVERIFY(!table.cellWidget(row, DetailTable::PictureColumn));
         labels.insert(label);
 
-        // The date is the creation time the collection sorts by, not the last change (the shots
-        // were given modification times in 2023).
-        const QDateTime created
-            = info.birthTime().isValid() ? info.birthTime() : info.lastModified();
+        // The date is the shot's time the collection sorts by: the shots were given
+        // modification times in 2023, before their birth, as a copy that keeps the camera's
+        // times has.
+        const QDateTime created = info.lastModified();
         QCOMPARE(table.item(row, DetailTable::DateColumn)->text(),
             QLocale().toString(created, QLocale::ShortFormat));
         QCOMPARE(table.item(row, DetailTable::SizeColumn)->text(), QString("225.6 KB"));
@@ -498,8 +498,7 @@ void tst_Listers::sortByAColumn()
         QCOMPARE(list.itemOf(file), list.item(row));
         const bool marked = file == pictured;
         QCOMPARE(list.item(row)->data(ListerRole::HasPicture).toBool(), marked);
-        QCOMPARE(
-            table.item(row, DetailTable::NameColumn)->data(ListerRole::HasPicture).toBool(),
+        QCOMPARE(table.item(row, DetailTable::NameColumn)->data(ListerRole::HasPicture).toBool(),
             marked);
     }
 }

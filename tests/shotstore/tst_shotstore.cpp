@@ -22,7 +22,7 @@ private slots:
     void listing_data();
     void listing();
     void constructorScansTopLevelOnly();
-    void newestFirstFollowsBirthTime();
+    void newestFirstFollowsTheShotsTime();
     void notAFolder_data();
     void notAFolder();
     void fileBounds_data();
@@ -122,15 +122,11 @@ void tst_ShotStore::constructorScansTopLevelOnly()
         (QStringList { "z_last.bmp", "short.bmp", "A.BMP", "b.bmp" }));
 }
 
-void tst_ShotStore::newestFirstFollowsBirthTime()
+void tst_ShotStore::newestFirstFollowsTheShotsTime()
 {
+    // Files born in the order 1, 2, 3; a copy keeps the camera's modification time, so the
+    // earlier of birth and modification is when the shot was taken.
     QTemporaryDir dir;
-    const QString probe = dir.filePath("probe.bmp");
-    QVERIFY(ShotWriter::write(probe, m_spec));
-    if (!QFileInfo(probe).birthTime().isValid())
-        QSKIP("this file system keeps no birth time; scans sort by modification time");
-
-    // Modification times that say the opposite of the creation order must not matter.
     const QStringList written { "1.bmp", "2/2.bmp", "3.bmp" };
     qint64 last = 0;
     for (const QString& name : written) {
@@ -142,14 +138,15 @@ void tst_ShotStore::newestFirstFollowsBirthTime()
         } while (created <= last);
         last = created;
     }
+    // 1.bmp changed after its birth (its birth counts); 2 and 3 copied with older times.
     const QDateTime base = QDateTime::currentDateTime();
-    for (int i = 0; i < written.size(); ++i)
-        QVERIFY(ShotWriter::setFileTime(dir.filePath(written.at(i)), base.addDays(-i)));
-    QFile::remove(probe);
+    QVERIFY(ShotWriter::setFileTime(dir.filePath(written.at(0)), base.addDays(1)));
+    QVERIFY(ShotWriter::setFileTime(dir.filePath(written.at(1)), base.addDays(-2)));
+    QVERIFY(ShotWriter::setFileTime(dir.filePath(written.at(2)), base.addDays(-1)));
 
     ShotStore store;
     QVERIFY(store.setFolder(dir.path(), false));
-    QCOMPARE(names(store.files(), dir.path()), (QStringList { "3.bmp", "2/2.bmp", "1.bmp" }));
+    QCOMPARE(names(store.files(), dir.path()), (QStringList { "1.bmp", "3.bmp", "2/2.bmp" }));
 }
 
 void tst_ShotStore::notAFolder_data()

@@ -38,7 +38,8 @@ private slots:
     void fahrenheitBackToCelsius();
     void unitCodes_data();
     void unitCodes();
-    void shotDateIsBirthElseModification();
+    void shotDateIsTheEarlierOfBirthAndModification_data();
+    void shotDateIsTheEarlierOfBirthAndModification();
 };
 
 void tst_Thermal::calibrationLineIsBitIdentical_data()
@@ -211,31 +212,47 @@ void tst_Thermal::unitCodes()
     QCOMPARE(kelvo::inUnit(100.0, unit), fahrenheit ? 212.0 : 100.0);
 }
 
-void tst_Thermal::shotDateIsBirthElseModification()
+void tst_Thermal::shotDateIsTheEarlierOfBirthAndModification_data()
 {
+    // The file is born now; its modification time is then set this many days off.
+    QTest::addColumn<int>("modifiedDays");
+    QTest::addColumn<bool>("modificationCounts");
+    QTest::newRow("a copy that kept the shot's time: modified long before its birth")
+        << -3000 << true;
+    QTest::newRow("modified a day before its birth") << -1 << true;
+    QTest::newRow("the card itself, changed after its birth: the birth") << 2 << false;
+}
+
+void tst_Thermal::shotDateIsTheEarlierOfBirthAndModification()
+{
+    QFETCH(int, modifiedDays);
+    QFETCH(bool, modificationCounts);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath("IR_0001.bmp");
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.close();
-    const QDateTime taken(QDate(2001, 2, 3), QTime(4, 5, 6), Qt::UTC);
+    const QDateTime modified = QDateTime::currentDateTimeUtc().addDays(modifiedDays).addMSecs(-123);
     QVERIFY(file.open(QIODevice::ReadWrite));
-    QVERIFY(file.setFileTime(taken, QFileDevice::FileModificationTime));
+    QVERIFY(file.setFileTime(modified, QFileDevice::FileModificationTime));
     file.close();
 
-    // What the file system itself says, asked directly.
-    QDateTime expected = taken;
+    // The birth time as the file system itself says it, asked directly.
+    QDateTime born;
 #ifdef Q_OS_LINUX
     struct statx buffer;
     QCOMPARE(statx(AT_FDCWD, QFile::encodeName(path).constData(), 0, STATX_BTIME, &buffer), 0);
     if (buffer.stx_mask & STATX_BTIME) {
-        expected = QDateTime::fromMSecsSinceEpoch(
+        born = QDateTime::fromMSecsSinceEpoch(
             qint64(buffer.stx_btime.tv_sec) * 1000 + buffer.stx_btime.tv_nsec / 1000000, Qt::UTC);
     }
 #endif
+    const QDateTime expected = modificationCounts || !born.isValid() ? modified : born;
     QCOMPARE(kelvo::shotDate(QFileInfo(path)).toUTC(), expected);
     QVERIFY(!kelvo::shotDate(QFileInfo(dir.filePath("gone.bmp"))).isValid());
+    if (!born.isValid())
+        QSKIP("this file system keeps no birth time: only the modification time was checked");
 }
 
 QTEST_GUILESS_MAIN(tst_Thermal)

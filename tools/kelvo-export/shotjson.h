@@ -19,7 +19,7 @@ QString modelName(int modelCode);
 struct FileFacts
 {
     QString name; // the shot's path below the folder it was found in ("DCIM/100/IR_0001.bmp")
-    qint64 createdMSecs = 0; // birth time, else last modification; see ShotView
+    qint64 createdMSecs = 0; // the shot's time (kelvo::shotDate); see ShotView
     bool dated = false;
 };
 
