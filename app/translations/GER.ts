@@ -816,6 +816,18 @@
         <source>%1: %2 pixels, %3 % of the picture</source>
         <translation>%1: %2 Pixel, %3 % des Bildes</translation>
     </message>
+    <message>
+        <source>the picture runs from %1 to %2</source>
+        <translation>das Bild reicht von %1 bis %2</translation>
+    </message>
+    <message>
+        <source>%1: no pixels; %2</source>
+        <translation>%1: keine Pixel; %2</translation>
+    </message>
+    <message>
+        <source>%1: all %2 pixels; %3</source>
+        <translation>%1: alle %2 Pixel; %3</translation>
+    </message>
 </context>
 <context>
     <name>RangeEditor</name>

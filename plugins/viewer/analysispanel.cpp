@@ -424,20 +424,32 @@ void AnalysisPanel::refreshIsothermResult()
     QString range;
     switch (mode) {
     case Isotherm::Mode::Above:
-        range = tr("At or above %1").arg(text(isotherm.snappedLow()));
+        range = tr("At or above %1").arg(text(isotherm.low()));
         break;
     case Isotherm::Mode::Below:
-        range = tr("At or below %1").arg(text(isotherm.snappedHigh()));
+        range = tr("At or below %1").arg(text(isotherm.high()));
         break;
     default:
-        range = tr("From %1 to %2").arg(text(isotherm.snappedLow()), text(isotherm.snappedHigh()));
+        range = tr("From %1 to %2").arg(text(isotherm.low()), text(isotherm.high()));
         break;
     }
     const int count = m_viewer->isothermCount();
     const int total = std::max(1, m_viewer->pictureCount());
-    m_isothermResult->setText(tr("%1: %2 pixels, %3 % of the picture")
-                                  .arg(range, locale.toString(count),
-                                      locale.toString(100.0 * count / total, 'f', 1)));
+    // A threshold beyond the picture's temperatures holds nothing (or everything): say where
+    // the picture lies, so an empty isotherm does not read as a fault.
+    const PictureAnalysis::Spots spots = m_viewer->spots();
+    const QString span = tr("the picture runs from %1 to %2")
+                             .arg(text(spots.coldest.temperature), text(spots.hottest.temperature));
+    QString result;
+    if (count == 0)
+        result = tr("%1: no pixels; %2").arg(range, span);
+    else if (count == total)
+        result = tr("%1: all %2 pixels; %3").arg(range, locale.toString(count), span);
+    else
+        result = tr("%1: %2 pixels, %3 % of the picture")
+                     .arg(range, locale.toString(count),
+                         locale.toString(100.0 * count / total, 'f', 1));
+    m_isothermResult->setText(result);
 }
 
 void AnalysisPanel::applyIsotherm()

@@ -563,7 +563,7 @@ void ImageViewer::onFileUnitChanged(int unit)
     const QList<MeasurementShape*> shapes = m_shapes;
     for (MeasurementShape* shape : shapes)
         measure(shape);
-    // The isotherm keeps its typed temperatures; its snapped values are shown in the new unit.
+    // The isotherm keeps its typed temperatures, shown in the new unit.
     rebuildIsotherm();
     recolour();
     for (MeasurementShape* shape : shapes) {

@@ -137,7 +137,7 @@ public:
     void setProfileMarker(int index);
 
     // The isotherm from typed values in the display unit; they are kept (in Celsius) for the
-    // next shots and unit changes and snapped to each shot's levels.
+    // next shots and unit changes and applied to each shot's levels.
     void setIsotherm(Isotherm::Mode mode, double low, double high, const QColor& colour);
     Isotherm isotherm() const { return m_isotherm; }
     QColor isothermColour() const { return m_isothermColour; }
@@ -236,7 +236,7 @@ private:
     double m_isothermLowC = 0.0; // typed, in Celsius
     double m_isothermHighC = 0.0;
     QColor m_isothermColour = QColor(Isotherm::defaultColour());
-    Isotherm m_isotherm; // snapped to the shown shot
+    Isotherm m_isotherm; // on the shown shot's levels
     QPixmap m_viewPixmap;
     bool m_viewPixmapValid = false;
 

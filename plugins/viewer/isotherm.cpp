@@ -4,6 +4,7 @@
 #include "temperatureunit.h"
 #include "thermalimagedata.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -16,51 +17,35 @@ std::array<double, 256> Isotherm::levelTemperatures(const ThermalImageData& data
     return temps;
 }
 
-int Isotherm::nearestLevel(const std::array<double, 256>& levelTemperatures, double value)
-{
-    int best = -1;
-    double bestDistance = 0.0;
-    for (int level = 0; level < 256; ++level) {
-        const double t = levelTemperatures[size_t(level)];
-        if (!std::isfinite(t))
-            return -1;
-        const double distance = std::abs(t - value);
-        if (best < 0 || distance < bestDistance) {
-            best = level;
-            bestDistance = distance;
-        }
-    }
-    return best;
-}
-
-Isotherm::Isotherm(Mode mode, double typedLow, double typedHigh,
-    const std::array<double, 256>& levelTemperatures)
+Isotherm::Isotherm(
+    Mode mode, double typedLow, double typedHigh, const std::array<double, 256>& levelTemperatures)
 {
     if (mode == Mode::Off || !std::isfinite(typedLow)
         || (mode == Mode::Between && !std::isfinite(typedHigh)))
         return;
-    const int lowLevel = nearestLevel(levelTemperatures, typedLow);
-    const int highLevel = mode == Mode::Between ? nearestLevel(levelTemperatures, typedHigh)
-                                                : lowLevel;
-    if (lowLevel < 0 || highLevel < 0)
-        return;
+    if (!std::all_of(levelTemperatures.cbegin(), levelTemperatures.cend(),
+            [](double t) { return std::isfinite(t); }))
+        return; // a broken calibration gives no temperatures
     m_mode = mode;
-    m_low = levelTemperatures[size_t(lowLevel)];
-    m_high = levelTemperatures[size_t(highLevel)];
+    m_low = typedLow;
+    m_high = mode == Mode::Between ? typedHigh : typedLow;
     if (m_low > m_high)
         std::swap(m_low, m_high);
+    // Level temperatures come off the calibration line in floating point: a level that stands
+    // for 30.0 may be computed a hair below it. Far below the tenths the camera stores.
+    constexpr double noise = 1e-6;
     for (int level = 0; level < 256; ++level) {
         const double t = levelTemperatures[size_t(level)];
         bool inside = false;
         switch (mode) {
         case Mode::Above:
-            inside = t >= m_low;
+            inside = t >= m_low - noise;
             break;
         case Mode::Below:
-            inside = t <= m_high;
+            inside = t <= m_high + noise;
             break;
         case Mode::Between:
-            inside = t >= m_low && t <= m_high;
+            inside = t >= m_low - noise && t <= m_high + noise;
             break;
         case Mode::Off:
             break;

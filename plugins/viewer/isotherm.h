@@ -8,8 +8,10 @@
 struct ThermalImageData;
 
 // An isotherm: the pixels above, below or between typed temperatures, painted in one colour
-// over the picture. The typed values snap to the temperatures the levels stand for (the
-// picture has no finer steps), so what is counted and painted is exactly a set of levels.
+// over the picture. A level is inside when the temperature it stands for meets the typed
+// thresholds ("above T": at or above T), so a threshold beyond every level's temperature holds
+// no level (or all of them) instead of the nearest one. The viewer's panel, its picture and
+// kelvo-export's PNGs all count and paint through this one rule.
 class Isotherm
 {
 public:
@@ -35,9 +37,9 @@ public:
 
     bool isActive() const { return m_mode != Mode::Off; }
     Mode mode() const { return m_mode; }
-    // The typed values snapped to level temperatures (for Above and Below both are the one).
-    double snappedLow() const { return m_low; }
-    double snappedHigh() const { return m_high; }
+    // The typed thresholds, the lower first (for Above and Below both are the one).
+    double low() const { return m_low; }
+    double high() const { return m_high; }
     bool contains(int level) const { return m_inside[size_t(level & 255)]; }
 
     // How many pixels the isotherm holds, given how often each level occurs.
@@ -45,9 +47,6 @@ public:
     // Paints the isotherm into the colours of the levels.
     void paint(QVector<QRgb>& levelColours, QRgb colour) const;
     void paint(std::array<QRgb, 256>& levelColours, QRgb colour) const;
-
-    // The level whose temperature is nearest to value; -1 when none is a finite number.
-    static int nearestLevel(const std::array<double, 256>& levelTemperatures, double value);
 
 private:
     void paintLevels(QRgb* levelColours, QRgb colour) const;

@@ -319,7 +319,8 @@ void tst_KelvoExport::pngIsThePicture()
 void tst_KelvoExport::pngInAPaletteWithAnIsotherm_data()
 {
     // The isotherm's thresholds are given as a level's temperature (from the decoded pixels),
-    // or between two levels' temperatures, where it snaps to the nearer.
+    // between two levels' temperatures, or beyond the shot's levels (a level below 0 or above
+    // 255, on the calibration line), where nothing or everything is inside.
     QTest::addColumn<QString>("shot");
     QTest::addColumn<QString>("palette"); // as typed; empty for none
     QTest::addColumn<QString>("unit"); // C, F or empty for the shot's own
@@ -328,22 +329,37 @@ void tst_KelvoExport::pngInAPaletteWithAnIsotherm_data()
     QTest::addColumn<double>("secondLevel");
     QTest::addColumn<QString>("colour"); // as typed; empty for the default
     QTest::addColumn<QRgb>("isothermRgb");
+    QTest::addColumn<QString>("painted"); // none, some or all of the pixels
 
     const QRgb green = qRgb(0, 255, 0);
     QTest::newRow("white hot") << shotNames[0] << "WhiteHot"
                                << ""
-                               << "" << 0.0 << 0.0 << "" << green;
-    QTest::newRow("black hot, above a level, Celsius") << shotNames[0] << "blackhot"
-                                                       << "C"
-                                                       << "above" << 150.0 << 0.0 << "" << green;
+                               << "" << 0.0 << 0.0 << "" << green << "none";
+    QTest::newRow("black hot, above a level, Celsius")
+        << shotNames[0] << "blackhot"
+        << "C"
+        << "above" << 150.0 << 0.0 << "" << green << "some";
     QTest::newRow("rainbow, below between two levels, Fahrenheit")
         << shotNames[0] << "rainbow"
         << "F"
-        << "below" << 60.3 << 0.0 << "#1a2b3c" << qRgb(0x1a, 0x2b, 0x3c);
+        << "below" << 60.3 << 0.0 << "#1a2b3c" << qRgb(0x1a, 0x2b, 0x3c) << "some";
     QTest::newRow("camera palette, between reversed, the shot's own Fahrenheit")
         << shotNames[1] << ""
         << ""
-        << "between" << 200.0 << 89.8 << "magenta" << qRgb(255, 0, 255);
+        << "between" << 200.0 << 89.8 << "magenta" << qRgb(255, 0, 255) << "some";
+    // A threshold beyond the hottest level once took that level's pixels.
+    QTest::newRow("black hot, above beyond the hottest level, Celsius")
+        << shotNames[1] << "blackhot"
+        << "C"
+        << "above" << 400.0 << 0.0 << "" << green << "none";
+    QTest::newRow("white hot, below beyond the hottest level")
+        << shotNames[0] << "whitehot"
+        << ""
+        << "below" << 300.0 << 0.0 << "" << green << "all";
+    QTest::newRow("camera palette, between below the coldest level")
+        << shotNames[0] << ""
+        << "C"
+        << "between" << -40.0 << -2.0 << "" << green << "none";
 }
 
 void tst_KelvoExport::pngInAPaletteWithAnIsotherm()
@@ -356,6 +372,7 @@ void tst_KelvoExport::pngInAPaletteWithAnIsotherm()
     QFETCH(double, secondLevel);
     QFETCH(QString, colour);
     QFETCH(QRgb, isothermRgb);
+    QFETCH(QString, painted);
 
     const ThermalImageData data = decode(cardPath(shot));
     const bool fahrenheit = unit == "F" || (unit.isEmpty() && data.unitFlag != 0);
@@ -364,14 +381,20 @@ void tst_KelvoExport::pngInAPaletteWithAnIsotherm()
     QVector<double> levelTemp(256, qQNaN());
     for (int i = 0; i < data.levels.size(); ++i)
         levelTemp[quint8(data.levels.at(i))] = temps.at(i);
+    // The calibration is a straight line, so levels beyond 0..255 lie on it too.
     const auto typed = [&levelTemp](double level) {
+        if (level < 0 || level > 255) {
+            const int end = level < 0 ? 0 : 255;
+            const double step = levelTemp.at(255) - levelTemp.at(254);
+            return levelTemp.at(end) + (level - end) * step;
+        }
         const int below = int(level);
         const double above = level > below ? levelTemp.at(below + 1) : levelTemp.at(below);
         return levelTemp.at(below) + (level - below) * (above - levelTemp.at(below));
     };
-    // The calibration is a straight line: a threshold snaps to the nearest level's temperature.
-    const double first = levelTemp.at(int(std::lround(firstLevel)));
-    const double second = levelTemp.at(int(std::lround(secondLevel)));
+    // A pixel is inside by its own temperature against the threshold as given.
+    const double first = typed(firstLevel);
+    const double second = typed(secondLevel);
     const double low = std::min(first, second);
     const double high = std::max(first, second);
     const auto inside = [&](double t) {
@@ -426,9 +449,8 @@ void tst_KelvoExport::pngInAPaletteWithAnIsotherm()
                                  .arg(expected, 0, 16)));
     }
     QCOMPARE(paintedCount, expectedCount);
-    if (!mode.isEmpty())
-        QVERIFY2(
-            expectedCount > 0 && expectedCount < 76800, qPrintable(QString::number(expectedCount)));
+    const QString share = expectedCount == 0 ? "none" : expectedCount == 76800 ? "all" : "some";
+    QCOMPARE(share, painted);
 }
 
 void tst_KelvoExport::jsonHoldsTheRecord()

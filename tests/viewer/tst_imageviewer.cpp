@@ -3,6 +3,9 @@
 #include "shotfixture.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QSignalSpy>
@@ -95,6 +98,8 @@ private slots:
     void cursorInfoMapsToPixels();
     void viewPixmap();
     void selectionIsHighlighted();
+    void isothermPanelSaysWhatIsInside_data();
+    void isothermPanelSaysWhatIsInside();
 
 private:
     // The viewer shown with contents of exactly size, so pixel (x, y) is at a known place.
@@ -569,6 +574,49 @@ void tst_ImageViewer::selectionIsHighlighted()
     m_viewer->setRange(0, 254); // changes, and with it a fresh picture for the report
     m_viewer->setRange(0, 255);
     QCOMPARE(m_viewer->viewPixmap().toImage(), report);
+}
+
+void tst_ImageViewer::isothermPanelSaysWhatIsInside_data()
+{
+    // The ramp holds every level, 20.0 to 35.0 degrees Celsius.
+    QTest::addColumn<int>("mode"); // the panel's entry: 1 above, 2 below, 3 between
+    QTest::addColumn<double>("low");
+    QTest::addColumn<double>("high");
+    QTest::addColumn<QString>("text");
+    const QString span = QStringLiteral("the picture runs from 20.0\u2103 to 35.0\u2103");
+    QTest::newRow("above beyond the hottest pixel")
+        << 1 << 100.0 << 0.0 << "At or above 100.0\u2103: no pixels; " + span;
+    QTest::newRow("below beyond the coldest pixel")
+        << 2 << -6.3 << 0.0 << "At or below -6.3\u2103: no pixels; " + span;
+    QTest::newRow("below beyond the hottest pixel")
+        << 2 << 60.0 << 0.0 << "At or below 60.0\u2103: all 76800 pixels; " + span;
+    QTest::newRow("between around the picture")
+        << 3 << 10.0 << 40.0 << "From 10.0\u2103 to 40.0\u2103: all 76800 pixels; " + span;
+    QTest::newRow("between above the picture")
+        << 3 << 36.0 << 50.0 << "From 36.0\u2103 to 50.0\u2103: no pixels; " + span;
+    // Levels 170 (30.0 degrees) and up.
+    QTest::newRow("above inside the picture")
+        << 1 << 30.0 << 0.0 << "At or above 30.0\u2103: 25872 pixels, 33.7 % of the picture";
+}
+
+void tst_ImageViewer::isothermPanelSaysWhatIsInside()
+{
+    QFETCH(int, mode);
+    QFETCH(double, low);
+    QFETCH(double, high);
+    QFETCH(QString, text);
+    QScopedPointer<QWidget> panel(m_viewer->analysisPanel());
+    panel->findChild<QDoubleSpinBox*>("isothermLow")->setValue(low);
+    panel->findChild<QDoubleSpinBox*>("isothermHigh")->setValue(high);
+    panel->findChild<QComboBox*>("isothermMode")->setCurrentIndex(mode);
+    QCOMPARE(panel->findChild<QLabel*>("isothermResult")->text(), text);
+    // The picture shows what the panel counts.
+    const QImage picture = m_viewer->picture();
+    int painted = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            painted += picture.pixel(x, y) == m_viewer->isothermColour().rgb();
+    QCOMPARE(painted, m_viewer->isothermCount());
 }
 
 QTEST_MAIN(tst_ImageViewer)

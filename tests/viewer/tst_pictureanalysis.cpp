@@ -85,10 +85,10 @@ void tst_PictureAnalysis::spotsAgreeWithAScan_data()
     QTest::addColumn<Picture>("picture");
     QTest::newRow("ramp") << makePicture(320, 240, [](int x, int y) { return (x + 2 * y) % 256; });
     QTest::newRow("uniform: the first pixel both") << makePicture(5, 4, [](int, int) { return 9; });
-    QTest::newRow("hot ties: first in row order")
-        << makePicture(6, 5, [](int x, int y) { return (x == 4 && y == 1) || (x == 1 && y == 3) ? 200 : 50; });
-    QTest::newRow("falling calibration: level 0 is hottest")
-        << makePicture(7, 3, [](int x, int y) { return x * 30 + y; }, 350, 200);
+    QTest::newRow("hot ties: first in row order") << makePicture(
+        6, 5, [](int x, int y) { return (x == 4 && y == 1) || (x == 1 && y == 3) ? 200 : 50; });
+    QTest::newRow("falling calibration: level 0 is hottest") << makePicture(
+        7, 3, [](int x, int y) { return x * 30 + y; }, 350, 200);
     QTest::newRow("one pixel") << makePicture(1, 1, [](int, int) { return 77; });
 }
 
@@ -110,7 +110,8 @@ void tst_PictureAnalysis::hottestOfAShape_data()
     QTest::addColumn<ShapeGeometry>("shape");
     QTest::newRow("rectangle") << ShapeGeometry::rectangle(QPoint(10, 10), QPoint(40, 30));
     QTest::newRow("circle") << ShapeGeometry::circle(QPoint(100, 100), 25);
-    QTest::newRow("line, drawn right to left") << ShapeGeometry::line(QPoint(300, 5), QPoint(20, 200));
+    QTest::newRow("line, drawn right to left")
+        << ShapeGeometry::line(QPoint(300, 5), QPoint(20, 200));
     QTest::newRow("dot") << ShapeGeometry::dot(QPoint(7, 9));
 }
 
@@ -142,11 +143,12 @@ void tst_PictureAnalysis::profileIsTheLinesPixelSet_data()
     QTest::addColumn<ShapeGeometry>("line");
     QTest::addColumn<int>("points");
     QTest::addColumn<double>("length");
-    QTest::newRow("across") << ShapeGeometry::line(QPoint(20, 100), QPoint(300, 100)) << 281 << 280.0;
+    QTest::newRow("across") << ShapeGeometry::line(QPoint(20, 100), QPoint(300, 100)) << 281
+                            << 280.0;
     QTest::newRow("diagonal") << ShapeGeometry::line(QPoint(0, 0), QPoint(50, 50)) << 51
                               << std::sqrt(2.0) * 50;
-    QTest::newRow("steep, upwards") << ShapeGeometry::line(QPoint(10, 230), QPoint(13, 3)) << 228
-                                    << std::hypot(3.0, 227.0);
+    QTest::newRow("steep, upwards")
+        << ShapeGeometry::line(QPoint(10, 230), QPoint(13, 3)) << 228 << std::hypot(3.0, 227.0);
 }
 
 void tst_PictureAnalysis::profileIsTheLinesPixelSet()
@@ -226,21 +228,25 @@ void tst_PictureAnalysis::isotherm_data()
     QTest::addColumn<int>("unit");
     QTest::addColumn<double>("low");
     QTest::addColumn<double>("high");
-    QTest::addColumn<double>("snappedLow");
-    QTest::addColumn<double>("snappedHigh");
-    QTest::addColumn<int>("firstLevel");
+    QTest::addColumn<int>("firstLevel"); // the levels inside: firstLevel..lastLevel, -1 none
     QTest::addColumn<int>("lastLevel");
     // The default calibration: level L at 20 + 15 L / 255 degrees Celsius, 1/17 degree steps.
-    QTest::newRow("above 30 snaps to level 170")
-        << 1 << 0 << 30.01 << 0.0 << 30.0 << 30.0 << 170 << 255;
-    QTest::newRow("below 21 snaps to level 17") << 2 << 0 << 21.0 << 0.0 << 21.0 << 21.0 << 0 << 17;
-    QTest::newRow("between, typed high first")
-        << 3 << 0 << 25.0 << 22.0 << 22.0 << 25.0 << 34 << 85;
-    QTest::newRow("above beyond the hottest level holds only it")
-        << 1 << 0 << 99.0 << 0.0 << 35.0 << 35.0 << 255 << 255;
-    QTest::newRow("Fahrenheit: above 86 (30 C)")
-        << 1 << 1 << 86.0 << 0.0 << 86.0 << 86.0 << 170 << 255;
-    QTest::newRow("off") << 0 << 0 << 25.0 << 30.0 << 0.0 << 0.0 << -1 << -1;
+    QTest::newRow("above a level's temperature holds it") << 1 << 0 << 30.0 << 0.0 << 170 << 255;
+    QTest::newRow("above a hair over a level leaves it out")
+        << 1 << 0 << 30.01 << 0.0 << 171 << 255;
+    QTest::newRow("below 21 holds level 17") << 2 << 0 << 21.0 << 0.0 << 0 << 17;
+    QTest::newRow("between, typed high first") << 3 << 0 << 25.0 << 22.0 << 34 << 85;
+    QTest::newRow("Fahrenheit: above 86 (30 C)") << 1 << 1 << 86.0 << 0.0 << 170 << 255;
+    // Thresholds beyond every level's temperature: nothing (or everything) is inside.
+    QTest::newRow("above beyond the hottest level") << 1 << 0 << 99.0 << 0.0 << -1 << -1;
+    QTest::newRow("above just over the hottest level") << 1 << 0 << 35.01 << 0.0 << -1 << -1;
+    QTest::newRow("above below the coldest level") << 1 << 0 << -5.0 << 0.0 << 0 << 255;
+    QTest::newRow("below beyond the coldest level") << 2 << 0 << 19.9 << 0.0 << -1 << -1;
+    QTest::newRow("below beyond the hottest level") << 2 << 0 << 60.0 << 0.0 << 0 << 255;
+    QTest::newRow("between, both beyond the hottest") << 3 << 0 << 60.0 << 40.0 << -1 << -1;
+    QTest::newRow("between, around every level") << 3 << 0 << -10.0 << 60.0 << 0 << 255;
+    QTest::newRow("between two levels' temperatures") << 3 << 0 << 22.01 << 22.05 << -1 << -1;
+    QTest::newRow("off") << 0 << 0 << 25.0 << 30.0 << -1 << -1;
 }
 
 void tst_PictureAnalysis::isotherm()
@@ -249,8 +255,6 @@ void tst_PictureAnalysis::isotherm()
     QFETCH(int, unit);
     QFETCH(double, low);
     QFETCH(double, high);
-    QFETCH(double, snappedLow);
-    QFETCH(double, snappedHigh);
     QFETCH(int, firstLevel);
     QFETCH(int, lastLevel);
     const Picture p = makePicture(16, 16, [](int x, int y) { return x + 16 * y; });
@@ -259,15 +263,16 @@ void tst_PictureAnalysis::isotherm()
     QCOMPARE(isotherm.isActive(), mode != 0);
     if (mode == 0)
         return;
-    QVERIFY(qAbs(isotherm.snappedLow() - snappedLow) < 1e-9);
-    QVERIFY(qAbs(isotherm.snappedHigh() - snappedHigh) < 1e-9);
+    // The thresholds stay as typed, the lower first.
+    QCOMPARE(isotherm.low(), mode == 3 ? std::min(low, high) : low);
+    QCOMPARE(isotherm.high(), mode == 3 ? std::max(low, high) : low);
+    const int inside = firstLevel < 0 ? 0 : lastLevel - firstLevel + 1;
     for (int level = 0; level < 256; ++level)
         QCOMPARE(isotherm.contains(level), level >= firstLevel && level <= lastLevel);
-    QCOMPARE(isotherm.count(census(p.levels).counts), lastLevel - firstLevel + 1);
+    QCOMPARE(isotherm.count(census(p.levels).counts), inside);
     QVector<QRgb> colours(256, qRgb(1, 2, 3));
     isotherm.paint(colours, qRgb(0, 255, 0));
-    QCOMPARE(colours.at(firstLevel), qRgb(0, 255, 0));
-    QCOMPARE(colours.count(qRgb(0, 255, 0)), lastLevel - firstLevel + 1);
+    QCOMPARE(colours.count(qRgb(0, 255, 0)), inside);
 }
 
 void tst_PictureAnalysis::isothermCountsAgreeWithAScan()
@@ -280,12 +285,9 @@ void tst_PictureAnalysis::isothermCountsAgreeWithAScan()
         const Isotherm between(Isotherm::Mode::Between, typed - 2.0, typed, levelTemps);
         int aboveCount = 0;
         int betweenCount = 0;
-        // Half a level step of slack: the snapped values are level temperatures themselves.
-        const double slack = 0.5 * 15.0 / 255.0;
         for (double t : p.temps) {
-            aboveCount += t >= above.snappedLow() - slack ? 1 : 0;
-            betweenCount
-                += t >= between.snappedLow() - slack && t <= between.snappedHigh() + slack ? 1 : 0;
+            aboveCount += t >= typed ? 1 : 0;
+            betweenCount += t >= typed - 2.0 && t <= typed ? 1 : 0;
         }
         QCOMPARE(above.count(all.counts), aboveCount);
         QCOMPARE(between.count(all.counts), betweenCount);

@@ -50,8 +50,8 @@ struct Parser
         "NAME" };
     QCommandLineOption isotherm { "isotherm",
         "Paint the PNG's pixels in RANGE in one colour: above:T, below:T or between:T1:T2, "
-        "temperatures in the unit of --unit (else each shot's own), each snapped to the nearest "
-        "temperature a level of the shot stands for, as Kelvo does.",
+        "temperatures in the unit of --unit (else each shot's own). A pixel is inside when its "
+        "temperature is at or above T (at or below, between), as in Kelvo.",
         "RANGE" };
     QCommandLineOption isothermColour { "isotherm-colour",
         QString("The isotherm's colour: #RRGGBB or a colour name such as magenta. Default: %1.")
