@@ -33,12 +33,6 @@ constexpr int jobsInFlight = 2048;
 // Rows looked at in one go when they need no work (already marked), so that a long list of
 // such rows does not hold up the event loop.
 constexpr int rowsPerSlice = 1024;
-// Finished rows are applied for at most this long in one go; then the event loop has its turn
-// (painting, layout, input) before the rest.
-constexpr int applySliceMs = 10;
-// Rounds of applying start at least this long apart while more rows are on their way, so that
-// each layout and paint of the lists serves many pictures.
-constexpr int applyPaceMs = 16;
 // Rows of one file taken by a worker in one go (the list's and the table's): one load serves
 // both.
 constexpr int jobsPerFile = 4;
@@ -67,14 +61,10 @@ DiplayThumbnailThread::DiplayThumbnailThread(
     : QThread(parent)
     , m_list(list)
     , m_table(table)
+    , m_rounds([this]() { applyResults(); })
 {
     m_listSide.target = Target::List;
     m_tableSide.target = Target::Table;
-    // Finished rows are applied from a timer: one slice per round of the event loop, after
-    // the rest of its events, so that painting, layout and input come in between.
-    m_applyTimer.setSingleShot(true);
-    m_applyTimer.setTimerType(Qt::PreciseTimer);
-    connect(&m_applyTimer, &QTimer::timeout, this, [this]() { applyResults(); });
     // A scroll or a new size shows other rows: they go first.
     if (m_list) {
         connect(
@@ -104,8 +94,13 @@ DiplayThumbnailThread::DiplayThumbnailThread(
             [this] { rowsMoved(m_tableSide); });
     }
     // The first rows are handed out at once, so the worker need not wait for the event loop.
-    findVisibleRows(m_listSide);
-    findVisibleRows(m_tableSide);
+    for (Side* side : { &m_listSide, &m_tableSide }) {
+        side->planner.setCapacity(m_capacity);
+        int first = 0;
+        int last = -1;
+        findVisibleRows(*side, &first, &last);
+        side->planner.setVisibleRows(first, last);
+    }
     planPasses();
 }
 
@@ -145,6 +140,8 @@ bool DiplayThumbnailThread::isIdle() const
 void DiplayThumbnailThread::setCapacity(int rows)
 {
     m_capacity = qMax(1, rows);
+    m_listSide.planner.setCapacity(m_capacity);
+    m_tableSide.planner.setCapacity(m_capacity);
 }
 
 bool DiplayThumbnailThread::stopAndDispose(DiplayThumbnailThread*& thread, int timeoutMs)
@@ -420,14 +417,15 @@ void DiplayThumbnailThread::planPasses()
     int looked = 0;
     // One row of each list in turn, so that both fill at the same pace.
     while (jobs.size() < wanted) {
-        const int before = m_listSide.visited + m_tableSide.visited;
         const bool listLeft = planNext(m_listSide, &jobs);
         const bool tableLeft = planNext(m_tableSide, &jobs);
-        looked += m_listSide.visited + m_tableSide.visited - before;
+        looked += int(listLeft) + int(tableLeft);
         if (!listLeft && !tableLeft) {
             // Every row looked at: the walk is complete unless the capacity held it up.
-            if (!m_listSide.full && !m_tableSide.full && m_listSide.inFlight.isEmpty()
-                && m_tableSide.inFlight.isEmpty())
+            const auto settled = [](const Side& side) {
+                return !side.planner.isWaitingForRoom() && !side.planner.hasRowsLoading();
+            };
+            if (settled(m_listSide) && settled(m_tableSide))
                 m_walkPlanned = true;
             break;
         }
@@ -474,29 +472,17 @@ bool DiplayThumbnailThread::rowHasPicture(const Side& side, int row) const
     return !item || hasPicture(item);
 }
 
-bool DiplayThumbnailThread::isVisible(const Side& side, int row) const
-{
-    return row >= side.start && row <= side.visibleLast;
-}
-
 bool DiplayThumbnailThread::planNext(Side& side, QVector<Job>* jobs)
 {
     // One row a pass, whether or not it needs work; the counts are read on every pass.
-    const int count = rowCount(side);
-    if (side.full || side.visited >= count)
+    const ThumbnailRowPlanner::Step step = side.planner.next(
+        rowCount(side), [this, &side](int row) { return rowHasPicture(side, row); });
+    if (step.kind == ThumbnailRowPlanner::Step::Stop)
         return false;
-    const int row = (side.start + side.visited) % count;
-    if (!side.inFlight.contains(row) && !rowHasPicture(side, row)) {
-        // Past the capacity only a row on screen takes another's picture.
-        if (side.inFlight.size() + int(side.shown.size()) >= m_capacity
-            && !(isVisible(side, row) && makeRoom(side))) {
-            // Room again once the lists show other rows.
-            side.full = true;
-            return false;
-        }
-        planRow(side, row, jobs);
-    }
-    ++side.visited;
+    if (step.dropped >= 0)
+        evict(side, step.dropped);
+    if (step.kind == ThumbnailRowPlanner::Step::Load)
+        planRow(side, step.row, jobs);
     return true;
 }
 
@@ -509,14 +495,14 @@ bool DiplayThumbnailThread::planRow(Side& side, int row, QVector<Job>* jobs)
         planTableRow(row, jobs);
     if (jobs->size() == before)
         return false;
-    side.inFlight.insert(row);
+    side.planner.loading(row);
     return true;
 }
 
-void DiplayThumbnailThread::findVisibleRows(Side& side) const
+void DiplayThumbnailThread::findVisibleRows(const Side& side, int* start, int* visibleLast) const
 {
-    side.start = 0;
-    side.visibleLast = -1;
+    *start = 0;
+    *visibleLast = -1;
     const int count = rowCount(side);
     if (count == 0)
         return;
@@ -525,8 +511,8 @@ void DiplayThumbnailThread::findVisibleRows(Side& side) const
             return;
         const int first = m_table->rowAt(0);
         const int last = m_table->rowAt(m_table->viewport()->height() - 1);
-        side.start = qMax(0, first);
-        side.visibleLast = last < 0 ? count - 1 : last;
+        *start = qMax(0, first);
+        *visibleLast = last < 0 ? count - 1 : last;
         return;
     }
     if (!m_list->isVisible())
@@ -552,35 +538,12 @@ void DiplayThumbnailThread::findVisibleRows(Side& side) const
     int bottomFirst = -1;
     for (int y = area.height() - 3; y >= 0 && bottomFirst < 0; y -= 8)
         rowsAcross(y, &bottomFirst, &last);
-    side.start = first;
-    side.visibleLast = last;
-}
-
-void DiplayThumbnailThread::markShown(Side& side, int row)
-{
-    const auto found = side.shownAt.constFind(row);
-    if (found != side.shownAt.constEnd())
-        side.shown.erase(found.value());
-    side.shown.push_front(row);
-    side.shownAt.insert(row, side.shown.begin());
-}
-
-bool DiplayThumbnailThread::makeRoom(Side& side)
-{
-    // The row shown least recently, unless it is on screen now.
-    if (side.shown.empty() || isVisible(side, side.shown.back()))
-        return false;
-    evict(side, side.shown.back());
-    return true;
+    *start = first;
+    *visibleLast = last;
 }
 
 void DiplayThumbnailThread::evict(Side& side, int row)
 {
-    const auto found = side.shownAt.find(row);
-    if (found != side.shownAt.end()) {
-        side.shown.erase(found.value());
-        side.shownAt.erase(found);
-    }
     if (side.target == Target::List) {
         if (QListWidgetItem* item = m_list ? m_list->item(row) : nullptr) {
             item->setIcon(m_placeholder);
@@ -622,24 +585,16 @@ void DiplayThumbnailThread::replan()
             if (found == m_planned.end())
                 continue;
             (job.target == Target::List ? m_listSide : m_tableSide)
-                .inFlight.remove(found->second.row);
+                .planner.settled(found->second.row);
             m_planned.erase(found);
         }
         m_jobs.clear();
     }
     for (Side* side : { &m_listSide, &m_tableSide }) {
-        // The rows on screen until now count as shown last, after those made ahead of the view.
-        for (int row = side->visibleLast; row >= side->start; --row) {
-            if (side->shownAt.contains(row))
-                markShown(*side, row);
-        }
-        findVisibleRows(*side);
-        side->visited = 0;
-        side->full = false;
-        for (int row = side->visibleLast; row >= side->start; --row) {
-            if (side->shownAt.contains(row))
-                markShown(*side, row);
-        }
+        int first = 0;
+        int last = -1;
+        findVisibleRows(*side, &first, &last);
+        side->planner.restart(first, last);
     }
     planPasses();
 }
@@ -647,10 +602,10 @@ void DiplayThumbnailThread::replan()
 bool DiplayThumbnailThread::visibleRowsChanged() const
 {
     for (const Side* side : { &m_listSide, &m_tableSide }) {
-        Side now;
-        now.target = side->target;
-        findVisibleRows(now);
-        if (now.start != side->start || now.visibleLast != side->visibleLast)
+        int first = 0;
+        int last = -1;
+        findVisibleRows(*side, &first, &last);
+        if (first != side->planner.firstVisible() || last != side->planner.lastVisible())
             return true;
     }
     return false;
@@ -668,34 +623,30 @@ void DiplayThumbnailThread::rowsAboutToMove(Side& side)
     side.shownDuringSort.clear();
     if (m_cancelled)
         return;
-    side.shownDuringSort.reserve(int(side.shown.size()));
-    for (int row : side.shown)
-        side.shownDuringSort.append(QPersistentModelIndex(indexOf(side, row)));
+    for (int row : side.planner.shownRows())
+        side.shownDuringSort.insert(row, QPersistentModelIndex(indexOf(side, row)));
 }
 
 void DiplayThumbnailThread::rowsMoved(Side& side)
 {
-    const QVector<QPersistentModelIndex> shown = std::move(side.shownDuringSort);
-    side.shownDuringSort.clear();
+    const QHash<int, QPersistentModelIndex> shown = std::exchange(side.shownDuringSort, {});
     if (m_cancelled)
         return;
-    // The same rows, most recently shown first, at their new places.
-    side.shown.clear();
-    side.shownAt.clear();
-    for (const QPersistentModelIndex& index : shown) {
-        if (!index.isValid() || side.shownAt.contains(index.row()))
-            continue;
-        side.shown.push_back(index.row());
-        side.shownAt.insert(index.row(), std::prev(side.shown.end()));
-    }
-    side.inFlight.clear();
+    QSet<int> loading;
     for (auto& entry : m_planned) {
         Planned& planned = entry.second;
         if (planned.target != side.target || !planned.index.isValid())
             continue;
         planned.row = planned.index.row();
-        side.inFlight.insert(planned.row);
+        loading.insert(planned.row);
     }
+    // The same rows, most recently shown first, at their new places.
+    side.planner.rowsMoved(
+        [&shown](int row) {
+            const QPersistentModelIndex index = shown.value(row);
+            return index.isValid() ? index.row() : -1;
+        },
+        loading);
     // Other rows are on screen now: they go first.
     m_rowsMoved = true;
     viewMoved();
@@ -706,11 +657,14 @@ void DiplayThumbnailThread::showRowSoon(bool table, int row)
     if (m_cancelled || m_walkPlanned)
         return;
     Side& side = table ? m_tableSide : m_listSide;
-    if (row < 0 || row >= rowCount(side) || side.inFlight.contains(row) || rowHasPicture(side, row))
+    const int count = rowCount(side);
+    const bool inRange = row >= 0 && row < count;
+    const ThumbnailRowPlanner::Step step
+        = side.planner.soon(row, count, inRange && rowHasPicture(side, row));
+    if (step.kind != ThumbnailRowPlanner::Step::Load)
         return;
-    if (side.inFlight.size() + int(side.shown.size()) >= m_capacity && !side.shown.empty()
-        && side.shown.back() != row)
-        evict(side, side.shown.back());
+    if (step.dropped >= 0)
+        evict(side, step.dropped);
     QVector<Job> jobs;
     if (!planRow(side, row, &jobs))
         return;
@@ -728,7 +682,7 @@ void DiplayThumbnailThread::showRowSoon(bool table, int row)
 
 bool DiplayThumbnailThread::isRowOnScreen(bool table, int row) const
 {
-    return isVisible(table ? m_tableSide : m_listSide, row);
+    return (table ? m_tableSide : m_listSide).planner.isVisible(row);
 }
 
 void DiplayThumbnailThread::planListRow(int row, QVector<Job>* jobs)
@@ -781,17 +735,14 @@ void DiplayThumbnailThread::addJob(Planned planned, const QString& path, QVector
 
 void DiplayThumbnailThread::scheduleApply()
 {
-    if (m_cancelled || m_applyTimer.isActive())
+    if (m_cancelled || m_rounds.isScheduled())
         return;
-    // Laying out and painting the lists costs as much after one new picture as after hundreds:
-    // while more rows are on their way, rounds start at least applyPaceMs apart.
-    int waitMs = 0;
-    if (m_lastApply.isValid()) {
+    bool moreOnTheWay = false;
+    if (m_rounds.hadRound()) {
         takeResults();
-        if (m_ready.size() < m_planned.size())
-            waitMs = qMax(0, applyPaceMs - int(m_lastApply.elapsed()));
+        moreOnTheWay = m_ready.size() < m_planned.size();
     }
-    m_applyTimer.start(waitMs);
+    m_rounds.schedule(moreOnTheWay);
 }
 
 void DiplayThumbnailThread::takeResults()
@@ -808,20 +759,16 @@ void DiplayThumbnailThread::takeResults()
 void DiplayThumbnailThread::applyResults()
 {
     takeResults();
-    m_lastApply.start();
-    QElapsedTimer slice;
-    slice.start();
+    m_rounds.begin();
     while (!m_ready.empty() && !m_cancelled) {
         // In the order of the walk: a row waits for the rows planned before it. (Rows taken back
         // from the workers are no longer planned and hold nothing up.)
         const auto next = m_ready.begin();
         if (!m_planned.empty() && m_planned.begin()->first < next->first)
             break;
-        if (slice.elapsed() >= applySliceMs) {
-            // More is ready: the rest follows as soon as the event loop has had its turn.
-            m_applyTimer.start(0);
+        // More is ready: the rest follows as soon as the event loop has had its turn.
+        if (m_rounds.sliceUsed())
             break;
-        }
         Result result = std::move(next->second);
         m_ready.erase(next);
         applyResult(result);
@@ -841,7 +788,7 @@ void DiplayThumbnailThread::applyResult(Result& result)
     Planned planned = std::move(found->second);
     m_planned.erase(found);
     Side& side = planned.target == Target::List ? m_listSide : m_tableSide;
-    side.inFlight.remove(planned.row);
+    side.planner.settled(planned.row);
     // The row may have moved (a sort) or gone since it was planned.
     if (!planned.index.isValid())
         return;
@@ -849,7 +796,7 @@ void DiplayThumbnailThread::applyResult(Result& result)
     const bool applied = planned.target == Target::List ? applyListResult(planned, result)
                                                         : applyTableResult(planned, result);
     if (applied)
-        markShown(side, planned.row);
+        side.planner.markShown(planned.row);
 }
 
 bool DiplayThumbnailThread::applyListResult(const Planned& planned, Result& result)

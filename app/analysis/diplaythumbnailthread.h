@@ -1,6 +1,8 @@
 #pragma once
 
-#include <QElapsedTimer>
+#include "applyrounds.h"
+#include "thumbnailrowplanner.h"
+
 #include <QHash>
 #include <QIcon>
 #include <QImage>
@@ -14,25 +16,25 @@
 #include <QString>
 #include <QTableWidget>
 #include <QThread>
-#include <QTimer>
 #include <QVector>
 
 #include <atomic>
 #include <condition_variable>
 #include <deque>
-#include <list>
 #include <map>
 #include <mutex>
 
 // Gives the rows of the thumbnail list and of the detail table their pictures in the background,
-// one row of each list in turn. The worker threads (this one, and one or two more on a machine
-// with cores to spare) only check files, load pictures and scale them as QImages; reading the rows,
-// setting icons, pixmaps and the "has picture" mark, and emitting the two signals happen on the
-// thread that owns this object (the GUI thread), in the order of the walk, a short slice at a time
-// from its event loop. The walk therefore moves on only while that event loop runs: the GUI thread
-// never blocks waiting for a walk to end, only for a stopped one (stopAndDispose()). The first rows
-// are read when the object is made, the rest as results come back. One object walks once: a new
-// folder gets a new object.
+// one row of each list in turn. Which rows, in which order and which give theirs up is the
+// ThumbnailRowPlanner's (one per list); when the GUI thread applies finished rows is
+// ApplyRounds'; this class holds the widgets, hands rows to the workers and applies results. The
+// worker threads (this one, and one or two more on a machine with cores to spare) only check files,
+// load pictures and scale them as QImages; reading the rows, setting icons, pixmaps and the "has
+// picture" mark, and emitting the two signals happen on the thread that owns this object (the GUI
+// thread), in the order of the walk, a short slice at a time from its event loop. The walk
+// therefore moves on only while that event loop runs: the GUI thread never blocks waiting for a
+// walk to end, only for a stopped one (stopAndDispose()). The first rows are read when the object
+// is made, the rest as results come back. One object walks once: a new folder gets a new object.
 //
 // Memory follows what is shown: each list's walk starts at its first visible row, and at most
 // capacity() rows of each list hold a picture. Past that, a row scrolled into view takes the
@@ -153,14 +155,8 @@ private:
     struct Side
     {
         Target target = Target::List;
-        int start = 0; // the first visible row when the walk last looked
-        int visibleLast = -1;
-        int visited = 0; // rows looked at from start on, wrapping round
-        bool full = false; // stopped at the capacity, waiting for a scroll
-        QSet<int> inFlight;
-        std::list<int> shown; // rows holding a picture of this walk, most recently shown first
-        QHash<int, std::list<int>::iterator> shownAt;
-        QVector<QPersistentModelIndex> shownDuringSort; // the shown rows while rows move
+        ThumbnailRowPlanner planner;
+        QHash<int, QPersistentModelIndex> shownDuringSort; // the shown rows while rows move
     };
 
     // GUI thread.
@@ -172,11 +168,10 @@ private:
     void addJob(Planned planned, const QString& path, QVector<Job>* jobs);
     int rowCount(const Side& side) const;
     bool rowHasPicture(const Side& side, int row) const;
-    bool isVisible(const Side& side, int row) const;
-    void findVisibleRows(Side& side) const;
-    bool makeRoom(Side& side);
+    // The rows of the side's list on screen now, first to last (last -1 when none).
+    void findVisibleRows(const Side& side, int* first, int* last) const;
+    // The row gives its picture up (the planner has dropped it).
     void evict(Side& side, int row);
-    void markShown(Side& side, int row);
     void viewMoved();
     void replan();
     // True when either list shows other rows than the walk last found.
@@ -232,8 +227,7 @@ private:
     qint64 m_firstId = 0;
     std::map<qint64, Planned> m_planned; // handed to the workers, result not applied yet
     std::map<qint64, Result> m_ready; // taken from the workers, not applied yet
-    QTimer m_applyTimer;
-    QElapsedTimer m_lastApply; // since the last round of applying began
+    ApplyRounds m_rounds;
 };
 
 // The window's side of the two signals.
