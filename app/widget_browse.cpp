@@ -27,15 +27,6 @@
 #include <QStackedLayout>
 #include <QTableWidget>
 
-namespace {
-
-IImageFile* fileOf(const QVariant& value)
-{
-    return reinterpret_cast<IImageFile*>(static_cast<quintptr>(value.toULongLong()));
-}
-
-} // namespace
-
 void Widget::loadFolder(const QString& folder, bool topLevelOnly)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -106,7 +97,7 @@ void Widget::slotImageListerCurrentRowChanged(int row)
     // A row without its picture gets it next, from the thumbnail walk, off this thread.
     if (!item->data(ListerRole::HasPicture).toBool() && m_diplayThumbnailThread)
         m_diplayThumbnailThread->showRowSoon(false, row);
-    if (IImageFile* file = fileOf(item->data(ListerRole::ImageFile)))
+    if (IImageFile* file = ListerRole::imageFileOf(item->data(ListerRole::ImageFile)))
         m_lister2->selectImageFile(file);
 }
 
@@ -121,14 +112,14 @@ void Widget::slotImageLister2CurrentRowChanged(QModelIndex current, QModelIndex 
         return;
     if (!item->data(ListerRole::HasPicture).toBool() && m_diplayThumbnailThread)
         m_diplayThumbnailThread->showRowSoon(true, row);
-    if (IImageFile* file = fileOf(item->data(ListerRole::ImageFile)))
+    if (IImageFile* file = ListerRole::imageFileOf(item->data(ListerRole::ImageFile)))
         m_lister->selectImageFile(file);
 }
 
 void Widget::slotImageListerItemDoubleClicked(QListWidgetItem* item)
 {
     if (item)
-        openInViewer(fileOf(item->data(ListerRole::ImageFile)));
+        openInViewer(ListerRole::imageFileOf(item->data(ListerRole::ImageFile)));
 }
 
 void Widget::slotImageLister2ItemDoubleClicked(QTableWidgetItem* item)
@@ -136,7 +127,7 @@ void Widget::slotImageLister2ItemDoubleClicked(QTableWidgetItem* item)
     if (!item)
         return;
     if (QTableWidgetItem* name = m_lister2Widget->item(item->row(), 1))
-        openInViewer(fileOf(name->data(ListerRole::ImageFile)));
+        openInViewer(ListerRole::imageFileOf(name->data(ListerRole::ImageFile)));
 }
 
 void Widget::on_actView_triggered()
@@ -144,7 +135,7 @@ void Widget::on_actView_triggered()
     if (!m_listerWidget->currentIndex().isValid())
         return;
     if (QListWidgetItem* item = m_listerWidget->currentItem())
-        openInViewer(fileOf(item->data(ListerRole::ImageFile)));
+        openInViewer(ListerRole::imageFileOf(item->data(ListerRole::ImageFile)));
 }
 
 void Widget::on_actView2_triggered()
@@ -153,7 +144,7 @@ void Widget::on_actView2_triggered()
     if (!current.isValid())
         return;
     if (QTableWidgetItem* name = m_lister2Widget->item(current.row(), 1))
-        openInViewer(fileOf(name->data(ListerRole::ImageFile)));
+        openInViewer(ListerRole::imageFileOf(name->data(ListerRole::ImageFile)));
 }
 
 bool Widget::openInViewer(IImageFile* file)
@@ -182,17 +173,16 @@ bool Widget::openInViewer(IImageFile* file)
 void Widget::markUndecodable(IImageFile* file, const QString& reason)
 {
     const QColor refused(0xc0, 0x1c, 0x28);
-    const QVariant key = QVariant::fromValue(reinterpret_cast<quintptr>(file));
     for (int row = 0; row < m_listerWidget->count(); ++row) {
         QListWidgetItem* item = m_listerWidget->item(row);
-        if (item->data(ListerRole::ImageFile).value<quintptr>() == key.value<quintptr>()) {
+        if (ListerRole::imageFileOf(item->data(ListerRole::ImageFile)) == file) {
             item->setForeground(refused);
             item->setToolTip(reason);
         }
     }
     for (int row = 0; row < m_lister2Widget->rowCount(); ++row) {
         QTableWidgetItem* name = m_lister2Widget->item(row, 1);
-        if (!name || name->data(ListerRole::ImageFile).value<quintptr>() != key.value<quintptr>())
+        if (!name || ListerRole::imageFileOf(name->data(ListerRole::ImageFile)) != file)
             continue;
         for (int column = 1; column < m_lister2Widget->columnCount(); ++column) {
             if (QTableWidgetItem* cell = m_lister2Widget->item(row, column)) {

@@ -96,7 +96,5 @@ void Widget::stepShot(int step)
 IImageFile* Widget::fileOfRow(int row) const
 {
     const QListWidgetItem* item = m_listerWidget->item(row);
-    return item ? reinterpret_cast<IImageFile*>(
-               static_cast<quintptr>(item->data(ListerRole::ImageFile).toULongLong()))
-                : nullptr;
+    return item ? ListerRole::imageFileOf(item->data(ListerRole::ImageFile)) : nullptr;
 }

@@ -103,14 +103,12 @@ QVector<IImageFile*> Widget::selectedFiles() const
     if (layListerStack->currentIndex() == 0) {
         for (QListWidgetItem* item : m_listerWidget->selectedItems()) {
             rows.append({ m_listerWidget->row(item),
-                reinterpret_cast<IImageFile*>(
-                    static_cast<quintptr>(item->data(ListerRole::ImageFile).toULongLong())) });
+                ListerRole::imageFileOf(item->data(ListerRole::ImageFile)) });
         }
     } else {
         for (const QModelIndex& index : m_lister2Widget->selectionModel()->selectedRows(1)) {
-            rows.append({ index.row(),
-                reinterpret_cast<IImageFile*>(
-                    static_cast<quintptr>(index.data(ListerRole::ImageFile).toULongLong())) });
+            rows.append(
+                { index.row(), ListerRole::imageFileOf(index.data(ListerRole::ImageFile)) });
         }
     }
     std::sort(

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QVariant>
 
 #include "iimagefile.h"
 #include "ishotstore.h"
@@ -14,6 +15,18 @@ enum : int
     Label = Qt::UserRole + 2,       // detail table: a QLabel not yet in the table, likewise
     HasPicture = Qt::UserRole + 3,  // false or absent; true once the row has its picture
 };
+
+// The value a lister stores under ImageFile for file, and the file back from an item's value
+// (nullptr where the item has none).
+inline QVariant imageFileData(IImageFile* file)
+{
+    return QVariant::fromValue(reinterpret_cast<quintptr>(file));
+}
+
+inline IImageFile* imageFileOf(const QVariant& data)
+{
+    return reinterpret_cast<IImageFile*>(data.value<quintptr>());
+}
 }
 
 // Thumbnail list: object() is a QListWidget.

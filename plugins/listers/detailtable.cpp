@@ -82,9 +82,7 @@ QVector<IImageFile*> DetailTable::filesInRowOrder() const
     files.reserve(rowCount());
     for (int row = 0; row < rowCount(); ++row) {
         const QTableWidgetItem* name = item(row, NameColumn);
-        files.append(name
-                ? reinterpret_cast<IImageFile*>(name->data(ListerRole::ImageFile).value<quintptr>())
-                : nullptr);
+        files.append(name ? ListerRole::imageFileOf(name->data(ListerRole::ImageFile)) : nullptr);
     }
     return files;
 }
@@ -127,11 +125,8 @@ int DetailTable::rowOf(IImageFile* file) const
         return -1;
     const QTableWidgetItem* name = item(found.value(), NameColumn);
     // Someone else may have changed the table since the fill: trust only a matching row.
-    if (!name
-        || name->data(ListerRole::ImageFile).value<quintptr>()
-            != reinterpret_cast<quintptr>(file)) {
+    if (!name || ListerRole::imageFileOf(name->data(ListerRole::ImageFile)) != file)
         return -1;
-    }
     return found.value();
 }
 

@@ -9,7 +9,7 @@
 NameItem::NameItem(IImageFile* file, const QString& name)
     : QTableWidgetItem(name, QTableWidgetItem::UserType + 1)
 {
-    setData(ListerRole::ImageFile, QVariant::fromValue(reinterpret_cast<quintptr>(file)));
+    setData(ListerRole::ImageFile, ListerRole::imageFileData(file));
 }
 
 NameItem::~NameItem()

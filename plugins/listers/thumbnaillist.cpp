@@ -77,7 +77,7 @@ void ThumbnailList::setCollection(IShotStore* files)
             continue;
         // Everything is set before the item joins the list: one insertion, no change signals.
         auto* item = new ThumbnailItem(m_placeholder, file->fileInfo().fileName());
-        item->setData(ListerRole::ImageFile, QVariant::fromValue(reinterpret_cast<quintptr>(file)));
+        item->setData(ListerRole::ImageFile, ListerRole::imageFileData(file));
         m_rowOfFile.insert(file, count());
         addItem(item);
     }
@@ -90,11 +90,8 @@ QListWidgetItem* ThumbnailList::itemOf(IImageFile* file) const
         return nullptr;
     QListWidgetItem* candidate = item(found.value());
     // Someone else may have changed the list since the fill: trust only a matching item.
-    if (!candidate
-        || candidate->data(ListerRole::ImageFile).value<quintptr>()
-            != reinterpret_cast<quintptr>(file)) {
+    if (!candidate || ListerRole::imageFileOf(candidate->data(ListerRole::ImageFile)) != file)
         return nullptr;
-    }
     return candidate;
 }
 
@@ -108,8 +105,7 @@ void ThumbnailList::arrangeLike(const QVector<IImageFile*>& files)
         auto* listItem = dynamic_cast<ThumbnailItem*>(item(row));
         if (!listItem)
             continue;
-        const auto file = reinterpret_cast<IImageFile*>(
-            listItem->data(ListerRole::ImageFile).value<quintptr>());
+        IImageFile* file = ListerRole::imageFileOf(listItem->data(ListerRole::ImageFile));
         listItem->place = placeOf.value(file, std::numeric_limits<int>::max());
     }
     // A stable sort: items of equal place keep their order.
@@ -121,11 +117,8 @@ void ThumbnailList::indexRows()
 {
     m_rowOfFile.clear();
     m_rowOfFile.reserve(count());
-    for (int row = 0; row < count(); ++row) {
-        m_rowOfFile.insert(
-            reinterpret_cast<IImageFile*>(item(row)->data(ListerRole::ImageFile).value<quintptr>()),
-            row);
-    }
+    for (int row = 0; row < count(); ++row)
+        m_rowOfFile.insert(ListerRole::imageFileOf(item(row)->data(ListerRole::ImageFile)), row);
 }
 
 void ThumbnailList::selectImageFile(IImageFile* file)

@@ -62,7 +62,7 @@ private:
     }
     static IImageFile* fileOfItem(const QListWidgetItem* item)
     {
-        return reinterpret_cast<IImageFile*>(item->data(ListerRole::ImageFile).value<quintptr>());
+        return ListerRole::imageFileOf(item->data(ListerRole::ImageFile));
     }
 
     QTemporaryDir m_dir;

@@ -293,9 +293,6 @@ void tst_Thumbnails::sortDuringTheWalk()
     QTRY_VERIFY_WITH_TIMEOUT(walk->isWalkOver(), 60000);
 
     // Every row shows the picture of its own file, in both listers, in the same order.
-    const auto fileOf = [](const QVariant& data) {
-        return reinterpret_cast<IImageFile*>(data.value<quintptr>());
-    };
     const auto centre = [](const QPixmap& pixmap) {
         const QImage image = pixmap.toImage();
         return image.isNull() ? QRgb(0) : image.pixel(image.width() / 2, image.height() / 2);
@@ -310,9 +307,9 @@ void tst_Thumbnails::sortDuringTheWalk()
     QCOMPARE(QSet<QRgb>(colourOf.cbegin(), colourOf.cend()).size(), 6);
     QCOMPARE(table->rowCount(), list->count());
     for (int row = 0; row < list->count(); ++row) {
-        IImageFile* file = fileOf(list->item(row)->data(ListerRole::ImageFile));
+        IImageFile* file = ListerRole::imageFileOf(list->item(row)->data(ListerRole::ImageFile));
         QVERIFY(file);
-        QCOMPARE(fileOf(table->item(row, 1)->data(ListerRole::ImageFile)), file);
+        QCOMPARE(ListerRole::imageFileOf(table->item(row, 1)->data(ListerRole::ImageFile)), file);
         const int number = file->fileInfo().fileName().mid(3, 4).toInt();
         QCOMPARE(number, 1499 - row);
         const QRgb expected = colourOf.value(QString::number(number % 6));
@@ -405,8 +402,7 @@ void tst_Thumbnails::fifoInAShotsPlaceIsRefused()
 
     QVector<int> fifoRows;
     for (int row = 0; row < list->count(); ++row) {
-        auto* file = reinterpret_cast<IImageFile*>(
-            list->item(row)->data(ListerRole::ImageFile).value<quintptr>());
+        IImageFile* file = ListerRole::imageFileOf(list->item(row)->data(ListerRole::ImageFile));
         if (file->fileInfo().symLinkTarget() == doomed)
             fifoRows.append(row);
     }

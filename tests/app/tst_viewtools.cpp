@@ -132,7 +132,7 @@ bool tst_ViewTools::show(Session* session, const QString& name)
     auto* list = window->findChild<QListWidget*>("Lister");
     for (int row = 0; row < list->count(); ++row) {
         QListWidgetItem* item = list->item(row);
-        if (item->data(ListerRole::ImageFile).value<quintptr>() == quintptr(file))
+        if (ListerRole::imageFileOf(item->data(ListerRole::ImageFile)) == file)
             emit list->itemDoubleClicked(item);
     }
     return window->currentFile() == file

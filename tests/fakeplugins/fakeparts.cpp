@@ -121,7 +121,7 @@ void FakeLister::setCollection(IShotStore* files)
     const QList<IImageFile*> list = files->files();
     for (IImageFile* file : list) {
         auto* item = new QListWidgetItem(file->fileInfo().fileName(), this);
-        item->setData(ListerRole::ImageFile, quintptr(file));
+        item->setData(ListerRole::ImageFile, ListerRole::imageFileData(file));
     }
     setProperty("setCollectionCount", property("setCollectionCount").toInt() + 1);
 }
@@ -129,7 +129,7 @@ void FakeLister::setCollection(IShotStore* files)
 void FakeLister::selectImageFile(IImageFile* file)
 {
     for (int row = 0; row < count(); ++row) {
-        if (item(row)->data(ListerRole::ImageFile).value<quintptr>() == quintptr(file)) {
+        if (ListerRole::imageFileOf(item(row)->data(ListerRole::ImageFile)) == file) {
             if (currentRow() != row)
                 setCurrentRow(row);
             return;
@@ -167,7 +167,7 @@ void FakeLister2::setCollection(IShotStore* files)
         auto* label = new QLabel;
         m_labels.append(label);
         auto* item = new QTableWidgetItem(list.at(row)->fileInfo().fileName());
-        item->setData(ListerRole::ImageFile, quintptr(list.at(row)));
+        item->setData(ListerRole::ImageFile, ListerRole::imageFileData(list.at(row)));
         item->setData(ListerRole::Label, quintptr(label));
         item->setData(ListerRole::HasPicture, false);
         setItem(row, 1, item);
@@ -179,7 +179,7 @@ void FakeLister2::selectImageFile(IImageFile* file)
 {
     for (int row = 0; row < rowCount(); ++row) {
         QTableWidgetItem* nameItem = item(row, 1);
-        if (nameItem && nameItem->data(ListerRole::ImageFile).value<quintptr>() == quintptr(file)) {
+        if (nameItem && ListerRole::imageFileOf(nameItem->data(ListerRole::ImageFile)) == file) {
             if (currentRow() != row)
                 setCurrentCell(row, 1);
             return;

@@ -328,13 +328,11 @@ void tst_Listers::listersFollowEachOtherOnce()
 
     // The program's wiring: a new current row in one lister selects the same file in the other.
     auto fileOfListRow = [&list](int row) {
-        return reinterpret_cast<IImageFile*>(
-            list.item(row)->data(ListerRole::ImageFile).value<quintptr>());
+        return ListerRole::imageFileOf(list.item(row)->data(ListerRole::ImageFile));
     };
     auto fileOfTableRow = [&table](int row) {
-        return reinterpret_cast<IImageFile*>(table.item(row, DetailTable::NameColumn)
-                                                 ->data(ListerRole::ImageFile)
-                                                 .value<quintptr>());
+        return ListerRole::imageFileOf(
+            table.item(row, DetailTable::NameColumn)->data(ListerRole::ImageFile));
     };
     connect(&list, &QListWidget::currentRowChanged, &table, [&](int row) {
         if (row >= 0)

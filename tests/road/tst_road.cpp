@@ -362,8 +362,7 @@ void tst_Road::openCard(const QString& card, const QStringList& shots)
         m_window->thumbnailThread() && m_window->thumbnailThread()->isWalkOver(), 120000);
     for (int row = 0; row < list->count(); ++row) {
         QListWidgetItem* item = list->item(row);
-        auto* file
-            = reinterpret_cast<IImageFile*>(item->data(ListerRole::ImageFile).value<quintptr>());
+        IImageFile* file = ListerRole::imageFileOf(item->data(ListerRole::ImageFile));
         QVERIFY(file);
         const QSize picture = QImageReader(file->fileInfo().absoluteFilePath()).size();
         QVERIFY2(item->data(ListerRole::HasPicture).toBool(), qPrintable(item->text()));
@@ -383,7 +382,7 @@ void tst_Road::openShot(const QString& name)
     auto* list = child<QListWidget>("Lister");
     QListWidgetItem* item = list->findItems(name, Qt::MatchExactly).value(0);
     QVERIFY(item);
-    m_file = reinterpret_cast<IImageFile*>(item->data(ListerRole::ImageFile).value<quintptr>());
+    m_file = ListerRole::imageFileOf(item->data(ListerRole::ImageFile));
     list->scrollToItem(item);
     QTRY_VERIFY(!list->visualItemRect(item).isEmpty());
     // The first click makes the row current, which may lay the list out anew.
