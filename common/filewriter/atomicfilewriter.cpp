@@ -1,10 +1,11 @@
 #include "atomicfilewriter.h"
 
+#include "systemerror.h"
+
 #include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
-#include <cstring>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,15 +14,10 @@
 namespace kelvo {
 namespace {
 
-QString systemReason(int code)
-{
-    return QString::fromLocal8Bit(std::strerror(code));
-}
-
 bool fail(QString* error, int code)
 {
     if (error)
-        *error = systemReason(code);
+        *error = systemErrorText(code);
     return false;
 }
 

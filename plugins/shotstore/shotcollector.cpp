@@ -2,6 +2,7 @@
 
 #include "parallelfor.h"
 #include "shotdate.h"
+#include "systemerror.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -145,11 +146,6 @@ struct Entry
     qint64 created = 0;
 };
 
-QString systemText(int code)
-{
-    return QString::fromLocal8Bit(std::strerror(code));
-}
-
 // The entries of the folder `below` the walk's root, in the listing's order. What it leaves out
 // is told to how.unlisted.
 std::vector<Entry> readFolder(const QString& root, const QString& below, const WalkOptions& how)
@@ -157,7 +153,7 @@ std::vector<Entry> readFolder(const QString& root, const QString& below, const W
     const QString folder = below.isEmpty() ? root : childPath(root, below);
     DIR* dir = opendir(QFile::encodeName(folder).constData());
     if (!dir) {
-        tellUnlisted(how, folder, "cannot be read: " + systemText(errno));
+        tellUnlisted(how, folder, "cannot be read: " + kelvo::systemErrorText(errno));
         return {};
     }
     const int fd = dirfd(dir);

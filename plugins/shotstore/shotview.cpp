@@ -2,6 +2,7 @@
 
 #include "calibrationline.h"
 #include "shotcollector.h"
+#include "systemerror.h"
 #include "temperatureunit.h"
 
 #include <QFile>
@@ -41,11 +42,6 @@ Point markedPoint(quint16 u, quint16 v, int width, int height, int modelCode, bo
     if (modelCode == 5 || modelCode == 9)
         return Point { width - u - 1, height - v - 1 };
     return Point { 0, 0 };
-}
-
-QString systemText(int code)
-{
-    return QString::fromLocal8Bit(std::strerror(code));
 }
 }
 
@@ -191,12 +187,12 @@ bool readFile(
     const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         *reason = errno == ENOENT ? QString("the file no longer exists")
-                                  : "cannot be read: " + systemText(errno);
+                                  : "cannot be read: " + kelvo::systemErrorText(errno);
         return false;
     }
     struct stat st;
     if (::fstat(fd, &st) != 0) {
-        *reason = "cannot be read: " + systemText(errno);
+        *reason = "cannot be read: " + kelvo::systemErrorText(errno);
         ::close(fd);
         return false;
     }
@@ -215,7 +211,7 @@ bool readFile(
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
-            *reason = "cannot be read: " + systemText(errno);
+            *reason = "cannot be read: " + kelvo::systemErrorText(errno);
             ::close(fd);
             return false;
         }

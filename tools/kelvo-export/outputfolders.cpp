@@ -1,24 +1,17 @@
 #include "outputfolders.h"
 
 #include "atomicfilewriter.h"
+#include "systemerror.h"
 
 #include <QFile>
 #include <QStringList>
 #include <QVector>
 
 #include <cerrno>
-#include <cstring>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-namespace {
-QString systemText(int code)
-{
-    return QString::fromLocal8Bit(std::strerror(code));
-}
-}
 
 namespace OutputFolders {
 bool makeOutputDir(const QString& outputDir, QString* error)
@@ -33,17 +26,17 @@ bool makeOutputDir(const QString& outputDir, QString* error)
         if (::mkdir(prefix.constData(), 0777) == 0)
             made.append(prefix);
         else if (errno != EEXIST) {
-            *error = systemText(errno);
+            *error = kelvo::systemErrorText(errno);
             return false;
         }
     }
     struct stat st;
     if (::stat(path.constData(), &st) != 0) {
-        *error = systemText(errno);
+        *error = kelvo::systemErrorText(errno);
         return false;
     }
     if (!S_ISDIR(st.st_mode)) {
-        *error = systemText(ENOTDIR);
+        *error = kelvo::systemErrorText(ENOTDIR);
         return false;
     }
     // The names of the folders made here are durable once the folder holding each is synced
@@ -61,7 +54,7 @@ bool makeBelow(const QString& outputDir, const QString& below, QString* error)
 {
     int folder = ::open(QFile::encodeName(outputDir).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (folder < 0) {
-        *error = systemText(errno);
+        *error = kelvo::systemErrorText(errno);
         return false;
     }
     QString shown = outputDir;
@@ -70,7 +63,8 @@ bool makeBelow(const QString& outputDir, const QString& below, QString* error)
         const QByteArray name = QFile::encodeName(part);
         shown += '/' + part;
         if (::mkdirat(folder, name.constData(), 0777) != 0 && errno != EEXIST) {
-            *error = QString("cannot create the folder %1: %2").arg(shown, systemText(errno));
+            *error = QString("cannot create the folder %1: %2")
+                         .arg(shown, kelvo::systemErrorText(errno));
             ::close(folder);
             return false;
         }
@@ -87,7 +81,8 @@ bool makeBelow(const QString& outputDir, const QString& below, QString* error)
             if (isLink)
                 *error = QString("%1 is a link; nothing is written through it").arg(shown);
             else
-                *error = QString("cannot create the folder %1: %2").arg(shown, systemText(code));
+                *error = QString("cannot create the folder %1: %2")
+                             .arg(shown, kelvo::systemErrorText(code));
             return false;
         }
         folder = next;
