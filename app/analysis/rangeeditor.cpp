@@ -185,14 +185,9 @@ void RangeEditor::keepShownRange()
 
 std::array<double, 256> RangeEditor::levelTemperatures() const
 {
-    std::array<double, 256> temperatures {};
     if (!m_file)
-        return temperatures;
-    const kelvo::CalibrationLine line(*m_file->data());
-    const int unit = m_file->unit();
-    for (int level = 0; level < 256; ++level)
-        temperatures[size_t(level)] = line.temperatureAt(level, unit);
-    return temperatures;
+        return {};
+    return kelvo::CalibrationLine(*m_file->data()).levelTemperatures(m_file->unit());
 }
 
 QString RangeEditor::unitText() const

@@ -1,20 +1,9 @@
 #include "typedrange.h"
 
+#include "calibrationline.h"
+
 #include <algorithm>
 #include <cmath>
-
-namespace {
-int nearestLevel(const std::array<double, 256>& temperatures, double value)
-{
-    int best = 0;
-    for (int level = 1; level < 256; ++level) {
-        if (std::abs(temperatures[size_t(level)] - value)
-            < std::abs(temperatures[size_t(best)] - value))
-            best = level;
-    }
-    return best;
-}
-}
 
 std::optional<double> TypedRange::read(
     const QString& text, const QLocale& locale, const QString& unitText)
@@ -56,8 +45,8 @@ TypedRange::Levels TypedRange::toLevels(double low, double high,
                           .arg(shown(low), shown(high));
         return result;
     }
-    const int a = nearestLevel(levelTemperatures, low);
-    const int b = nearestLevel(levelTemperatures, high);
+    const int a = kelvo::nearestLevel(levelTemperatures, low);
+    const int b = kelvo::nearestLevel(levelTemperatures, high);
     if (a == b) {
         result.hint = tr("%1 and %2 fall on the same step of this shot (%3): type a wider "
                          "range.")

@@ -149,11 +149,8 @@ void levelTemperatures(
 {
     const kelvo::CalibrationLine line(
         facts.highLevel, facts.highTemp, facts.lowLevel, facts.lowTemp);
-    for (int level = 0; level < 256; ++level) {
-        const double c = line.celsiusAt(level);
-        (*celsius)[size_t(level)] = c;
-        (*fahrenheit)[size_t(level)] = kelvo::fahrenheitFromCelsius(c);
-    }
+    *celsius = line.levelTemperatures(kelvo::Celsius);
+    *fahrenheit = line.levelTemperatures(kelvo::Fahrenheit);
 }
 
 QString faultText(ShotFault fault, const ShotFacts& facts)

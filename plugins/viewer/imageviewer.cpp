@@ -1,6 +1,7 @@
 #include "imageviewer.h"
 
 #include "analysispanel.h"
+#include "calibrationline.h"
 #include "markpainter.h"
 #include "measurementshape.h"
 #include "palettes.h"
@@ -197,7 +198,7 @@ double ImageViewer::levelTemperature(int level) const
 {
     if (!m_file)
         return 0.0;
-    return Isotherm::levelTemperatures(*m_file->data(), m_file->unit())[size_t(level & 255)];
+    return kelvo::CalibrationLine(*m_file->data()).temperatureAt(level & 255, m_file->unit());
 }
 
 void ImageViewer::setProfileMarker(int index)
@@ -232,7 +233,7 @@ void ImageViewer::rebuildIsotherm()
     const int unit = m_file->unit();
     m_isotherm = Isotherm(m_isothermMode, kelvo::inUnit(m_isothermLowC, unit),
         kelvo::inUnit(m_isothermHighC, unit),
-        Isotherm::levelTemperatures(*m_file->data(), unit));
+        kelvo::CalibrationLine(*m_file->data()).levelTemperatures(unit));
 }
 
 int ImageViewer::isothermCount() const

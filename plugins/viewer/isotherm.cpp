@@ -1,21 +1,8 @@
 #include "isotherm.h"
 
-#include "calibrationline.h"
-#include "temperatureunit.h"
-#include "thermalimagedata.h"
-
 #include <algorithm>
 #include <cmath>
 #include <utility>
-
-std::array<double, 256> Isotherm::levelTemperatures(const ThermalImageData& data, int unit)
-{
-    const kelvo::CalibrationLine line(data);
-    std::array<double, 256> temps {};
-    for (int level = 0; level < 256; ++level)
-        temps[size_t(level)] = line.temperatureAt(level, unit);
-    return temps;
-}
 
 Isotherm::Isotherm(
     Mode mode, double typedLow, double typedHigh, const std::array<double, 256>& levelTemperatures)

@@ -5,8 +5,6 @@
 
 #include <array>
 
-struct ThermalImageData;
-
 // An isotherm: the pixels above, below or between typed temperatures, painted in one colour
 // over the picture. A level is inside when the temperature it stands for meets the typed
 // thresholds ("above T": at or above T), so a threshold beyond every level's temperature holds
@@ -24,10 +22,6 @@ public:
 
     // The colour an isotherm is painted in until the user chooses another.
     static constexpr QRgb defaultColour() { return 0xff00ff00; }
-
-    // The temperature of every level in the display unit (0 Celsius, other Fahrenheit), by the
-    // shot's calibration line.
-    static std::array<double, 256> levelTemperatures(const ThermalImageData& data, int unit);
 
     Isotherm() = default;
     // typedLow alone counts for Above and Below; Between takes both, in either order.

@@ -1,6 +1,7 @@
 // Spots, profiles, histograms and isotherms of a picture. Every answer is checked against a
 // plain scan of the pixels' temperatures written here, not against the classes' own shortcuts
 // over the levels.
+#include "calibrationline.h"
 #include "isotherm.h"
 #include "pictureanalysis.h"
 #include "shapestats.h"
@@ -218,7 +219,7 @@ void tst_PictureAnalysis::unusableTemperatures()
     broken.lowTemp = 200;
     broken.highTemp = 300;
     const Isotherm isotherm(
-        Isotherm::Mode::Above, 25.0, 0.0, Isotherm::levelTemperatures(broken, 0));
+        Isotherm::Mode::Above, 25.0, 0.0, kelvo::CalibrationLine(broken).levelTemperatures(0));
     QVERIFY(!isotherm.isActive());
 }
 
@@ -259,7 +260,7 @@ void tst_PictureAnalysis::isotherm()
     QFETCH(int, lastLevel);
     const Picture p = makePicture(16, 16, [](int x, int y) { return x + 16 * y; });
     const Isotherm isotherm(
-        Isotherm::Mode(mode), low, high, Isotherm::levelTemperatures(p.data, unit));
+        Isotherm::Mode(mode), low, high, kelvo::CalibrationLine(p.data).levelTemperatures(unit));
     QCOMPARE(isotherm.isActive(), mode != 0);
     if (mode == 0)
         return;
@@ -278,7 +279,7 @@ void tst_PictureAnalysis::isotherm()
 void tst_PictureAnalysis::isothermCountsAgreeWithAScan()
 {
     const Picture p = makePicture(320, 240, [](int x, int y) { return (x * x + y) % 256; });
-    const auto levelTemps = Isotherm::levelTemperatures(p.data, 0);
+    const auto levelTemps = kelvo::CalibrationLine(p.data).levelTemperatures(0);
     const LevelCensus all = census(p.levels);
     for (double typed = 19.0; typed <= 36.0; typed += 0.37) {
         const Isotherm above(Isotherm::Mode::Above, typed, 0.0, levelTemps);

@@ -1,6 +1,7 @@
 #include "pdfshot.h"
 
 #include "annotationstore.h"
+#include "calibrationline.h"
 #include "displayrange.h"
 #include "imagefile.h"
 #include "isotherm.h"
@@ -124,7 +125,7 @@ Made make(const QString& path, int unit, const QString& annotationFolder, const 
         isotherm = Isotherm(Isotherm::Mode(view.isothermMode),
             kelvo::inUnit(view.isothermLowC, file.unit()),
             kelvo::inUnit(view.isothermHighC, file.unit()),
-            Isotherm::levelTemperatures(data, file.unit()));
+            kelvo::CalibrationLine(data).levelTemperatures(file.unit()));
         if (QColor::isValidColor(view.isothermColour))
             isothermColour = QColor(view.isothermColour);
         isotherm.paint(colours, isothermColour.rgb());
