@@ -1,5 +1,7 @@
 #include "opentarget.h"
 
+#include "shotfilename.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,11 +14,6 @@ OpenTarget refused(const QString& reason)
     target.reason = reason;
     return target;
 }
-}
-
-bool OpenTarget::isShotName(const QString& fileName)
-{
-    return QFileInfo(fileName).suffix().compare(QLatin1String("bmp"), Qt::CaseInsensitive) == 0;
 }
 
 OpenTarget OpenTarget::resolve(const QString& path)
@@ -39,7 +36,7 @@ OpenTarget OpenTarget::resolve(const QString& path)
     }
     if (!info.isFile())
         return refused(tr("%1 is neither a folder nor a shot.").arg(shown));
-    if (!isShotName(info.fileName()))
+    if (!kelvo::isShotFileName(info.fileName()))
         return refused(tr("%1 is not a shot of the camera (*.bmp).").arg(shown));
     QFile file(info.absoluteFilePath());
     if (!file.open(QIODevice::ReadOnly))
@@ -68,7 +65,7 @@ bool OpenTarget::subFoldersHoldShots(const QString& folder)
             if (entry.isDir()) {
                 if (!entry.isSymLink() && depth < maxDepth)
                     pending.enqueue({ entry.absoluteFilePath(), depth + 1 });
-            } else if (depth > 0 && isShotName(entry.fileName())) {
+            } else if (depth > 0 && kelvo::isShotFileName(entry.fileName())) {
                 return true;
             }
         }

@@ -24,7 +24,4 @@ public:
     // a card's root folder, whose shots the camera keeps in sub-folders. Links to folders are not
     // followed, and a huge tree is given up on rather than walked.
     static bool subFoldersHoldShots(const QString& folder);
-
-    // Whether a file name is a shot's, as the collection takes them (suffix "bmp", any case).
-    static bool isShotName(const QString& fileName);
 };

@@ -1,6 +1,7 @@
 #include "imagefile.h"
 
 #include "shotdecoder.h"
+#include "shotfilename.h"
 #include "shotview.h"
 #include "temperatureunit.h"
 
@@ -33,7 +34,7 @@ ImageFile::ImageFile(const QString& absolutePath, bool existsNow, QObject* paren
     , m_data(new ThermalImageData)
     , m_path(absolutePath)
 {
-    m_valid = existsNow && hasShotSuffix(absolutePath);
+    m_valid = existsNow && kelvo::isShotFileName(absolutePath);
 }
 
 ImageFile::~ImageFile()
@@ -111,12 +112,7 @@ bool ImageFile::load()
 
 bool ImageFile::isShotFile(const QFileInfo& freshInfo)
 {
-    return freshInfo.exists() && freshInfo.suffix().toLower() == QLatin1String("bmp");
-}
-
-bool ImageFile::hasShotSuffix(const QString& path)
-{
-    return ShotParts::hasShotSuffix(path);
+    return freshInfo.exists() && kelvo::isShotFileName(freshInfo.fileName());
 }
 
 bool ImageFile::checkValidity() const

@@ -30,7 +30,6 @@ public:
 
     // The file is a shot candidate: it exists and its suffix is "bmp" in any letter case.
     static bool isShotFile(const QFileInfo& freshInfo);
-    static bool hasShotSuffix(const QString& path);
 
 signals:
     void updateUnit(int unit);

@@ -2,6 +2,7 @@
 
 #include "imagefile.h"
 #include "shotcollector.h"
+#include "shotfilename.h"
 
 #include <QFileInfo>
 
@@ -56,7 +57,7 @@ bool ShotStore::rescan(bool topLevelOnly)
     // the creation time also tells that the file still exists, which is all the validity
     // check needs besides the suffix.
     QVector<ShotCollector::DatedFile> dated
-        = ShotCollector::collect(m_folder, QStringLiteral("bmp"), topLevelOnly);
+        = ShotCollector::collect(m_folder, kelvo::shotSuffix, topLevelOnly);
     ShotCollector::sortNewestFirst(&dated);
     m_files.reserve(dated.size());
     for (const ShotCollector::DatedFile& entry : dated) {

@@ -46,16 +46,6 @@ Point markedPoint(quint16 u, quint16 v, int width, int height, int modelCode, bo
 }
 
 namespace ShotParts {
-bool hasShotSuffix(const QString& path)
-{
-    // The text after the last dot of the name is "bmp" in any letter case.
-    const int slash = path.lastIndexOf(QLatin1Char('/'));
-    const int dot = path.lastIndexOf(QLatin1Char('.'));
-    return dot > slash && path.size() - dot == 4 && path.at(dot + 1).toLower() == QLatin1Char('b')
-        && path.at(dot + 2).toLower() == QLatin1Char('m')
-        && path.at(dot + 3).toLower() == QLatin1Char('p');
-}
-
 ShotFault parse(const uchar* file, qint64 size, ShotFacts* facts)
 {
     using namespace ShotLayout;

@@ -52,9 +52,6 @@ struct ShotFacts
 // straight from the file's bytes. The full decoder builds the plug-in's record from the same
 // parts, so both accept and refuse exactly the same files for the same reasons.
 namespace ShotParts {
-// Whether the name at the end of path ends in ".bmp", in any letter case.
-bool hasShotSuffix(const QString& path);
-
 // Checks that file holds a shot and reads its facts. Never reads outside the size bytes.
 ShotFault parse(const uchar* file, qint64 size, ShotFacts* facts);
 

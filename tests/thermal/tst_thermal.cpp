@@ -3,6 +3,7 @@
 // formula), so a change of evaluation order or a fused multiply-add shows at once.
 #include "calibrationline.h"
 #include "shotdate.h"
+#include "shotfilename.h"
 #include "temperatureunit.h"
 #include "thermalimagedata.h"
 
@@ -40,6 +41,8 @@ private slots:
     void unitCodes();
     void shotDateIsTheEarlierOfBirthAndModification_data();
     void shotDateIsTheEarlierOfBirthAndModification();
+    void shotFileNames_data();
+    void shotFileNames();
 };
 
 void tst_Thermal::calibrationLineIsBitIdentical_data()
@@ -253,6 +256,27 @@ void tst_Thermal::shotDateIsTheEarlierOfBirthAndModification()
     QVERIFY(!kelvo::shotDate(QFileInfo(dir.filePath("gone.bmp"))).isValid());
     if (!born.isValid())
         QSKIP("this file system keeps no birth time: only the modification time was checked");
+}
+
+void tst_Thermal::shotFileNames_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("shot");
+    QTest::newRow("the camera's name") << "DCIM/100/IR_0001.bmp" << true;
+    QTest::newRow("any letter case") << "IR_0001.bMP" << true;
+    QTest::newRow("a dot file") << ".bmp" << true;
+    QTest::newRow("another suffix") << "IR_0001.png" << false;
+    QTest::newRow("a longer suffix") << "IR_0001.bmpx" << false;
+    QTest::newRow("a shorter suffix") << "IR_0001.bm" << false;
+    QTest::newRow("no dot") << "IR_0001bmp" << false;
+    QTest::newRow("the folder's suffix") << "DCIM.bmp/IR_0001" << false;
+}
+
+void tst_Thermal::shotFileNames()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, shot);
+    QCOMPARE(kelvo::isShotFileName(path), shot);
 }
 
 QTEST_GUILESS_MAIN(tst_Thermal)

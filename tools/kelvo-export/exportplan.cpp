@@ -2,7 +2,7 @@
 
 #include "outputnaming.h"
 #include "shotcollector.h"
-#include "shotview.h"
+#include "shotfilename.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -48,7 +48,7 @@ private:
     {
         QVector<ShotCollector::Unlisted> unlisted;
         ShotCollector::Walk how;
-        how.suffix = "bmp";
+        how.suffix = kelvo::shotSuffix;
         how.unlisted = &unlisted;
         how.threads = m_threads;
         const QVector<ShotCollector::FoundFile> found = ShotCollector::walk(input, how);
@@ -79,7 +79,7 @@ private:
         const QFileInfo info(input);
         const QString name = info.fileName();
         QString reason;
-        if (!ShotParts::hasShotSuffix(name))
+        if (!kelvo::isShotFileName(name))
             reason = "not a shot: the name does not end in .bmp";
         else if (name.startsWith('.'))
             reason = "hidden files are not read";
