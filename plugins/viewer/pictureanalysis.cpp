@@ -2,14 +2,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace PictureAnalysis {
 LevelCensus census(const QByteArray& levels)
 {
+    return census(reinterpret_cast<const uchar*>(levels.constData()), levels.size());
+}
+
+LevelCensus census(const uchar* data, int n)
+{
     LevelCensus result;
     result.first.fill(-1);
-    const auto* data = reinterpret_cast<const uchar*>(levels.constData());
-    const int n = levels.size();
     for (int i = 0; i < n; ++i)
         ++result.counts[data[i]];
     // The first place of each level: a second, short pass that stops once all are found.
@@ -50,23 +54,44 @@ bool temperaturesUsable(const QVector<double>& temps)
         && std::all_of(temps.cbegin(), temps.cend(), [](double t) { return std::isfinite(t); });
 }
 
+Extremes extremes(const LevelCensus& census, const std::array<double, 256>& levelTemperatures)
+{
+    Extremes result;
+    double hottest = 0.0;
+    double coldest = 0.0;
+    for (int level = 0; level < 256; ++level) {
+        const int index = census.first[level];
+        const double t = levelTemperatures[size_t(level)];
+        if (census.counts[level] == 0 || index < 0 || !std::isfinite(t))
+            continue;
+        if (result.hottest < 0 || t > hottest || (t == hottest && index < result.hottest)) {
+            result.hottest = index;
+            hottest = t;
+        }
+        if (result.coldest < 0 || t < coldest || (t == coldest && index < result.coldest)) {
+            result.coldest = index;
+            coldest = t;
+        }
+    }
+    return result;
+}
+
 Spots spots(const LevelCensus& census, const QVector<double>& temps, int width)
 {
     Spots result;
     if (width <= 0)
         return result;
-    int hot = -1;
-    int cold = -1;
+    // A pixel's temperature follows from its level: each level's is that of its first pixel.
+    std::array<double, 256> byLevel;
+    byLevel.fill(std::numeric_limits<double>::quiet_NaN());
     for (int level = 0; level < 256; ++level) {
         const int index = census.first[level];
-        if (census.counts[level] == 0 || index < 0 || index >= temps.size())
-            continue;
-        const double t = temps.at(index);
-        if (hot < 0 || t > temps.at(hot) || (t == temps.at(hot) && index < hot))
-            hot = index;
-        if (cold < 0 || t < temps.at(cold) || (t == temps.at(cold) && index < cold))
-            cold = index;
+        if (index >= 0 && index < temps.size())
+            byLevel[size_t(level)] = temps.at(index);
     }
+    const Extremes found = extremes(census, byLevel);
+    const int hot = found.hottest;
+    const int cold = found.coldest;
     if (hot >= 0)
         result.hottest = { true, QPoint(hot % width, hot / width), temps.at(hot) };
     if (cold >= 0)

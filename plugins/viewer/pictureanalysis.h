@@ -24,6 +24,7 @@ struct LevelCensus
 
 // One pass over every level of the picture.
 LevelCensus census(const QByteArray& levels);
+LevelCensus census(const uchar* levels, int count);
 // The same over a set of pixels (column, row) of a picture width pixels wide.
 LevelCensus census(const QByteArray& levels, int width, const QVector<QPoint>& pixels);
 
@@ -44,7 +45,17 @@ struct Spots
     Spot coldest;
 };
 
-// The hottest and the coldest pixel, each the first in row order among its equals.
+// The shot's extremes: the pixels (index in row order) of the hottest and the coldest level that
+// occurs, each the first in row order among equally warm ones; a level whose temperature is
+// not a finite number counts as neither. -1 where no level is left.
+struct Extremes
+{
+    int hottest = -1;
+    int coldest = -1;
+};
+Extremes extremes(const LevelCensus& census, const std::array<double, 256>& levelTemperatures);
+
+// The hottest and the coldest pixel by the pixels' temperatures, as extremes() finds them.
 Spots spots(const LevelCensus& census, const QVector<double>& temps, int width);
 
 // The hottest pixel of a set, the first in row order among equals.

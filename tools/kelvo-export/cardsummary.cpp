@@ -2,6 +2,7 @@
 
 #include "annotationstore.h"
 #include "fixedpoint.h"
+#include "matrixstats.h"
 #include "parallelfor.h"
 #include "shotjson.h"
 #include "shotview.h"
@@ -9,8 +10,6 @@
 
 #include <QDateTime>
 #include <QFile>
-
-#include <cmath>
 
 namespace {
 
@@ -96,29 +95,16 @@ Row summarize(const ShotTask& task, const ExportOptions& options, const QString&
     // the finite temperatures, summed in picture order.
     const uchar* levels = view.levels();
     const int count = facts.pixelCount();
-    int hottest = -1;
-    int coldest = -1;
-    double sum = 0;
-    int finite = 0;
-    for (int i = 0; i < count; ++i) {
-        const double t = temps[levels[i]];
-        if (!std::isfinite(t))
-            continue;
-        sum += t;
-        ++finite;
-        if (hottest < 0 || t > temps[levels[hottest]])
-            hottest = i;
-        if (coldest < 0 || t < temps[levels[coldest]])
-            coldest = i;
-    }
-    if (finite > 0) {
-        row.cells[8] = number(temps[levels[coldest]], d);
-        row.cells[9] = number(temps[levels[hottest]], d);
-        row.cells[10] = number(sum / finite, d);
-        row.cells[11] = QString::number(hottest % facts.width);
-        row.cells[12] = QString::number(hottest / facts.width);
-        row.cells[13] = QString::number(coldest % facts.width);
-        row.cells[14] = QString::number(coldest / facts.width);
+    const MatrixStats stats
+        = MatrixStats::of(temps, PictureAnalysis::census(levels, count), levels, count);
+    if (stats.finiteCount > 0) {
+        row.cells[8] = number(stats.minimum, d);
+        row.cells[9] = number(stats.maximum, d);
+        row.cells[10] = number(stats.mean, d);
+        row.cells[11] = QString::number(stats.hottestPixel % facts.width);
+        row.cells[12] = QString::number(stats.hottestPixel / facts.width);
+        row.cells[13] = QString::number(stats.coldestPixel % facts.width);
+        row.cells[14] = QString::number(stats.coldestPixel / facts.width);
     }
 
     const AnnotationStore::Loaded kept = AnnotationStore(annotationFolder).load(key);

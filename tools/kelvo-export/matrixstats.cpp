@@ -4,23 +4,15 @@
 #include <limits>
 
 MatrixStats MatrixStats::of(const std::array<double, 256>& temperatures,
-    const std::array<int, 256>& histogram, const uchar* levels, int count)
+    const PictureAnalysis::LevelCensus& census, const uchar* levels, int count)
 {
     MatrixStats stats;
-    double low = std::numeric_limits<double>::infinity();
-    double high = -low;
     for (int level = 0; level < 256; ++level) {
-        const int pixels = histogram[size_t(level)];
-        if (pixels == 0)
-            continue;
-        const double value = temperatures[size_t(level)];
-        if (!std::isfinite(value)) {
+        const int pixels = census.counts[size_t(level)];
+        if (std::isfinite(temperatures[size_t(level)]))
+            stats.finiteCount += pixels;
+        else
             stats.nonFiniteCount += pixels;
-            continue;
-        }
-        stats.finiteCount += pixels;
-        low = std::min(low, value);
-        high = std::max(high, value);
     }
     if (stats.finiteCount == 0) {
         const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -39,8 +31,11 @@ MatrixStats MatrixStats::of(const std::array<double, 256>& temperatures,
                 sum += value;
         }
     }
-    stats.minimum = low;
-    stats.maximum = high;
+    const PictureAnalysis::Extremes extremes = PictureAnalysis::extremes(census, temperatures);
+    stats.coldestPixel = extremes.coldest;
+    stats.hottestPixel = extremes.hottest;
+    stats.minimum = temperatures[levels[extremes.coldest]];
+    stats.maximum = temperatures[levels[extremes.hottest]];
     stats.mean = sum / stats.finiteCount;
     return stats;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pictureanalysis.h"
+
 #include <QtGlobal>
 
 #include <array>
@@ -15,10 +17,14 @@ struct MatrixStats
     double mean = 0;
     int finiteCount = 0;
     int nonFiniteCount = 0;
+    // The shot's extremes (PictureAnalysis::extremes): the first pixel in row order with the
+    // minimum and with the maximum, as an index in row order; -1 without finite values.
+    int coldestPixel = -1;
+    int hottestPixel = -1;
 
-    // histogram: how many pixels have each level. Minimum and maximum come from the levels
-    // present; the mean adds the values pixel by pixel in picture order (levels, count), so it
-    // is the very double that summing the matrix gives.
+    // census: of the levels (count of them, in picture order). Minimum and maximum come from
+    // the levels present; the mean adds the values pixel by pixel in picture order, so it is
+    // the very double that summing the matrix gives.
     static MatrixStats of(const std::array<double, 256>& temperatures,
-        const std::array<int, 256>& histogram, const uchar* levels, int count);
+        const PictureAnalysis::LevelCensus& census, const uchar* levels, int count);
 };

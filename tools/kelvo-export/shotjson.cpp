@@ -73,11 +73,9 @@ QJsonObject build(const ShotFacts& facts, const uchar* levels,
     const FileFacts& file)
 {
     const int count = facts.pixelCount();
-    std::array<int, 256> histogram {};
-    for (int i = 0; i < count; ++i)
-        ++histogram[levels[i]];
-    const MatrixStats inCelsius = MatrixStats::of(celsius, histogram, levels, count);
-    const MatrixStats inFahrenheit = MatrixStats::of(fahrenheit, histogram, levels, count);
+    const PictureAnalysis::LevelCensus census = PictureAnalysis::census(levels, count);
+    const MatrixStats inCelsius = MatrixStats::of(celsius, census, levels, count);
+    const MatrixStats inFahrenheit = MatrixStats::of(fahrenheit, census, levels, count);
 
     const QString model = modelName(facts.modelCode);
     const QJsonObject statistics {
