@@ -599,16 +599,23 @@ void tst_KelvoExport::collidingNamesAreReportedAndNotWritten_data()
     QTest::addColumn<QStringList>("inputs");
     QTest::addColumn<QStringList>("reported");
     QTest::addColumn<QString>("collidingOutput");
+    QTest::addColumn<int>("shots");
 
     const QString a = m_dir.filePath("card/DCIM/100/IR_0001.bmp");
     const QString b = m_dir.filePath("card/DCIM/101/IR_0001.bmp");
+    const QString other = m_dir.filePath("card/DCIM/100/IR_0002.bmp");
     QTest::newRow("same name in two folders, given as files")
-        << QStringList { a, b } << QStringList { a, b } << "IR_0001.csv";
-    const QString lower = m_dir.filePath("cased/x/Shot.bmp");
-    const QString upper = m_dir.filePath("cased/x/Shot.BMP");
+        << QStringList { a, b } << QStringList { a, b } << "IR_0001.csv" << 2;
+    QTest::newRow("same name, given apart")
+        << QStringList { a, other, b } << QStringList { a, b } << "IR_0001.csv" << 3;
     QTest::newRow("suffixes that differ in case")
         << QStringList { m_dir.filePath("cased") } << QStringList { "x/Shot.bmp", "x/Shot.BMP" }
-        << "x/Shot.csv";
+        << "x/Shot.csv" << 3;
+    // Folders whose names tie with the two files' without regard to case may stand between
+    // them in the walk, whatever the listing's order.
+    QTest::newRow("suffixes that differ in case, folders between")
+        << QStringList { m_dir.filePath("tied") }
+        << QStringList { "tied/Shot.bmp", "tied/Shot.BMP" } << "Shot.csv" << 6;
 }
 
 void tst_KelvoExport::collidingNamesAreReportedAndNotWritten()
@@ -616,9 +623,14 @@ void tst_KelvoExport::collidingNamesAreReportedAndNotWritten()
     QFETCH(QStringList, inputs);
     QFETCH(QStringList, reported);
     QFETCH(QString, collidingOutput);
+    QFETCH(int, shots);
     QVERIFY(ShotWriter::write(m_dir.filePath("cased/x/Shot.bmp"), shotA()));
     QVERIFY(ShotWriter::write(m_dir.filePath("cased/x/Shot.BMP"), shotB()));
     QVERIFY(ShotWriter::write(m_dir.filePath("cased/x/Other.bmp"), shotC()));
+    QVERIFY(ShotWriter::write(m_dir.filePath("tied/Shot.bmp"), shotA()));
+    QVERIFY(ShotWriter::write(m_dir.filePath("tied/Shot.BMP"), shotB()));
+    for (const char* folder : { "Shot.Bmp", "Shot.bMp", "Shot.bmP", "SHOT.BMP" })
+        QVERIFY(ShotWriter::write(m_dir.filePath(QString("tied/%1/IR.bmp").arg(folder)), shotC()));
 
     const QString out = freshOutput();
     const Run result = run(QStringList { "--csv" } + inputs + QStringList { "-o", out });
@@ -626,8 +638,7 @@ void tst_KelvoExport::collidingNamesAreReportedAndNotWritten()
     for (const QString& path : reported)
         QVERIFY2(result.err.contains(path + ": its output name"), qPrintable(result.err));
     QVERIFY2(result.out.contains(" 2 failed"), qPrintable(result.out));
-    QVERIFY2(result.out.startsWith(QString("%1 shots:").arg(inputs.size() == 1 ? 3 : 2)),
-        qPrintable(result.out));
+    QVERIFY2(result.out.startsWith(QString("%1 shots:").arg(shots)), qPrintable(result.out));
     QVERIFY(!QFileInfo::exists(out + '/' + collidingOutput));
 }
 

@@ -9,9 +9,12 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
+
 #include <sys/stat.h>
 
 namespace {
+
 QString joined(const QString& folder, const QString& below)
 {
     return folder.endsWith('/') ? folder + below : folder + '/' + below;
@@ -124,22 +127,19 @@ private:
         m_plan.tasks = kept;
     }
 
-    // oneFolder: the tasks come from one walk, whose names are sorted without regard to case
-    // within each folder, so two names that differ only in the suffix's case are neighbours.
+    // oneFolder: the tasks come from one walk, which names each file once, so two of its names
+    // share an output name only when their suffixes differ in letter case. Equal names are
+    // not neighbours in the walk's order: a folder's files tie without regard to case, and a
+    // sub-folder's files stand between them.
     void dropCollisions(bool oneFolder)
     {
-        bool collide = false;
-        if (oneFolder) {
-            for (int i = 1; i < m_plan.tasks.size() && !collide; ++i)
-                collide = m_plan.tasks.at(i).outputName == m_plan.tasks.at(i - 1).outputName;
-        } else {
-            QSet<QString> names;
-            names.reserve(m_plan.tasks.size());
-            for (const ShotTask& task : qAsConst(m_plan.tasks))
-                names.insert(task.outputName);
-            collide = names.size() != m_plan.tasks.size();
-        }
-        if (!collide)
+        if (oneFolder && suffixesSpelledAlike())
+            return;
+        QSet<QString> names;
+        names.reserve(m_plan.tasks.size());
+        for (const ShotTask& task : qAsConst(m_plan.tasks))
+            names.insert(task.outputName);
+        if (names.size() == m_plan.tasks.size())
             return;
         QHash<QString, QVector<int>> byName;
         for (int i = 0; i < m_plan.tasks.size(); ++i)
@@ -165,6 +165,15 @@ private:
         }
         m_plan.collidingShots = m_plan.tasks.size() - kept.size();
         m_plan.tasks = kept;
+    }
+
+    bool suffixesSpelledAlike() const
+    {
+        if (m_plan.tasks.isEmpty())
+            return true;
+        const QStringRef first = m_plan.tasks.first().fileName.rightRef(kelvo::shotSuffix.size());
+        return std::all_of(m_plan.tasks.cbegin(), m_plan.tasks.cend(),
+            [&first](const ShotTask& task) { return task.fileName.endsWith(first); });
     }
 
     struct Canonical
