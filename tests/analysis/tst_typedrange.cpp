@@ -17,12 +17,16 @@ private slots:
 
 namespace {
 const QString celsius = QStringLiteral("\u2103");
+// How the levels stand for temperatures.
+constexpr int rising = 0;
+constexpr int falling = 1;
+constexpr int none = 2;
 }
 
 void tst_TypedRange::typedEnds_data()
 {
     QTest::addColumn<QString>("locale");
-    QTest::addColumn<bool>("calibrated"); // false: no level has a temperature
+    QTest::addColumn<int>("calibration"); // none: no level has a temperature
     QTest::addColumn<QString>("low");
     QTest::addColumn<QString>("high");
     QTest::addColumn<int>("minV"); // -1: refused
@@ -30,43 +34,46 @@ void tst_TypedRange::typedEnds_data()
     QTest::addColumn<QString>("hint"); // a part of it; empty for none
 
     // Level L stands for 20 + 15 L / 255 degrees: 24.0 is level 68, 32.0 level 204.
-    QTest::newRow("English") << "en_US" << true << "24.0" << "32" << 68 << 204 << "";
+    QTest::newRow("English") << "en_US" << rising << "24.0" << "32" << 68 << 204 << "";
     QTest::newRow("German comma, unit after")
-        << "de_DE" << true << "24,0" << QString(" 32,0 " + celsius) << 68 << 204 << "";
+        << "de_DE" << rising << "24,0" << QString(" 32,0 " + celsius) << 68 << 204 << "";
     QTest::newRow("unit typed with a degree sign")
-        << "en_US" << true << "24 \u00b0C" << "32.0\u00b0c" << 68 << 204 << "";
-    QTest::newRow("nearest level") << "en_US" << true << "24.02" << "31.96" << 68 << 203 << "";
+        << "en_US" << rising << "24 \u00b0C" << "32.0\u00b0c" << 68 << 204 << "";
+    // Level L stands for 35 - 15 L / 255 degrees: the low end lies on the higher level.
+    QTest::newRow("falling calibration")
+        << "en_US" << falling << "24.0" << "32" << 51 << 187 << "";
+    QTest::newRow("nearest level") << "en_US" << rising << "24.02" << "31.96" << 68 << 203 << "";
     QTest::newRow("within half a step of the ends, no note")
-        << "en_US" << true << "19.98" << "35.02" << 0 << 255 << "";
+        << "en_US" << rising << "19.98" << "35.02" << 0 << 255 << "";
     QTest::newRow("beyond the shot: narrowed, and said")
-        << "en_US" << true << "-5" << "100" << 0 << 255
+        << "en_US" << rising << "-5" << "100" << 0 << 255
         << QString("This shot's temperatures run from 20.0%1 to 35.0%1").arg(celsius);
     QTest::newRow("German window, dot refused, not read as 205")
-        << "de_DE" << true << "20.5" << "30" << -1 << -1
+        << "de_DE" << rising << "20.5" << "30" << -1 << -1
         << "\"20.5\" is not a temperature: type a number such as 36,6.";
     QTest::newRow("group separator refused")
-        << "en_US" << true << "1,000" << "30" << -1 << -1 << "\"1,000\" is not a temperature";
-    QTest::newRow("letters") << "en_US" << true << "24" << "warm" << -1 << -1
+        << "en_US" << rising << "1,000" << "30" << -1 << -1 << "\"1,000\" is not a temperature";
+    QTest::newRow("letters") << "en_US" << rising << "24" << "warm" << -1 << -1
                              << "\"warm\" is not a temperature";
-    QTest::newRow("empty") << "en_US" << true << "" << "30" << -1 << -1
+    QTest::newRow("empty") << "en_US" << rising << "" << "30" << -1 << -1
                            << "Type both ends of the range.";
-    QTest::newRow("low equals high") << "en_US" << true << "30" << "30.0" << -1 << -1
+    QTest::newRow("low equals high") << "en_US" << rising << "30" << "30.0" << -1 << -1
                                      << QString("The low end (30.0%1) must be below the high "
                                                 "end (30.0%1).")
                                             .arg(celsius);
     QTest::newRow("low above high, German")
-        << "de_DE" << true << "32,5" << "24" << -1 << -1
+        << "de_DE" << rising << "32,5" << "24" << -1 << -1
         << QString("The low end (32,5%1) must be below the high end (24,0%1).").arg(celsius);
-    QTest::newRow("both on one step") << "en_US" << true << "24.00" << "24.02" << -1 << -1
+    QTest::newRow("both on one step") << "en_US" << rising << "24.00" << "24.02" << -1 << -1
                                       << "fall on the same step of this shot (24.0";
-    QTest::newRow("no temperatures") << "en_US" << false << "24" << "32" << -1 << -1
+    QTest::newRow("no temperatures") << "en_US" << none << "24" << "32" << -1 << -1
                                      << "This shot holds no temperatures";
 }
 
 void tst_TypedRange::typedEnds()
 {
     QFETCH(QString, locale);
-    QFETCH(bool, calibrated);
+    QFETCH(int, calibration);
     QFETCH(QString, low);
     QFETCH(QString, high);
     QFETCH(int, minV);
@@ -75,7 +82,9 @@ void tst_TypedRange::typedEnds()
 
     std::array<double, 256> temperatures {};
     for (int level = 0; level < 256; ++level)
-        temperatures[size_t(level)] = calibrated ? 20.0 + 15.0 * level / 255.0 : qQNaN();
+        temperatures[size_t(level)] = calibration == rising ? 20.0 + 15.0 * level / 255.0
+            : calibration == falling                        ? 35.0 - 15.0 * level / 255.0
+                                                            : qQNaN();
     const TypedRange::Levels levels
         = TypedRange::fromTexts(low, high, temperatures, celsius, QLocale(locale));
     QCOMPARE(levels.ok, minV >= 0);

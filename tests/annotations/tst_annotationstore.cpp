@@ -22,6 +22,8 @@ private slots:
     void refused();
     void newerFormatIsKept();
     void emptyAnnotations();
+    void onlyChangesAreWritten_data();
+    void onlyChangesAreWritten();
     void fullDisk();
     void viewSettings_data();
     void viewSettings();
@@ -60,6 +62,8 @@ bool writeAll(const QString& path, const QByteArray& bytes)
 const QString key = AnnotationStore::keyOf("a shot");
 
 } // namespace
+
+Q_DECLARE_METATYPE(ShotAnnotations)
 
 void tst_AnnotationStore::keyAndFolder()
 {
@@ -112,6 +116,7 @@ void tst_AnnotationStore::refused_data()
     QTest::newRow("point of three") << edited("[5,7]", "[5,7,9]");
     QTest::newRow("radius 0") << edited("\"radius\":12", "\"radius\":0");
     QTest::newRow("range upside down") << edited("\"low\":12", "\"low\":220");
+    QTest::newRow("range empty") << edited("\"low\":12", "\"low\":200");
     QTest::newRow("remark not a text") << edited("\"remark\":\"", "\"remark\":[\"");
     QTest::newRow("larger than any annotation file") << QByteArray(5 * 1024 * 1024, ' ');
 }
@@ -170,6 +175,34 @@ void tst_AnnotationStore::emptyAnnotations()
     QCOMPARE(loaded.annotations.nameCounter, 5);
 }
 
+void tst_AnnotationStore::onlyChangesAreWritten_data()
+{
+    QTest::addColumn<ShotAnnotations>("next");
+    QTest::addColumn<bool>("written");
+    ShotAnnotations counted = sample();
+    ++counted.nameCounter;
+    ShotAnnotations remarked = sample();
+    remarked.remark += "!";
+    QTest::newRow("the same again") << sample() << false;
+    QTest::newRow("only the name counter") << counted << true;
+    QTest::newRow("only the remark") << remarked << true;
+}
+
+void tst_AnnotationStore::onlyChangesAreWritten()
+{
+    QFETCH(ShotAnnotations, next);
+    QFETCH(bool, written);
+    QTemporaryDir dir;
+    const AnnotationStore store(dir.path());
+    QString error;
+    QVERIFY2(store.save(key, sample(), "IR_0001.bmp", &error), qPrintable(error));
+    // Saved under another name: the file tells by its shot name whether it was written again.
+    QVERIFY2(store.save(key, next, "IR_0002.bmp", &error), qPrintable(error));
+    const QJsonObject root = QJsonDocument::fromJson(readAll(store.pathOf(key))).object();
+    QCOMPARE(root.value("shot").toString(), written ? "IR_0002.bmp" : "IR_0001.bmp");
+    QVERIFY(store.load(key).annotations == next);
+}
+
 void tst_AnnotationStore::fullDisk()
 {
     SmallDisk disk(256);
@@ -202,6 +235,8 @@ void tst_AnnotationStore::viewSettings_data()
                "low": 30.5, "high": -4, "colour": "#FF00aa"}})")
         << "rainbow" << 3 << 30.5 << "#ff00aa" << 2;
     QTest::newRow("nothing kept") << QByteArray("{}") << "" << -1 << 0.0 << "" << -1;
+    QTest::newRow("reference on the first shape")
+        << QByteArray(R"({"reference": 0})") << "" << -1 << 0.0 << "" << 0;
     QTest::newRow("isotherm off keeps no ends")
         << QByteArray(R"({"isotherm": {"mode": "off"}})") << "" << 0 << 0.0 << "" << -1;
     QTest::newRow("damaged values count as not kept")

@@ -15,6 +15,8 @@ class tst_ExportOptions : public QObject
 
 private slots:
     void initTestCase();
+    void moduleServesItsOwnBuildOnly_data();
+    void moduleServesItsOwnBuildOnly();
     void acceptedCommandLines_data();
     void acceptedCommandLines();
     void pictureOptions_data();
@@ -41,6 +43,29 @@ void tst_ExportOptions::initTestCase()
     QString error;
     m_pictures = m_module.pictures(&error);
     QVERIFY2(m_pictures, qPrintable(error));
+}
+
+void tst_ExportOptions::moduleServesItsOwnBuildOnly_data()
+{
+    QTest::addColumn<QByteArray>("build");
+    QTest::addColumn<bool>("served");
+    const QByteArray own = ExportPictures::build();
+    QTest::newRow("its own") << own << true;
+    QTest::newRow("an earlier version") << QByteArray("1.02/1") << false;
+    QTest::newRow("a later revision") << QByteArray(own + "0") << false;
+    QTest::newRow("none") << QByteArray() << false;
+}
+
+void tst_ExportOptions::moduleServesItsOwnBuildOnly()
+{
+    QFETCH(QByteArray, build);
+    QFETCH(bool, served);
+    QLibrary library(m_module.path());
+    QVERIFY2(library.load(), qPrintable(library.errorString()));
+    const auto entry
+        = reinterpret_cast<ExportPictures::Entry>(library.resolve(ExportPictures::entryName));
+    QVERIFY(entry);
+    QCOMPARE(entry(build.constData()) != nullptr, served);
 }
 
 ExportCommandLine::Result tst_ExportOptions::parse(const QStringList& arguments)

@@ -91,6 +91,9 @@ void tst_PictureAnalysis::spotsAgreeWithAScan_data()
     QTest::newRow("falling calibration: level 0 is hottest") << makePicture(
         7, 3, [](int x, int y) { return x * 30 + y; }, 350, 200);
     QTest::newRow("one pixel") << makePicture(1, 1, [](int, int) { return 77; });
+    // Every level the same temperature: ties between levels, not only within one.
+    QTest::newRow("flat calibration: the first pixel both") << makePicture(
+        6, 5, [](int x, int y) { return 100 - x - 6 * y; }, 250, 250);
 }
 
 void tst_PictureAnalysis::spotsAgreeWithAScan()

@@ -195,6 +195,9 @@ void tst_ViewTransform::paletteTables_data()
     QTest::newRow("black hot hottest") << "blackhot" << 255 << full << qRgb(0, 0, 0);
     QTest::newRow("rainbow coldest is blue") << "rainbow" << 0 << full << qRgb(0, 0, 255);
     QTest::newRow("rainbow hottest is red") << "rainbow" << 255 << full << qRgb(255, 0, 0);
+    // Eight bands, brightness 120 up to 255: the hottest is hue 320, saturation 162, value 255.
+    QTest::newRow("high contrast coldest") << "highcontrast" << 0 << full << qRgb(60, 0, 120);
+    QTest::newRow("high contrast hottest") << "highcontrast" << 255 << full << qRgb(255, 93, 201);
 }
 
 void tst_ViewTransform::paletteTables()
