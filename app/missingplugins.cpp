@@ -7,8 +7,8 @@
 namespace {
 // The class the window lays out for each interface, in binding order; empty for the interfaces
 // that bring no widget.
-const char* const widgetClasses[]
-    = { "", "", "", "", "", "QFrame", "QListWidget", "", "QTreeView", "QFrame", "QTableWidget" };
+const char* const widgetClasses[] = { "", "", "", "", "", "QFrame", "", "QListWidget", "",
+    "QTreeView", "QFrame", "", "QTableWidget" };
 }
 
 QStringList MissingPlugins::describe(const BoundPlugins& bound,

@@ -42,10 +42,10 @@ QStringList BoundPlugins::missing() const
 {
     // A widget interface whose object is not of the window's widget class counts as missing:
     // the window could not lay it out.
-    const bool present[]
-        = { serialDevice != nullptr, virtualPort != nullptr, dmm != nullptr, myDmm != nullptr,
-              shotStore != nullptr, viewer && viewerFrame, lister && listerWidget, uDisk != nullptr,
-              dirViewer && dirViewerWidget, plate && plateFrame, lister2 && lister2Widget };
+    const bool present[] = { serialDevice != nullptr, virtualPort != nullptr, dmm != nullptr,
+        myDmm != nullptr, shotStore != nullptr, viewer && viewerFrame, viewer2 != nullptr,
+        lister && listerWidget, uDisk != nullptr, dirViewer && dirViewerWidget, plate && plateFrame,
+        plate2 != nullptr, lister2 && lister2Widget };
     const QStringList ids = PluginBinder::interfaceIds();
     QStringList result;
     for (int i = 0; i < ids.size(); ++i) {
@@ -71,9 +71,10 @@ QStringList PluginBinder::interfaceIds()
 {
     return { QStringLiteral(SerialDeviceInf_iid), QStringLiteral(SerialRS232VirInf_iid),
         QStringLiteral(IDmm_iid), QStringLiteral(IMyDmm_iid), QStringLiteral(IShotStore_iid),
-        QStringLiteral(IImageViewer_iid), QStringLiteral(IImageLister_iid),
-        QStringLiteral(IUDisk_iid), QStringLiteral(IDirViewer_iid), QStringLiteral(IImagePlate_iid),
-        QStringLiteral(IImageLister2_iid) };
+        QStringLiteral(IImageViewer_iid), QStringLiteral(IImageViewer2_iid),
+        QStringLiteral(IImageLister_iid), QStringLiteral(IUDisk_iid),
+        QStringLiteral(IDirViewer_iid), QStringLiteral(IImagePlate_iid),
+        QStringLiteral(IImagePlate2_iid), QStringLiteral(IImageLister2_iid) };
 }
 
 BoundPlugins PluginBinder::bind(const QString& folder)
@@ -134,16 +135,24 @@ QStringList PluginBinder::bindInstance(QObject* instance, BoundPlugins& bound)
     take(answer<IDmm>(instance, IDmm_iid), bound.dmm, IDmm_iid);
     take(answer<IMyDmm>(instance, IMyDmm_iid), bound.myDmm, IMyDmm_iid);
     take(answer<IShotStore>(instance, IShotStore_iid), bound.shotStore, IShotStore_iid);
-    if (take(answer<IImageViewer>(instance, IImageViewer_iid), bound.viewer, IImageViewer_iid))
+    // A second contract works on the frame of the first, so it is taken from the same instance
+    // only, and a later first contract without one leaves it missing.
+    if (take(answer<IImageViewer>(instance, IImageViewer_iid), bound.viewer, IImageViewer_iid)) {
         bound.viewerFrame = widgetOf<QFrame>(bound.viewer->object());
+        bound.viewer2 = nullptr;
+        take(answer<IImageViewer2>(instance, IImageViewer2_iid), bound.viewer2, IImageViewer2_iid);
+    }
     if (take(answer<IImageLister>(instance, IImageLister_iid), bound.lister, IImageLister_iid))
         bound.listerWidget = widgetOf<QListWidget>(bound.lister->object());
     if (take(answer<IUDisk>(instance, IUDisk_iid), bound.uDisk, IUDisk_iid))
         bound.uDiskFilter = bound.uDisk->nativeFilter();
     if (take(answer<IDirViewer>(instance, IDirViewer_iid), bound.dirViewer, IDirViewer_iid))
         bound.dirViewerWidget = widgetOf<QTreeView>(bound.dirViewer->object());
-    if (take(answer<IImagePlate>(instance, IImagePlate_iid), bound.plate, IImagePlate_iid))
+    if (take(answer<IImagePlate>(instance, IImagePlate_iid), bound.plate, IImagePlate_iid)) {
         bound.plateFrame = widgetOf<QFrame>(bound.plate->object());
+        bound.plate2 = nullptr;
+        take(answer<IImagePlate2>(instance, IImagePlate2_iid), bound.plate2, IImagePlate2_iid);
+    }
     if (take(answer<IImageLister2>(instance, IImageLister2_iid), bound.lister2, IImageLister2_iid))
         bound.lister2Widget = widgetOf<QTableWidget>(bound.lister2->object());
     return supplied;

@@ -15,7 +15,9 @@ class IDmm;
 class IImageLister;
 class IImageLister2;
 class IImagePlate;
+class IImagePlate2;
 class IImageViewer;
+class IImageViewer2;
 class IMyDmm;
 class IShotStore;
 class IUDisk;
@@ -43,6 +45,9 @@ struct BoundPlugins
     QFrame* plateFrame = nullptr;
     IImageLister2* lister2 = nullptr;
     QTableWidget* lister2Widget = nullptr;
+    // The second contracts of the viewer and the plate, from the instance that gave the first.
+    IImageViewer2* viewer2 = nullptr;
+    IImagePlate2* plate2 = nullptr;
 
     // Every required interface is there, and each widget interface's object is of the class
     // the window lays out (QFrame, QListWidget, QTreeView, QFrame, QTableWidget).
@@ -51,7 +56,7 @@ struct BoundPlugins
     QStringList missing() const;
 };
 
-// Scans one folder for plug-ins and binds the eleven interfaces the window needs. Files are
+// Scans one folder for plug-ins and binds the thirteen interfaces the window needs. Files are
 // taken in name order ignoring case; only regular files with the platform's library suffix
 // (any case) are loaded. Loaded libraries stay loaded for the rest of the process.
 class PluginBinder
@@ -59,7 +64,7 @@ class PluginBinder
 public:
     enum class Outcome {
         Bound, // a plug-in that supplied at least one interface
-        NoInterface, // a plug-in that supplied none of the eleven
+        NoInterface, // a plug-in that supplied none of the thirteen
         NotAPlugin, // the library did not load or holds no Qt plug-in
         Skipped, // not a regular file with the library suffix
     };
@@ -77,7 +82,7 @@ public:
     static QString defaultFolder();
     static QString defaultFolder(const QString& appDir);
 
-    // The eleven identifiers in the order every plug-in is asked for them.
+    // The thirteen identifiers in the order every plug-in is asked for them.
     static QStringList interfaceIds();
 
     BoundPlugins bind(const QString& folder);

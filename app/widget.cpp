@@ -103,6 +103,7 @@ bool Widget::loadPlugins()
     m_myDmm = bound.myDmm;
     m_shotStore = bound.shotStore;
     m_viewer = bound.viewer;
+    m_viewer2 = bound.viewer2;
     m_viewerFrame = bound.viewerFrame;
     m_lister = bound.lister;
     m_listerWidget = bound.listerWidget;
@@ -111,6 +112,7 @@ bool Widget::loadPlugins()
     m_dirViewer = bound.dirViewer;
     m_dirViewerWidget = bound.dirViewerWidget;
     m_plate = bound.plate;
+    m_plate2 = bound.plate2;
     m_plateFrame = bound.plateFrame;
     m_lister2 = bound.lister2;
     m_lister2Widget = bound.lister2Widget;
@@ -121,7 +123,7 @@ void Widget::createMeasurementModel()
 {
     // The measurement table lives as long as the window.
     m_selModel = new SelModel(this);
-    m_session = new ShotSession({ m_viewer, m_viewerFrame, m_plate, m_plateFrame, m_selModel },
+    m_session = new ShotSession({ m_viewer, m_viewer2, m_plate, m_plate2, m_selModel },
         AnnotationStore::defaultFolder(), this);
     connect(m_session, &ShotSession::message, this,
         [this](const QString& text) { statusBar()->showMessage(text); });
@@ -129,7 +131,7 @@ void Widget::createMeasurementModel()
         [this](const QString& remark) { viewerPage()->editRemarks->setPlainText(remark); });
     connect(m_session, &ShotSession::shapesRestored, this,
         [this] { viewerPage()->tblImageSels->clearSelection(); });
-    m_view = new ViewMenuController(m_viewerFrame, m_plateFrame, this);
+    m_view = new ViewMenuController(m_viewerFrame, m_viewer2, m_plate2, this);
     connect(m_session, &ShotSession::paletteRestored, m_view, &ViewMenuController::applyPalette);
 
     // The drive watcher learns of drive changes through the application's native events.

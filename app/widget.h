@@ -306,6 +306,7 @@ private:
     IMyDmm* m_myDmm = nullptr;
     IShotStore* m_shotStore = nullptr;
     IImageViewer* m_viewer = nullptr;
+    IImageViewer2* m_viewer2 = nullptr;
     QFrame* m_viewerFrame = nullptr;
     IImageLister* m_lister = nullptr;
     QListWidget* m_listerWidget = nullptr;
@@ -314,6 +315,7 @@ private:
     IDirViewer* m_dirViewer = nullptr;
     QTreeView* m_dirViewerWidget = nullptr;
     IImagePlate* m_plate = nullptr;
+    IImagePlate2* m_plate2 = nullptr;
     QFrame* m_plateFrame = nullptr;
     IImageLister2* m_lister2 = nullptr;
     QTableWidget* m_lister2Widget = nullptr;

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QMetaType>
 #include <QObject>
+#include <QString>
 
 #include "thermalimagedata.h"
 
@@ -20,6 +21,16 @@ public:
     virtual bool load() = 0;                    // decodes once; true when the record is filled
 };
 
+// Answered by the object() of a shot file that can say why it did not load.
+class IImageFile2
+{
+public:
+    // Why the last load() failed, for the user; empty before a load and after one that worked.
+    virtual QString loadError() = 0;
+};
+
 #define IImageFile_iid "com.qv.IImageFile"
 Q_DECLARE_INTERFACE(IImageFile, IImageFile_iid)
 Q_DECLARE_METATYPE(IImageFile*)
+#define IImageFile2_iid "com.qv.IImageFile2"
+Q_DECLARE_INTERFACE(IImageFile2, IImageFile2_iid)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 
 #include "iimagefile.h"
 
@@ -13,5 +14,17 @@ public:
     virtual void setImageFile(IImageFile* file) = 0;    // null shows an empty plate
 };
 
+// The plate's second contract, answered by the same plug-in instance about the same frame.
+class IImagePlate2
+{
+public:
+    // Shows the range minV..maxV (levels, clamped and put in order), reported with rangeChanged
+    // when that changes the range.
+    virtual void showRange(int minV, int maxV) = 0;
+    virtual void setPaletteName(const QString& name) = 0;   // an unknown name is ignored
+};
+
 #define IImagePlate_iid "com.qv.IImagePlate"
 Q_DECLARE_INTERFACE(IImagePlate, IImagePlate_iid)
+#define IImagePlate2_iid "com.qv.IImagePlate2"
+Q_DECLARE_INTERFACE(IImagePlate2, IImagePlate2_iid)

@@ -2,6 +2,14 @@
 
 #include <QMetaObject>
 
+namespace {
+QString shapeName(QObject* shape)
+{
+    auto* named = shape ? qobject_cast<IMeasurementShape*>(shape) : nullptr;
+    return named ? named->record().name : QString();
+}
+}
+
 SelModel::SelModel(QObject* parent)
     : QAbstractTableModel(parent)
 {
@@ -35,7 +43,7 @@ QVariant SelModel::data(const QModelIndex& index, int role) const
     const SelItem& row = m_items.at(index.row());
     switch (index.column()) {
     case NameColumn:
-        return row.shape ? row.shape->property("name").toString() : QString();
+        return shapeName(row.shape);
     case TypeColumn:
         return kindName(row.shape);
     case HighColumn:
@@ -97,8 +105,8 @@ QVariant SelModel::headerData(int section, Qt::Orientation orientation, int role
 int SelModel::addShape(SelItem item)
 {
     ++m_nameCounter;
-    if (item.shape)
-        item.shape->setProperty("name", QStringLiteral("S%1").arg(m_nameCounter));
+    if (auto* shape = qobject_cast<IMeasurementShape*>(item.shape))
+        shape->setName(QStringLiteral("S%1").arg(m_nameCounter));
     const int row = m_items.size();
     beginInsertRows(QModelIndex(), row, row);
     m_items.append(item);

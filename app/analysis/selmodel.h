@@ -15,7 +15,8 @@ struct SelItem
 };
 
 // The measurement table: one row per shape with its name, kind and high, low and average
-// temperature, and while a reference shape is set the difference of each High to its High. A shape's name lives in its dynamic property "name", which addShape() sets.
+// temperature, and while a reference shape is set the difference of each High to its High. A
+// shape's name lives in the shape (IMeasurementShape), which addShape() names.
 class SelModel : public QAbstractTableModel
 {
     Q_OBJECT

@@ -27,6 +27,23 @@ bool KeptView::operator==(const KeptView& other) const
         && isothermColour == other.isothermColour && reference == other.reference;
 }
 
+std::optional<IsothermRecord> KeptView::isotherm() const
+{
+    if (isothermMode < IsothermOff || isothermMode > IsothermBetween)
+        return std::nullopt;
+    // An invalid colour leaves the viewer's own.
+    return IsothermRecord { IsothermRecord::Mode(isothermMode), isothermLowC, isothermHighC,
+        QColor::isValidColor(isothermColour) ? QColor(isothermColour) : QColor() };
+}
+
+void KeptView::setIsotherm(const IsothermRecord& isotherm)
+{
+    isothermMode = int(isotherm.mode);
+    isothermLowC = isotherm.lowC;
+    isothermHighC = isotherm.highC;
+    isothermColour = isotherm.colour.isValid() ? isotherm.colour.name() : QString();
+}
+
 KeptView KeptView::read(const QJsonObject& view)
 {
     KeptView kept;

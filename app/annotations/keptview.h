@@ -3,6 +3,10 @@
 #include <QJsonObject>
 #include <QString>
 
+#include <optional>
+
+#include "isothermrecord.h"
+
 // The settings of the view kept with a shot, in the "view" object of its annotations:
 //
 //     "view": { "palette": "iron",
@@ -32,6 +36,10 @@ struct KeptView
 
     bool operator==(const KeptView& other) const;
     bool operator!=(const KeptView& other) const { return !(*this == other); }
+
+    // The kept isotherm as the viewer takes it; nothing when none is kept.
+    std::optional<IsothermRecord> isotherm() const;
+    void setIsotherm(const IsothermRecord& isotherm);
 
     static KeptView read(const QJsonObject& view);
     // Sets the keys this version knows in view (removing those not kept) and leaves every

@@ -11,18 +11,21 @@ const char* const kindNames[] = { "Dot", "Line", "Rectangle", "Circle" };
 constexpr int coordinateLimit = 1 << 16;
 constexpr int shapeLimit = 10000;
 
-QString kindName(int kind)
+QString kindName(ShapeKind kind)
 {
-    return kind >= 1 && kind <= 4 ? QLatin1String(kindNames[kind - 1]) : QString();
+    const int number = int(kind);
+    return number >= 1 && number <= 4 ? QLatin1String(kindNames[number - 1]) : QString();
 }
 
-int kindOf(const QString& name)
+bool readKind(const QString& name, ShapeKind* kind)
 {
-    for (int kind = 1; kind <= 4; ++kind) {
-        if (name == QLatin1String(kindNames[kind - 1]))
-            return kind;
+    for (int number = 1; number <= 4; ++number) {
+        if (name == QLatin1String(kindNames[number - 1])) {
+            *kind = ShapeKind(number);
+            return true;
+        }
     }
-    return 0;
+    return false;
 }
 
 QJsonArray pointJson(QPoint p)
@@ -54,17 +57,17 @@ bool readPoint(const QJsonValue& value, QPoint* out)
     return true;
 }
 
-bool readShape(const QJsonValue& value, StoredShape* shape)
+bool readShape(const QJsonValue& value, ShapeRecord* shape)
 {
     const QJsonObject object = value.toObject();
-    shape->kind = kindOf(object.value(QLatin1String("kind")).toString());
-    if (!value.isObject() || shape->kind == 0 || !object.value(QLatin1String("name")).isString())
+    if (!value.isObject() || !readKind(object.value(QLatin1String("kind")).toString(), &shape->kind)
+        || !object.value(QLatin1String("name")).isString())
         return false;
     shape->name = object.value(QLatin1String("name")).toString();
     switch (shape->kind) {
-    case 1:
+    case ShapeKind::Dot:
         return readPoint(object.value(QLatin1String("at")), &shape->a);
-    case 4:
+    case ShapeKind::Circle:
         return readPoint(object.value(QLatin1String("centre")), &shape->a)
             && isWholeNumber(object.value(QLatin1String("radius")), 1, coordinateLimit,
                 &shape->radius);
@@ -74,15 +77,17 @@ bool readShape(const QJsonValue& value, StoredShape* shape)
     }
 }
 
-QJsonObject shapeJson(const StoredShape& shape)
+} // namespace
+
+QJsonObject ShotAnnotations::shapeJson(const ShapeRecord& shape)
 {
     QJsonObject object { { QStringLiteral("kind"), kindName(shape.kind) },
         { QStringLiteral("name"), shape.name } };
     switch (shape.kind) {
-    case 1:
+    case ShapeKind::Dot:
         object.insert(QStringLiteral("at"), pointJson(shape.a));
         break;
-    case 4:
+    case ShapeKind::Circle:
         object.insert(QStringLiteral("centre"), pointJson(shape.a));
         object.insert(QStringLiteral("radius"), shape.radius);
         break;
@@ -91,14 +96,6 @@ QJsonObject shapeJson(const StoredShape& shape)
         object.insert(QStringLiteral("b"), pointJson(shape.b));
     }
     return object;
-}
-
-} // namespace
-
-bool StoredShape::operator==(const StoredShape& other) const
-{
-    return kind == other.kind && a == other.a && b == other.b && radius == other.radius
-        && name == other.name;
 }
 
 bool ShotAnnotations::isEmpty() const
@@ -116,7 +113,7 @@ bool ShotAnnotations::operator==(const ShotAnnotations& other) const
 QByteArray ShotAnnotations::toJson(const QString& shotName) const
 {
     QJsonArray shapeArray;
-    for (const StoredShape& shape : shapes) {
+    for (const ShapeRecord& shape : shapes) {
         if (!kindName(shape.kind).isEmpty())
             shapeArray.append(shapeJson(shape));
     }
@@ -171,7 +168,7 @@ ShotAnnotations::Read ShotAnnotations::fromJson(
     if (!shapes.isArray() || shapes.toArray().size() > shapeLimit)
         return damaged(QStringLiteral("no list of shapes"));
     for (const QJsonValue& value : shapes.toArray()) {
-        StoredShape shape;
+        ShapeRecord shape;
         if (!readShape(value, &shape))
             return damaged(QStringLiteral("shape %1 is not valid").arg(read.shapes.size() + 1));
         read.shapes.append(shape);

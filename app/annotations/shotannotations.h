@@ -6,22 +6,7 @@
 #include <QString>
 #include <QVector>
 
-// One measurement shape as it is kept: its kind (the drawing tool's number: 1 Dot, 2 Line,
-// 3 Rectangle, 4 Circle), where it lies in picture pixels and its name.
-//   Dot        a is its pixel
-//   Line       a and b are its ends
-//   Rectangle  a and b are opposite corners
-//   Circle     a is the centre, radius its radius
-struct StoredShape
-{
-    int kind = 1;
-    QPoint a;
-    QPoint b;
-    int radius = 0;
-    QString name;
-
-    bool operator==(const StoredShape& other) const;
-};
+#include "shaperecord.h"
 
 // What the user added to one shot: the shapes, the remark, the display range and the settings
 // of the view that belong to the shot. Kept as a small JSON document:
@@ -40,7 +25,7 @@ struct ShotAnnotations
 {
     static constexpr int formatVersion = 1;
 
-    QVector<StoredShape> shapes;
+    QVector<ShapeRecord> shapes;
     // The number the last shape name was made from, so names continue after it.
     int nameCounter = 0;
     QString remark;
@@ -51,6 +36,9 @@ struct ShotAnnotations
     // Nothing the user added: no shapes, no remark, the whole range, no view settings.
     bool isEmpty() const;
     bool operator==(const ShotAnnotations& other) const;
+
+    // One shape as the document holds it.
+    static QJsonObject shapeJson(const ShapeRecord& shape);
 
     // The document; shotName is written for people who look into the folder.
     QByteArray toJson(const QString& shotName) const;

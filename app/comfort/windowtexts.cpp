@@ -49,8 +49,8 @@ QString WindowTexts::loadFailure(IImageFile* file, const QLocale& locale)
         return QString();
     const QFileInfo info = file->fileInfo();
     const QString name = info.fileName();
-    const QString reason
-        = file->object() ? file->object()->property("loadError").toString() : QString();
+    auto* described = file->object() ? qobject_cast<IImageFile2*>(file->object()) : nullptr;
+    const QString reason = described ? described->loadError() : QString();
     if (!reason.isEmpty())
         return tr("%1 did not open: %2").arg(name, reason);
 

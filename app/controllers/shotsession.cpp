@@ -9,35 +9,13 @@
 #include "iimageviewer.h"
 
 #include <QCoreApplication>
-#include <QVariant>
-
-namespace {
-
-StoredShape storedShape(const QVariantMap& record)
-{
-    StoredShape shape;
-    shape.kind = record.value(QStringLiteral("kind")).toInt();
-    shape.a = record.value(QStringLiteral("a")).toPoint();
-    shape.b = record.value(QStringLiteral("b")).toPoint();
-    shape.radius = record.value(QStringLiteral("radius")).toInt();
-    shape.name = record.value(QStringLiteral("name")).toString();
-    return shape;
-}
-
-QVariantMap shapeRecord(const StoredShape& shape)
-{
-    return { { QStringLiteral("kind"), shape.kind }, { QStringLiteral("a"), shape.a },
-        { QStringLiteral("b"), shape.b }, { QStringLiteral("radius"), shape.radius } };
-}
-
-} // namespace
 
 ShotSession::ShotSession(const Parts& parts, const QString& annotationFolder, QObject* parent)
     : QObject(parent)
     , m_viewer(parts.viewer)
-    , m_viewerFrame(parts.viewerFrame)
+    , m_viewer2(parts.viewer2)
     , m_plate(parts.plate)
-    , m_plateFrame(parts.plateFrame)
+    , m_plate2(parts.plate2)
     , m_measurements(parts.measurements)
     , m_annotationStore(annotationFolder)
 {
@@ -47,9 +25,8 @@ void ShotSession::setRangeEditor(RangeEditor* editor)
 {
     m_rangeEditor = editor;
     // The plate reports the range back, which the viewer, the fields and the session follow.
-    connect(m_rangeEditor, &RangeEditor::rangeTyped, this, [this](int minV, int maxV) {
-        QMetaObject::invokeMethod(m_plateFrame, "showRange", Q_ARG(int, minV), Q_ARG(int, maxV));
-    });
+    connect(m_rangeEditor, &RangeEditor::rangeTyped, this,
+        [this](int minV, int maxV) { m_plate2->showRange(minV, maxV); });
 }
 
 void ShotSession::open(IImageFile* file)
@@ -95,11 +72,7 @@ bool ShotSession::save()
 ShotAnnotations ShotSession::shownAnnotations() const
 {
     ShotAnnotations annotations;
-    QVariantList records;
-    // A viewer that cannot hand out its shapes keeps none.
-    QMetaObject::invokeMethod(m_viewerFrame, "shapeRecords", Q_RETURN_ARG(QVariantList, records));
-    for (const QVariant& record : qAsConst(records))
-        annotations.shapes.append(storedShape(record.toMap()));
+    annotations.shapes = m_viewer2->shapeRecords();
     annotations.nameCounter = m_measurements->nameCounter();
     annotations.remark = m_remark;
     // The shot's own range: a kept range shown over it belongs to no shot.
@@ -117,18 +90,8 @@ ShotAnnotations ShotSession::shownAnnotations() const
 KeptView ShotSession::shownView() const
 {
     KeptView view;
-    view.palette = m_viewerFrame->property("paletteName").toString();
-    QVariantMap isotherm;
-    if (QMetaObject::invokeMethod(
-            m_viewerFrame, "isothermRecord", Q_RETURN_ARG(QVariantMap, isotherm))
-        && !isotherm.isEmpty()) {
-        view.isothermMode = isotherm.value(QStringLiteral("mode")).toInt();
-        view.isothermLowC = isotherm.value(QStringLiteral("lowC")).toDouble();
-        view.isothermHighC = isotherm.value(QStringLiteral("highC")).toDouble();
-        const QColor colour = isotherm.value(QStringLiteral("colour")).value<QColor>();
-        if (colour.isValid())
-            view.isothermColour = colour.name();
-    }
+    view.palette = m_viewer2->paletteName();
+    view.setIsotherm(m_viewer2->isothermRecord());
     view.reference = m_viewer->shapes().indexOf(const_cast<QObject*>(m_measurements->reference()));
     return view;
 }
@@ -138,14 +101,8 @@ void ShotSession::restoreView(const KeptView& view, const QList<QObject*>& shape
     // As if chosen in the settings: the viewer, the plate and the palette box follow.
     if (!view.palette.isEmpty())
         emit paletteRestored(view.palette);
-    if (view.isothermMode != KeptView::NoIsotherm) {
-        QVariantMap isotherm { { QStringLiteral("mode"), view.isothermMode },
-            { QStringLiteral("lowC"), view.isothermLowC },
-            { QStringLiteral("highC"), view.isothermHighC } };
-        if (QColor::isValidColor(view.isothermColour))
-            isotherm.insert(QStringLiteral("colour"), QColor(view.isothermColour));
-        QMetaObject::invokeMethod(m_viewerFrame, "setIsothermRecord", Q_ARG(QVariantMap, isotherm));
-    }
+    if (const std::optional<IsothermRecord> isotherm = view.isotherm())
+        m_viewer2->setIsothermRecord(*isotherm);
     if (view.reference >= 0 && view.reference < shapeOfRecord.size())
         m_measurements->setReference(shapeOfRecord.at(view.reference));
 }
@@ -193,23 +150,11 @@ void ShotSession::restore(IImageFile* file)
 void ShotSession::restoreShapes(const ShotAnnotations& kept)
 {
     // The plate reports the range back, which the viewer and the session follow.
-    QMetaObject::invokeMethod(
-        m_plateFrame, "showRange", Q_ARG(int, kept.rangeMin), Q_ARG(int, kept.rangeMax));
-    int skipped = 0;
+    m_plate2->showRange(kept.rangeMin, kept.rangeMax);
     QList<QObject*> shapeOfRecord; // null for a kept shape left out
-    for (const StoredShape& shape : kept.shapes) {
-        bool added = false;
-        QMetaObject::invokeMethod(m_viewerFrame, "addShapeRecord", Q_RETURN_ARG(bool, added),
-            Q_ARG(QVariantMap, shapeRecord(shape)));
-        const QList<QObject*> shapes = m_viewer->shapes();
-        if (added && !shapes.isEmpty()) {
-            shapes.last()->setProperty("name", shape.name);
-            shapeOfRecord.append(shapes.last());
-        } else {
-            ++skipped;
-            shapeOfRecord.append(nullptr);
-        }
-    }
+    for (const ShapeRecord& shape : kept.shapes)
+        shapeOfRecord.append(m_viewer2->addShapeRecord(shape));
+    const int skipped = shapeOfRecord.count(nullptr);
     m_measurements->setNameCounter(kept.nameCounter);
     restoreView(KeptView::read(kept.view), shapeOfRecord);
     m_measurements->refresh();
@@ -227,10 +172,8 @@ void ShotSession::applyKeptRange()
     if (!m_rangeEditor)
         return;
     const TypedRange::Levels kept = m_rangeEditor->keptLevels();
-    if (kept.ok) {
-        QMetaObject::invokeMethod(
-            m_plateFrame, "showRange", Q_ARG(int, kept.minV), Q_ARG(int, kept.maxV));
-    }
+    if (kept.ok)
+        m_plate2->showRange(kept.minV, kept.maxV);
 }
 
 ReportInput ShotSession::reportInput(const QString& language) const
@@ -240,21 +183,12 @@ ReportInput ShotSession::reportInput(const QString& language) const
     input.language = language;
     // The bar in the palette the picture is shown in and the isotherm's band, as the viewer
     // tells them; the isotherm's pixels are in the picture already.
-    QVariantList table;
-    QMetaObject::invokeMethod(m_viewerFrame, "paletteTable", Q_RETURN_ARG(QVariantList, table));
-    QVector<QRgb> shownPalette;
-    for (const QVariant& colour : qAsConst(table))
-        shownPalette.append(QRgb(colour.toUInt()));
-    QVariantMap isotherm;
-    QMetaObject::invokeMethod(m_viewerFrame, "isothermRecord", Q_RETURN_ARG(QVariantMap, isotherm));
+    const IsothermBand shownBand = m_viewer2->isothermBand();
     std::optional<ReportScaleBand> band;
-    if (isotherm.contains(QStringLiteral("bandFrom"))) {
-        band = ReportScaleBand { isotherm.value(QStringLiteral("bandFrom")).toDouble(),
-            isotherm.value(QStringLiteral("bandTo")).toDouble(),
-            isotherm.value(QStringLiteral("colour")).value<QColor>() };
-    }
-    input.scale = shownColourScale(
-        *m_currentFile->data(), m_rangeMin, m_rangeMax, input.unit, m_locale, shownPalette, band);
+    if (shownBand.found)
+        band = ReportScaleBand { shownBand.from, shownBand.to, m_viewer2->isothermRecord().colour };
+    input.scale = shownColourScale(*m_currentFile->data(), m_rangeMin, m_rangeMax, input.unit,
+        m_locale, m_viewer2->paletteTable(), band);
     return input;
 }
 

@@ -13,7 +13,9 @@
 
 class IImageFile;
 class IImagePlate;
+class IImagePlate2;
 class IImageViewer;
+class IImageViewer2;
 class RangeEditor;
 class SelModel;
 
@@ -30,9 +32,9 @@ public:
     struct Parts
     {
         IImageViewer* viewer = nullptr;
-        QObject* viewerFrame = nullptr;
+        IImageViewer2* viewer2 = nullptr;
         IImagePlate* plate = nullptr;
-        QObject* plateFrame = nullptr;
+        IImagePlate2* plate2 = nullptr;
         SelModel* measurements = nullptr;
     };
 
@@ -93,9 +95,9 @@ private:
     void applyKeptRange();
 
     IImageViewer* const m_viewer;
-    QObject* const m_viewerFrame;
+    IImageViewer2* const m_viewer2;
     IImagePlate* const m_plate;
-    QObject* const m_plateFrame;
+    IImagePlate2* const m_plate2;
     SelModel* const m_measurements;
     QPointer<RangeEditor> m_rangeEditor;
     AnnotationStore m_annotationStore;

@@ -3,6 +3,9 @@
 #include "flowrow.h"
 #include "rangeeditor.h"
 
+#include "iimageplate.h"
+#include "iimageviewer.h"
+
 #include <QAction>
 #include <QActionGroup>
 #include <QComboBox>
@@ -32,13 +35,15 @@ QAction* newMenuAction(QMenu* menu, const QString& text, const QKeySequence& sho
 
 } // namespace
 
-ViewMenuController::ViewMenuController(QWidget* viewerFrame, QObject* plateFrame, QWidget* window)
+ViewMenuController::ViewMenuController(
+    QWidget* viewerFrame, IImageViewer2* viewer, IImagePlate2* plate, QWidget* window)
     : QObject(window)
     , m_viewerFrame(viewerFrame)
-    , m_plateFrame(plateFrame)
+    , m_viewer(viewer)
+    , m_plate(plate)
     , m_window(window)
     // The viewer's own palette until the options name another.
-    , m_paletteName(viewerFrame->property("paletteName").toString())
+    , m_paletteName(viewer->paletteName())
 {
 }
 
@@ -59,12 +64,11 @@ QString ViewMenuController::paletteTitle(const QString& name)
 
 void ViewMenuController::applyPalette(const QString& name)
 {
-    const QStringList names = m_viewerFrame->property("paletteNames").toStringList();
-    if (!names.contains(name))
+    if (!m_viewer->paletteNames().contains(name))
         return;
     m_paletteName = name;
-    m_viewerFrame->setProperty("paletteName", name);
-    m_plateFrame->setProperty("paletteName", name);
+    m_viewer->setPaletteName(name);
+    m_plate->setPaletteName(name);
     // The menu and the box come with the Viewer tab, from m_paletteName.
     if (m_paletteGroup) {
         for (QAction* action : m_paletteGroup->actions())
@@ -80,27 +84,24 @@ void ViewMenuController::setUp(
     m_viewerLayout = viewerLayout;
     m_menu = new QMenu(m_window);
     m_menu->setObjectName(QStringLiteral("viewMenu"));
-    const QStringList names = m_viewerFrame->property("paletteNames").toStringList();
+    const QStringList names = m_viewer->paletteNames();
     setUpPalettes(names);
 
     QAction* grid = newMenuAction(m_menu, QCoreApplication::translate("Widget", "Pixel grid"));
     grid->setObjectName(QStringLiteral("actPixelGrid"));
     grid->setCheckable(true);
-    connect(grid, &QAction::toggled, this,
-        [this](bool on) { m_viewerFrame->setProperty("pixelGrid", on); });
+    connect(grid, &QAction::toggled, this, [this](bool on) { m_viewer->setPixelGrid(on); });
 
     m_spots = newMenuAction(m_menu, QCoreApplication::translate("Widget", "Hot and cold spots"));
     m_spots->setObjectName(QStringLiteral("actSpots"));
     m_spots->setCheckable(true);
-    connect(m_spots, &QAction::toggled, this,
-        [this](bool on) { m_viewerFrame->setProperty("showSpots", on); });
+    connect(m_spots, &QAction::toggled, this, [this](bool on) { m_viewer->setShowSpots(on); });
 
     // The viewer's panel of profile, histogram and isotherm, under the picture when wanted.
     // Made when first asked for: its charts would cost every start-up a good part of its time.
     m_analysis = newMenuAction(m_menu, QCoreApplication::translate("Widget", "Analysis tools"));
     m_analysis->setObjectName(QStringLiteral("actAnalysis"));
     m_analysis->setCheckable(true);
-    m_analysis->setEnabled(m_viewerFrame->metaObject()->indexOfMethod("analysisPanel()") >= 0);
     connect(m_analysis, &QAction::toggled, this, [this](bool on) {
         if (QWidget* panel = analysisPanel(on))
             panel->setVisible(on);
@@ -141,23 +142,22 @@ void ViewMenuController::setUpZoom()
         const char* objectName;
         QString text;
         QKeySequence shortcut;
-        const char* method;
+        void (IImageViewer2::*zoom)();
     } zoomActions[] = {
         { "actZoomIn", QCoreApplication::translate("Widget", "Zoom in"),
-            QKeySequence(Qt::CTRL + Qt::Key_Plus), "zoomIn" },
+            QKeySequence(Qt::CTRL + Qt::Key_Plus), &IImageViewer2::zoomIn },
         { "actZoomOut", QCoreApplication::translate("Widget", "Zoom out"),
-            QKeySequence(Qt::CTRL + Qt::Key_Minus), "zoomOut" },
+            QKeySequence(Qt::CTRL + Qt::Key_Minus), &IImageViewer2::zoomOut },
         { "actZoomFit", QCoreApplication::translate("Widget", "Fit to window"),
-            QKeySequence(Qt::CTRL + Qt::Key_0), "zoomToFit" },
+            QKeySequence(Qt::CTRL + Qt::Key_0), &IImageViewer2::zoomToFit },
         { "actZoomOne", QCoreApplication::translate("Widget", "Actual pixels"),
-            QKeySequence(Qt::CTRL + Qt::Key_1), "zoomOneToOne" },
+            QKeySequence(Qt::CTRL + Qt::Key_1), &IImageViewer2::zoomOneToOne },
     };
     for (const auto& entry : zoomActions) {
         QAction* action = newMenuAction(m_menu, entry.text, entry.shortcut);
         action->setObjectName(QLatin1String(entry.objectName));
-        const QByteArray method(entry.method);
-        connect(action, &QAction::triggered, this,
-            [this, method] { QMetaObject::invokeMethod(m_viewerFrame, method.constData()); });
+        const auto zoom = entry.zoom;
+        connect(action, &QAction::triggered, this, [this, zoom] { (m_viewer->*zoom)(); });
         // Shortcuts work while the menu is closed, as long as the viewer is shown.
         m_viewerFrame->addAction(action);
     }
@@ -212,8 +212,7 @@ QWidget* ViewMenuController::analysisPanel(bool create)
 {
     if (m_analysisPanel || !create)
         return m_analysisPanel;
-    QWidget* panel = nullptr;
-    QMetaObject::invokeMethod(m_viewerFrame, "analysisPanel", Q_RETURN_ARG(QWidget*, panel));
+    QWidget* panel = m_viewer->analysisPanel();
     if (!panel)
         return nullptr;
     // Under the picture on a splitter, so the user shares the height out; hidden, the splitter

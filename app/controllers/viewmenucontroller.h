@@ -4,6 +4,8 @@
 #include <QPointer>
 #include <QString>
 
+class IImagePlate2;
+class IImageViewer2;
 class QAction;
 class QActionGroup;
 class QComboBox;
@@ -15,16 +17,16 @@ class RangeEditor;
 
 // The viewer's View menu (the picture's context menu) and the settings beside the picture:
 // the palette of the viewer and the plate, the pixel grid, hot and cold spots, the analysis
-// panel, zoom, and the typed display range. The viewer and the plate offer these as Qt
-// properties and invokable methods of their frames, so their plug-in contracts stay as they
-// are; a plug-in without them leaves the menu's entries without effect.
+// panel, zoom, and the typed display range, through the second contracts of the viewer and the
+// plate.
 class ViewMenuController : public QObject
 {
     Q_OBJECT
 
 public:
     // window: the parent of the menu and of the widgets it adds to the viewer page.
-    ViewMenuController(QWidget* viewerFrame, QObject* plateFrame, QWidget* window);
+    ViewMenuController(
+        QWidget* viewerFrame, IImageViewer2* viewer, IImagePlate2* plate, QWidget* window);
 
     // The palette the viewer and the plate show shots in (a viewer palette name).
     QString paletteName() const { return m_paletteName; }
@@ -49,7 +51,8 @@ private:
     QWidget* analysisPanel(bool create);
 
     QWidget* const m_viewerFrame;
-    QObject* const m_plateFrame;
+    IImageViewer2* const m_viewer;
+    IImagePlate2* const m_plate;
     QWidget* const m_window;
     QGridLayout* m_viewerLayout = nullptr;
     QString m_paletteName;

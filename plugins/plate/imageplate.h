@@ -34,7 +34,7 @@ public:
     void resetRange();
     // Shows the range minV..maxV (levels, clamped and put in order), reported with rangeChanged
     // when that changes the range: the program restores a shot's kept range with it.
-    Q_INVOKABLE void showRange(int minV, int maxV);
+    void showRange(int minV, int maxV);
 
     // The temperatures of the range's ends in the display unit, as labelled; empty without a
     // file.

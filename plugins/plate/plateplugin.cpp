@@ -33,3 +33,13 @@ void PlatePlugin::setImageFile(IImageFile* file)
 {
     plate()->setImageFile(file);
 }
+
+void PlatePlugin::showRange(int minV, int maxV)
+{
+    plate()->showRange(minV, maxV);
+}
+
+void PlatePlugin::setPaletteName(const QString& name)
+{
+    plate()->setPaletteName(name);
+}

@@ -8,19 +8,22 @@
 
 class ImagePlate;
 
-// The palette plate plug-in's root instance. It answers IImagePlate and hands out the plate
-// frame, made on first use so the plug-in can be loaded and cast before any widget may exist.
-class PlatePlugin : public QObject, public IImagePlate
+// The palette plate plug-in's root instance. It answers IImagePlate and IImagePlate2 and hands
+// out the plate frame, made on first use so the plug-in can be loaded and cast before any widget
+// may exist.
+class PlatePlugin : public QObject, public IImagePlate, public IImagePlate2
 {
     Q_OBJECT
     Q_PLUGIN_METADATA(IID "com.qv.ImagePlate" FILE "plate.json")
-    Q_INTERFACES(IImagePlate)
+    Q_INTERFACES(IImagePlate IImagePlate2)
 public:
     explicit PlatePlugin(QObject* parent = nullptr);
     ~PlatePlugin() override;
 
     QObject* object() override;
     void setImageFile(IImageFile* file) override;
+    void showRange(int minV, int maxV) override;
+    void setPaletteName(const QString& name) override;
 
 private:
     ImagePlate* plate();

@@ -6,7 +6,6 @@
 #include "temperatureunit.h"
 
 #include <QFile>
-#include <QVariant>
 
 namespace {
 // A private copy: QFileInfo fills its caches inside data shared by its copies, so the copy
@@ -86,9 +85,9 @@ bool ImageFile::load()
     int length = 0;
     qint64 created = 0;
     QString reason;
-    // A refusal leaves its reason on the object ("loadError"), for the program to show.
+    // A refusal keeps its reason (loadError()), for the program to show.
     if (!ShotParts::readFile(QFile::encodeName(m_path), &bytes, &length, &created, &reason)) {
-        setProperty("loadError", reason);
+        m_loadError = reason;
         return false;
     }
     bytes.truncate(length);
@@ -99,10 +98,10 @@ bool ImageFile::load()
         const ShotFault fault = length > bytes.size()
             ? ShotFault::WrongLength
             : ShotParts::parse(reinterpret_cast<const uchar*>(bytes.constData()), length, &facts);
-        setProperty("loadError", ShotParts::faultText(fault, facts));
+        m_loadError = ShotParts::faultText(fault, facts);
         return false;
     }
-    setProperty("loadError", QVariant());
+    m_loadError.clear();
     if (m_unit == -1)
         m_unit = m_data->unitFlag;
     m_data->unitText = kelvo::unitText(m_unit);

@@ -8,10 +8,10 @@
 
 // One shot on the card. It checks at construction that the file exists and has the suffix
 // "bmp", and decodes it on its first successful load(); the record lives as long as the object.
-class ImageFile : public QObject, public IImageFile
+class ImageFile : public QObject, public IImageFile, public IImageFile2
 {
     Q_OBJECT
-    Q_INTERFACES(IImageFile)
+    Q_INTERFACES(IImageFile IImageFile2)
 
 public:
     explicit ImageFile(const QFileInfo& fileInfo, QObject* parent = nullptr);
@@ -27,6 +27,7 @@ public:
     int unit() override;
     void setUnit(int unit) override;
     bool load() override;
+    QString loadError() override { return m_loadError; }
 
     // The file is a shot candidate: it exists and its suffix is "bmp" in any letter case.
     static bool isShotFile(const QFileInfo& freshInfo);
@@ -42,5 +43,6 @@ private:
     ThermalImageData* m_data = nullptr;
     int m_unit = -1;
     bool m_loaded = false;
+    QString m_loadError;
     QString m_path; // absolute path, kept apart so m_fileInfo is only ever copied
 };

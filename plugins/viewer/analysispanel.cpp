@@ -317,8 +317,8 @@ void AnalysisPanel::followIsotherm()
 {
     // The isotherm may be set from outside the panel (a shot's kept settings): the controls
     // show it, without applying it once more. Typed ends of an isotherm that is off stay.
-    const QVariantMap record = m_viewer->isothermRecord();
-    const int mode = record.value(QStringLiteral("mode")).toInt();
+    const IsothermRecord record = m_viewer->isothermRecord();
+    const int mode = int(record.mode);
     const int index = m_isothermMode->findData(mode);
     if (index >= 0 && index != m_isothermMode->currentIndex()) {
         QSignalBlocker blocker(m_isothermMode);
@@ -332,8 +332,8 @@ void AnalysisPanel::followIsotherm()
     };
     QSignalBlocker lowBlocker(m_isothermLow);
     QSignalBlocker highBlocker(m_isothermHigh);
-    m_isothermLow->setValue(shown(record.value(QStringLiteral("lowC")).toDouble()));
-    m_isothermHigh->setValue(shown(record.value(QStringLiteral("highC")).toDouble()));
+    m_isothermLow->setValue(shown(record.lowC));
+    m_isothermHigh->setValue(shown(record.highC));
 }
 
 void AnalysisPanel::refreshProfile()

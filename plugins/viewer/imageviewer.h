@@ -85,38 +85,37 @@ public:
 
     double zoom() const;
     bool zoomFitted() const { return m_zoom.isFit(); }
-    Q_INVOKABLE void zoomIn();
-    Q_INVOKABLE void zoomOut();
-    Q_INVOKABLE void zoomToFit();
+    void zoomIn();
+    void zoomOut();
+    void zoomToFit();
     // One picture pixel per (logical) screen pixel.
-    Q_INVOKABLE void zoomOneToOne();
+    void zoomOneToOne();
     // Exactly zoom view pixels per picture pixel about the middle of the view.
-    Q_INVOKABLE void zoomTo(double zoom);
+    void zoomTo(double zoom);
 
     // The shapes of the shown shot as plain records, in drawing order, so the program can keep
-    // them with the shot: maps of "kind" (the tool number), "a", "b" (picture pixels), "radius"
-    // and "name" (the shape's name property).
-    Q_INVOKABLE QVariantList shapeRecords() const;
-    // Adds a shape from such a record as if it had been drawn (reported with shapeParamUpdate)
-    // and leaves it unselected. False, and nothing added, for an unknown kind or a shape that
-    // does not lie wholly on the shown picture.
-    Q_INVOKABLE bool addShapeRecord(const QVariantMap& record);
-    // The shown palette's 256 colours (QRgb), the coldest first; empty without a shot.
-    Q_INVOKABLE QVariantList paletteTable() const;
-    // The isotherm as plain values, so the program can keep it with a shot and mark it on the
-    // report's colour scale: "mode" (an Isotherm::Mode number), "lowC" and "highC" (the typed
-    // ends in Celsius), "colour" (a QColor) and, while it holds levels of the shown shot,
-    // "bandFrom" and "bandTo" (where it lies on the scale of the range, see ScaleBand).
-    Q_INVOKABLE QVariantMap isothermRecord() const;
-    // Sets the isotherm from such a record (mode, lowC, highC and, when valid, colour), as if
-    // typed in the analysis panel; an unknown mode is ignored.
-    Q_INVOKABLE void setIsothermRecord(const QVariantMap& record);
+    // them with the shot.
+    QVector<ShapeRecord> shapeRecords() const;
+    // Adds a shape from such a record as if it had been drawn (reported with shapeParamUpdate),
+    // then gives it the record's name and leaves it unselected. Null, and nothing added, without
+    // a shot or for a shape that does not lie wholly on the shown picture.
+    MeasurementShape* addShapeRecord(const ShapeRecord& record);
+    // The shown palette's 256 colours, the coldest first; empty without a shot.
+    QVector<QRgb> paletteTable() const;
+    // The isotherm as typed, in Celsius, so the program can keep it with a shot.
+    IsothermRecord isothermRecord() const;
+    // Sets the isotherm from such a record as if typed in the analysis panel; an unknown mode is
+    // ignored, an invalid colour keeps the one shown.
+    void setIsothermRecord(const IsothermRecord& record);
+    // Where the isotherm lies on the scale of the range while it holds levels of the shown shot,
+    // so the report can mark it on its colour scale (see ScaleBand).
+    IsothermBand isothermBand() const;
     bool showSpots() const { return m_showSpots; }
     void setShowSpots(bool on);
 
     // The panel of profile, histogram and isotherm, made on the first call and handed out
     // without a parent for the program to place; it follows this viewer.
-    Q_INVOKABLE QWidget* analysisPanel();
+    QWidget* analysisPanel();
 
     // What the analysis tools read, in the display unit. All empty without a shot, and
     // without temperatures to read (temperaturesUsable() false).

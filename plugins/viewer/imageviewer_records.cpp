@@ -1,4 +1,4 @@
-// The viewer's shapes and palette as plain values, for the program to keep a shot's
+// The viewer's shapes, palette and isotherm as plain values, for the program to keep a shot's
 // measurements and to print the colour scale of what is shown.
 
 #include "imageviewer.h"
@@ -8,70 +8,58 @@
 #include "scaleband.h"
 #include "temperatureunit.h"
 
-QVariantList ImageViewer::shapeRecords() const
+QVector<ShapeRecord> ImageViewer::shapeRecords() const
 {
-    QVariantList records;
-    for (const MeasurementShape* shape : m_shapes) {
-        const ShapeGeometry& g = shape->geometry();
-        records.append(QVariantMap { { QStringLiteral("kind"), int(g.kind) },
-            { QStringLiteral("a"), g.a }, { QStringLiteral("b"), g.b },
-            { QStringLiteral("radius"), g.radius }, { QStringLiteral("name"), shape->name() } });
-    }
+    QVector<ShapeRecord> records;
+    records.reserve(m_shapes.size());
+    for (MeasurementShape* shape : m_shapes)
+        records.append(shape->record());
     return records;
 }
 
-bool ImageViewer::addShapeRecord(const QVariantMap& record)
+MeasurementShape* ImageViewer::addShapeRecord(const ShapeRecord& record)
 {
-    const int kind = record.value(QStringLiteral("kind")).toInt();
-    if (!m_file || kind < int(ShapeKind::Dot) || kind > int(ShapeKind::Circle))
-        return false;
-    ShapeGeometry geometry;
-    geometry.kind = ShapeKind(kind);
-    geometry.a = record.value(QStringLiteral("a")).toPoint();
-    geometry.b = record.value(QStringLiteral("b")).toPoint();
-    geometry.radius = record.value(QStringLiteral("radius")).toInt();
-    if (geometry.kind == ShapeKind::Circle && geometry.radius <= 0)
-        return false;
-    if (!ShapeMath::fitsInside(geometry, pictureSize()))
-        return false;
-    addShape(geometry);
+    const std::optional<ShapeGeometry> geometry
+        = m_file ? ShapeMath::placed(record, pictureSize()) : std::nullopt;
+    if (!geometry)
+        return nullptr;
+    addShape(*geometry);
+    // After the report of the new shape, where the program gives it a name of its own.
+    MeasurementShape* shape = m_shapes.last();
+    shape->setName(record.name);
     m_selected = nullptr;
     update();
-    return true;
+    return shape;
 }
 
-QVariantList ImageViewer::paletteTable() const
+QVector<QRgb> ImageViewer::paletteTable() const
 {
-    QVariantList colours;
     if (!m_file)
-        return colours;
-    for (QRgb colour : Palettes::table(m_paletteName, m_file->data()->paletteColors))
-        colours.append(uint(colour));
-    return colours;
+        return {};
+    return Palettes::table(m_paletteName, m_file->data()->paletteColors);
 }
 
-QVariantMap ImageViewer::isothermRecord() const
+IsothermRecord ImageViewer::isothermRecord() const
 {
-    QVariantMap record { { QStringLiteral("mode"), int(m_isothermMode) },
-        { QStringLiteral("lowC"), m_isothermLowC }, { QStringLiteral("highC"), m_isothermHighC },
-        { QStringLiteral("colour"), m_isothermColour } };
+    return IsothermRecord { IsothermRecord::Mode(m_isothermMode), m_isothermLowC, m_isothermHighC,
+        m_isothermColour };
+}
+
+IsothermBand ImageViewer::isothermBand() const
+{
     const ScaleBand band = ScaleBand::of(m_isotherm, m_range);
-    if (m_file && band.found) {
-        record.insert(QStringLiteral("bandFrom"), band.from);
-        record.insert(QStringLiteral("bandTo"), band.to);
-    }
-    return record;
+    if (!m_file || !band.found)
+        return {};
+    return IsothermBand { true, band.from, band.to };
 }
 
-void ImageViewer::setIsothermRecord(const QVariantMap& record)
+void ImageViewer::setIsothermRecord(const IsothermRecord& record)
 {
-    const int mode = record.value(QStringLiteral("mode"), -1).toInt();
+    const int mode = int(record.mode);
     if (mode < int(Isotherm::Mode::Off) || mode > int(Isotherm::Mode::Between))
         return;
     // setIsotherm takes the shown unit; the record is in Celsius.
     const int unit = m_file ? m_file->unit() : kelvo::Celsius;
-    setIsotherm(Isotherm::Mode(mode),
-        kelvo::inUnit(record.value(QStringLiteral("lowC")).toDouble(), unit),
-        kelvo::inUnit(record.value(QStringLiteral("highC")).toDouble(), unit),
-        record.value(QStringLiteral("colour")).value<QColor>());
+    setIsotherm(Isotherm::Mode(mode), kelvo::inUnit(record.lowC, unit),
+        kelvo::inUnit(record.highC, unit), record.colour);
 }

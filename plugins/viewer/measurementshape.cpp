@@ -1,9 +1,5 @@
 #include "measurementshape.h"
 
-#include <QDynamicPropertyChangeEvent>
-#include <QEvent>
-#include <QVariant>
-
 MeasurementShape* MeasurementShape::create(const ShapeGeometry& geometry, QObject* parent)
 {
     switch (geometry.kind) {
@@ -25,18 +21,10 @@ MeasurementShape::MeasurementShape(const ShapeGeometry& geometry, QObject* paren
 {
 }
 
-QString MeasurementShape::name() const
+void MeasurementShape::setName(const QString& name)
 {
-    return property("name").toString();
-}
-
-bool MeasurementShape::event(QEvent* event)
-{
-    if (event->type() == QEvent::DynamicPropertyChange
-        && static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName() == "name") {
-        emit nameChanged();
-    }
-    return QObject::event(event);
+    m_name = name;
+    emit nameChanged();
 }
 
 Dot::Dot(const ShapeGeometry& geometry, QObject* parent)

@@ -6,12 +6,13 @@
 #include "iimageviewer.h"
 #include "shapegeometry.h"
 
-// One measurement shape of the viewer: where it lies on the picture and its statistics. The
-// program names shapes by the dynamic property "name" and tells their kind by class name, so
-// each kind is a class of its own: Dot, Line, Rectangle, Circle.
-class MeasurementShape : public QObject
+// One measurement shape of the viewer: where it lies on the picture, its name and its
+// statistics. The program names shapes through IMeasurementShape and tells their kind by class
+// name, so each kind is a class of its own: Dot, Line, Rectangle, Circle.
+class MeasurementShape : public QObject, public IMeasurementShape
 {
     Q_OBJECT
+    Q_INTERFACES(IMeasurementShape)
 public:
     // A new shape of the class that matches the geometry's kind.
     static MeasurementShape* create(const ShapeGeometry& geometry, QObject* parent = nullptr);
@@ -23,18 +24,19 @@ public:
     const SelParam& stats() const { return m_param; }
     void setStats(const SelParam& param) { m_param = param; }
 
-    QString name() const;
+    QString name() const { return m_name; }
+    void setName(const QString& name) override;
+    ShapeRecord record() override { return m_geometry.record(m_name); }
 
 signals:
-    // The "name" property was set or changed.
     void nameChanged();
 
 protected:
     MeasurementShape(const ShapeGeometry& geometry, QObject* parent);
-    bool event(QEvent* event) override;
 
 private:
     ShapeGeometry m_geometry;
+    QString m_name;
     SelParam m_param;
 };
 

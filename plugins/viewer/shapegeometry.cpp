@@ -24,6 +24,16 @@ ShapeGeometry ShapeGeometry::circle(QPoint centre, int radius)
     return ShapeGeometry { ShapeKind::Circle, centre, centre, std::max(0, radius) };
 }
 
+ShapeGeometry ShapeGeometry::of(const ShapeRecord& record)
+{
+    return ShapeGeometry { record.kind, record.a, record.b, record.radius };
+}
+
+ShapeRecord ShapeGeometry::record(const QString& name) const
+{
+    return ShapeRecord { kind, a, b, radius, name };
+}
+
 QRect ShapeGeometry::bounds() const
 {
     switch (kind) {
@@ -171,5 +181,15 @@ ShapeGeometry movedBy(const ShapeGeometry& shape, QPoint delta, QSize picture)
 bool fitsInside(const ShapeGeometry& shape, QSize picture)
 {
     return QRect(QPoint(0, 0), picture).contains(shape.bounds());
+}
+
+std::optional<ShapeGeometry> placed(const ShapeRecord& record, QSize picture)
+{
+    const ShapeGeometry geometry = ShapeGeometry::of(record);
+    const bool known = record.kind >= ShapeKind::Dot && record.kind <= ShapeKind::Circle;
+    if (!known || (record.kind == ShapeKind::Circle && record.radius <= 0)
+        || !fitsInside(geometry, picture))
+        return std::nullopt;
+    return geometry;
 }
 }

@@ -7,13 +7,7 @@
 
 #include <optional>
 
-// The four measurement shapes, numbered like the drawing tools that make them.
-enum class ShapeKind {
-    Dot = 1,
-    Line = 2,
-    Rectangle = 3,
-    Circle = 4,
-};
+#include "shaperecord.h"
 
 // Where a shape lies on the picture, in picture pixels (column, row).
 //   Dot        a is its pixel
@@ -31,6 +25,9 @@ struct ShapeGeometry
     static ShapeGeometry line(QPoint from, QPoint to);
     static ShapeGeometry rectangle(QPoint corner, QPoint opposite);
     static ShapeGeometry circle(QPoint centre, int radius);
+    // Where a kept shape lies; the name is the shape's, not its geometry's.
+    static ShapeGeometry of(const ShapeRecord& record);
+    ShapeRecord record(const QString& name) const;
 
     // The smallest rectangle of pixels that holds the shape.
     QRect bounds() const;
@@ -59,4 +56,8 @@ ShapeGeometry movedBy(const ShapeGeometry& shape, QPoint delta, QSize picture);
 
 // Whether every pixel of the shape lies inside the picture.
 bool fitsInside(const ShapeGeometry& shape, QSize picture);
+
+// Where a kept shape lies on a picture of that size; nothing for a kind this version does not
+// know, a circle without a radius or a shape not wholly on the picture.
+std::optional<ShapeGeometry> placed(const ShapeRecord& record, QSize picture);
 }

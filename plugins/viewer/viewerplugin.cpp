@@ -1,6 +1,7 @@
 #include "viewerplugin.h"
 
 #include "imageviewer.h"
+#include "measurementshape.h"
 
 #include <QCoreApplication>
 
@@ -87,4 +88,84 @@ QList<QObject*> ViewerPlugin::shapes()
 const QPixmap& ViewerPlugin::viewPixmap()
 {
     return viewer()->viewPixmap();
+}
+
+QVector<ShapeRecord> ViewerPlugin::shapeRecords()
+{
+    return viewer()->shapeRecords();
+}
+
+QObject* ViewerPlugin::addShapeRecord(const ShapeRecord& record)
+{
+    return viewer()->addShapeRecord(record);
+}
+
+QVector<QRgb> ViewerPlugin::paletteTable()
+{
+    return viewer()->paletteTable();
+}
+
+QStringList ViewerPlugin::paletteNames()
+{
+    return ImageViewer::paletteNames();
+}
+
+QString ViewerPlugin::paletteName()
+{
+    return viewer()->paletteName();
+}
+
+void ViewerPlugin::setPaletteName(const QString& name)
+{
+    viewer()->setPaletteName(name);
+}
+
+IsothermRecord ViewerPlugin::isothermRecord()
+{
+    return viewer()->isothermRecord();
+}
+
+void ViewerPlugin::setIsothermRecord(const IsothermRecord& isotherm)
+{
+    viewer()->setIsothermRecord(isotherm);
+}
+
+IsothermBand ViewerPlugin::isothermBand()
+{
+    return viewer()->isothermBand();
+}
+
+void ViewerPlugin::setPixelGrid(bool on)
+{
+    viewer()->setPixelGrid(on);
+}
+
+void ViewerPlugin::setShowSpots(bool on)
+{
+    viewer()->setShowSpots(on);
+}
+
+void ViewerPlugin::zoomIn()
+{
+    viewer()->zoomIn();
+}
+
+void ViewerPlugin::zoomOut()
+{
+    viewer()->zoomOut();
+}
+
+void ViewerPlugin::zoomToFit()
+{
+    viewer()->zoomToFit();
+}
+
+void ViewerPlugin::zoomOneToOne()
+{
+    viewer()->zoomOneToOne();
+}
+
+QWidget* ViewerPlugin::analysisPanel()
+{
+    return viewer()->analysisPanel();
 }

@@ -8,13 +8,14 @@
 
 class ImageViewer;
 
-// The viewer plug-in's root instance. It answers IImageViewer and hands out the viewer frame,
-// made on first use so the plug-in can be loaded and cast before any widget may exist.
-class ViewerPlugin : public QObject, public IImageViewer
+// The viewer plug-in's root instance. It answers IImageViewer and IImageViewer2 and hands out
+// the viewer frame, made on first use so the plug-in can be loaded and cast before any widget
+// may exist.
+class ViewerPlugin : public QObject, public IImageViewer, public IImageViewer2
 {
     Q_OBJECT
     Q_PLUGIN_METADATA(IID "com.qv.ImageViewer" FILE "viewer.json")
-    Q_INTERFACES(IImageViewer)
+    Q_INTERFACES(IImageViewer IImageViewer2)
 public:
     explicit ViewerPlugin(QObject* parent = nullptr);
     ~ViewerPlugin() override;
@@ -32,6 +33,23 @@ public:
     void removeSelectedShape() override;
     QList<QObject*> shapes() override;
     const QPixmap& viewPixmap() override;
+
+    QVector<ShapeRecord> shapeRecords() override;
+    QObject* addShapeRecord(const ShapeRecord& record) override;
+    QVector<QRgb> paletteTable() override;
+    QStringList paletteNames() override;
+    QString paletteName() override;
+    void setPaletteName(const QString& name) override;
+    IsothermRecord isothermRecord() override;
+    void setIsothermRecord(const IsothermRecord& isotherm) override;
+    IsothermBand isothermBand() override;
+    void setPixelGrid(bool on) override;
+    void setShowSpots(bool on) override;
+    void zoomIn() override;
+    void zoomOut() override;
+    void zoomToFit() override;
+    void zoomOneToOne() override;
+    QWidget* analysisPanel() override;
 
 private:
     ImageViewer* viewer();

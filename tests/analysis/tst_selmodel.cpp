@@ -10,24 +10,36 @@
 #include <memory>
 #include <vector>
 
-// Shapes as the viewer makes them: QObjects whose class names are the kinds.
-class Dot : public QObject
+// Shapes as the viewer makes them: QObjects that keep their name and whose class names are
+// the kinds.
+class NamedShape : public QObject, public IMeasurementShape
+{
+    Q_OBJECT
+    Q_INTERFACES(IMeasurementShape)
+public:
+    ShapeRecord record() override { return ShapeRecord { ShapeKind::Dot, {}, {}, 0, m_name }; }
+    void setName(const QString& name) override { m_name = name; }
+
+private:
+    QString m_name;
+};
+class Dot : public NamedShape
 {
     Q_OBJECT
 };
-class Line : public QObject
+class Line : public NamedShape
 {
     Q_OBJECT
 };
-class Rectangle : public QObject
+class Rectangle : public NamedShape
 {
     Q_OBJECT
 };
-class Circle : public QObject
+class Circle : public NamedShape
 {
     Q_OBJECT
 };
-class Polygon : public QObject
+class Polygon : public NamedShape
 {
     Q_OBJECT
 };

@@ -35,10 +35,11 @@ namespace {
 ShotAnnotations sample()
 {
     ShotAnnotations a;
-    a.shapes = { { 1, QPoint(5, 7), QPoint(), 0, "S1" },
-        { 2, QPoint(0, 0), QPoint(319, 239), 0, "S2" },
-        { 3, QPoint(10, 20), QPoint(60, 80), 0, "S4" },
-        { 4, QPoint(100, 90), QPoint(), 12, QString::fromUtf8("Dach \u00fcber Nordfl\u00fcgel") } };
+    a.shapes = { { ShapeKind::Dot, QPoint(5, 7), QPoint(), 0, "S1" },
+        { ShapeKind::Line, QPoint(0, 0), QPoint(319, 239), 0, "S2" },
+        { ShapeKind::Rectangle, QPoint(10, 20), QPoint(60, 80), 0, "S4" },
+        { ShapeKind::Circle, QPoint(100, 90), QPoint(), 12,
+            QString::fromUtf8("Dach \u00fcber Nordfl\u00fcgel") } };
     a.nameCounter = 5;
     a.remark = QString::fromUtf8("Feuchte Stelle\n\u05d2\u05d2 \u0627\u0644\u0633\u0642\u0641\n");
     a.rangeMin = 12;

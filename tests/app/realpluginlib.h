@@ -8,6 +8,7 @@
 #include "shotwriter.h"
 #include "widget.h"
 
+#include "iimageplate.h"
 #include "iimageviewer.h"
 #include "ishotstore.h"
 
@@ -60,6 +61,14 @@ public:
     IImageViewer* viewer() const
     {
         return part<IImageViewer>(QStringLiteral("viewer.so"), IImageViewer_iid);
+    }
+    IImageViewer2* viewer2() const
+    {
+        return part<IImageViewer2>(QStringLiteral("viewer.so"), IImageViewer2_iid);
+    }
+    IImagePlate2* plate2() const
+    {
+        return part<IImagePlate2>(QStringLiteral("plate.so"), IImagePlate2_iid);
     }
     IShotStore* shotStore() const
     {

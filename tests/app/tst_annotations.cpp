@@ -169,15 +169,9 @@ void tst_Annotations::survivesLeavingTheShot()
     s.window->findChild<QAction*>("actRectangle")->trigger();
     dragOnViewer(s.viewer, QPoint(100, 100), QPoint(220, 180));
     s.window->findChild<QPlainTextEdit*>("editRemarks")->setPlainText("Roof, north side");
-    QObject* plate = s.window->findChild<QFrame*>("ImagePlate");
-    if (!plate) {
-        for (QFrame* frame : s.window->findChildren<QFrame*>()) {
-            if (frame->metaObject()->indexOfMethod("showRange(int,int)") >= 0)
-                plate = frame;
-        }
-    }
+    IImagePlate2* plate = s.lib->plate2();
     QVERIFY(plate);
-    QVERIFY(QMetaObject::invokeMethod(plate, "showRange", Q_ARG(int, 10), Q_ARG(int, 200)));
+    plate->showRange(10, 200);
     const QStringList first = rows(s);
     QCOMPARE(first.size(), 2);
     QVERIFY2(first.at(0).startsWith("S1 Dot 20.0"), qPrintable(first.join('\n')));
@@ -407,11 +401,7 @@ void tst_Annotations::viewKeptPerShot()
     // IR_0001 is 20 ℃ on the left half and 35 ℃ on the right. Its work: a dot on the left, a
     // rectangle on the right as the ΔT reference, the grey palette and an isotherm from 30 ℃
     // typed in the analysis panel.
-    const auto isothermOf = [](QObject* viewer) {
-        QVariantMap record;
-        QMetaObject::invokeMethod(viewer, "isothermRecord", Q_RETURN_ARG(QVariantMap, record));
-        return record;
-    };
+    const auto isothermOf = [](const Session& s) { return s.lib->viewer2()->isothermRecord(); };
     QStringList shownRows;
     {
         Session s;
@@ -421,9 +411,8 @@ void tst_Annotations::viewKeptPerShot()
         s.window->findChild<QAction*>("actRectangle")->trigger();
         dragOnViewer(s.viewer, QPoint(200, 60), QPoint(300, 180));
         choosePalette(s.window.get(), "whitehot");
-        QWidget* panel = nullptr;
-        QVERIFY(
-            QMetaObject::invokeMethod(s.viewer, "analysisPanel", Q_RETURN_ARG(QWidget*, panel)));
+        QWidget* panel = s.lib->viewer2()->analysisPanel();
+        QVERIFY(panel);
         auto* mode = panel->findChild<QComboBox*>("isothermMode");
         auto* low = panel->findChild<QDoubleSpinBox*>("isothermLow");
         low->setValue(30.0);
@@ -507,8 +496,8 @@ void tst_Annotations::viewKeptPerShot()
         QVERIFY(open(s, "IR_0001.bmp"));
         QCOMPARE(shownPalette(s.window.get()), QStringLiteral("whitehot"));
         QCOMPARE(s.viewer->property("paletteName").toString(), QStringLiteral("whitehot"));
-        QCOMPARE(isothermOf(s.viewer).value("mode").toInt(), 1);
-        QCOMPARE(isothermOf(s.viewer).value("lowC").toDouble(), 30.0);
+        QCOMPARE(isothermOf(s).mode, IsothermRecord::Mode::Above);
+        QCOMPARE(isothermOf(s).lowC, 30.0);
         QCOMPARE(rows(s), shownRows);
 
         // A file of an earlier version, without "view", opens as before: the viewer's palette
@@ -525,7 +514,7 @@ void tst_Annotations::viewKeptPerShot()
         QVERIFY(open(s, "IR_0002.bmp"));
         QCOMPARE(rows(s).size(), 1);
         QCOMPARE(shownPalette(s.window.get()), QStringLiteral("blackhot"));
-        QCOMPARE(isothermOf(s.viewer).value("mode").toInt(), 1);
+        QCOMPARE(isothermOf(s).mode, IsothermRecord::Mode::Above);
     }
 }
 

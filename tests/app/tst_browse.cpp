@@ -470,7 +470,7 @@ void tst_Browse::shapesUnitAndMoves()
     QCOMPARE(column(model, 0), QStringList({ "S1", "S2", "S3" }));
     QCOMPARE(column(model, 2), QStringList({ "68.0", "95.0", "95.0" }));
     QCOMPARE(column(model, 3), QStringList({ "68.0", "95.0", "68.0" }));
-    QCOMPARE(shapes.at(0)->property("name").toString(), QStringLiteral("S1"));
+    QCOMPARE(qobject_cast<IMeasurementShape*>(shapes.at(0))->record().name, QStringLiteral("S1"));
     QCOMPARE(s.sels->currentIndex().row(), 1);
     QVERIFY(s.sels->selectionModel()->isRowSelected(1, QModelIndex()));
 

@@ -75,9 +75,9 @@ void tst_PluginBinder::bind_data()
         { "lister2", "lister2.so" },
     };
 
-    QTest::newRow("one plug-in with all eleven")
+    QTest::newRow("one plug-in with all of them")
         << Entries { { "all", "companions.so" } } << QStringList();
-    QTest::newRow("eleven plug-ins, one interface each") << eleven << QStringList();
+    QTest::newRow("eleven plug-ins, one part each") << eleven << QStringList();
     QTest::newRow("upper-case suffix is loaded")
         << Entries { { "all", "companions.SO" } } << QStringList();
     QTest::newRow("a folder named like a library is skipped")
@@ -89,6 +89,18 @@ void tst_PluginBinder::bind_data()
     QTest::newRow("the ten others without IMyDmm")
         << Entries(eleven.begin(), eleven.begin() + 4) + Entries(eleven.begin() + 5, eleven.end())
         << QStringList { QStringLiteral(IMyDmm_iid) };
+    // The second contracts work on the frames of the first: a later viewer or plate without
+    // them leaves them missing, even though an earlier file gave them.
+    QTest::newRow("a viewer without its second contract")
+        << Entries { { "all", "companions.so" }, { "first_viewer", "z-viewer.so" } }
+        << QStringList { QStringLiteral(IImageViewer2_iid) };
+    QTest::newRow("a plate without its second contract")
+        << Entries { { "all", "companions.so" }, { "first_plate", "z-plate.so" } }
+        << QStringList { QStringLiteral(IImagePlate2_iid) };
+    QTest::newRow("a complete set after older viewer and plate")
+        << Entries { { "first_viewer", "a-viewer.so" }, { "first_plate", "b-plate.so" },
+               { "all", "companions.so" } }
+        << QStringList();
     QTest::newRow("a plain QWidget lister after the complete set")
         << Entries { { "all", "companions.so" }, { "plainlister", "z-lister.so" } }
         << QStringList { QStringLiteral(IImageLister_iid) };
@@ -178,12 +190,14 @@ void tst_PluginBinder::records()
         QCOMPARE(records.at(i).fileName, order.at(i));
 
     QCOMPARE(records.at(0).outcome, PluginBinder::Outcome::Bound);
-    QCOMPARE(records.at(0).interfaces, QStringList { QStringLiteral(IImageViewer_iid) });
+    QCOMPARE(records.at(0).interfaces,
+        (QStringList { QStringLiteral(IImageViewer_iid), QStringLiteral(IImageViewer2_iid) }));
     QCOMPARE(records.at(1).outcome, PluginBinder::Outcome::Skipped);
     QCOMPARE(records.at(2).outcome, PluginBinder::Outcome::NotAPlugin);
     QVERIFY(!records.at(2).reason.isEmpty());
     QCOMPARE(records.at(3).outcome, PluginBinder::Outcome::Skipped);
-    QCOMPARE(records.at(4).interfaces, QStringList { QStringLiteral(IImagePlate_iid) });
+    QCOMPARE(records.at(4).interfaces,
+        (QStringList { QStringLiteral(IImagePlate_iid), QStringLiteral(IImagePlate2_iid) }));
 }
 
 void tst_PluginBinder::defaultFolder()

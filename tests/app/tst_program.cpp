@@ -23,8 +23,9 @@ namespace {
 const QStringList deviceIds
     = { "com.qv.SerialDeviceInf", "com.qv.SerialRS232VirInf", "com.qv.IDmm", "com.qv.IMyDmm" };
 const QStringList allIds = deviceIds
-    + QStringList { "com.qv.IShotStore", "com.qv.IImageViewer", "com.qv.IImageLister",
-          "com.qv.IUDisk", "com.qv.IDirViewer", "com.qv.IImagePlate", "com.qv.IImageLister2" };
+    + QStringList { "com.qv.IShotStore", "com.qv.IImageViewer", "com.qv.IImageViewer2",
+          "com.qv.IImageLister", "com.qv.IUDisk", "com.qv.IDirViewer", "com.qv.IImagePlate",
+          "com.qv.IImagePlate2", "com.qv.IImageLister2" };
 
 QStringList notFound(const QStringList& ids)
 {
@@ -71,13 +72,14 @@ void tst_Program::brokenInstallationSaysSo_data()
     QTest::newRow("no shotstore.so")
         << "real-without:shotstore.so" << notFound({ "com.qv.IShotStore" });
     QTest::newRow("no viewer.so") << "real-without:viewer.so"
-                                  << notFound({ "com.qv.IImageViewer" });
+                                  << notFound({ "com.qv.IImageViewer", "com.qv.IImageViewer2" });
     QTest::newRow("no listers.so")
         << "real-without:listers.so" << notFound({ "com.qv.IImageLister", "com.qv.IImageLister2" });
     QTest::newRow("no udisk.so") << "real-without:udisk.so" << notFound({ "com.qv.IUDisk" });
     QTest::newRow("no dirviewer.so")
         << "real-without:dirviewer.so" << notFound({ "com.qv.IDirViewer" });
-    QTest::newRow("no plate.so") << "real-without:plate.so" << notFound({ "com.qv.IImagePlate" });
+    QTest::newRow("no plate.so")
+        << "real-without:plate.so" << notFound({ "com.qv.IImagePlate", "com.qv.IImagePlate2" });
 }
 
 void tst_Program::brokenInstallationSaysSo()

@@ -93,7 +93,7 @@ void tst_ShotSession::init()
     m_annotations = std::make_unique<QTemporaryDir>();
     m_measurements = new SelModel(this);
     m_session = new ShotSession(
-        { m_bound.viewer, m_bound.viewerFrame, m_bound.plate, m_bound.plateFrame, m_measurements },
+        { m_bound.viewer, m_bound.viewer2, m_bound.plate, m_bound.plate2, m_measurements },
         m_annotations->path(), this);
     // As the window wires them: the viewer's file and the plate's range are followed.
     connect(m_bound.viewer->object(), SIGNAL(fileUpdated(IImageFile*)), m_session,
@@ -133,8 +133,10 @@ void tst_ShotSession::openBringsBackTheKeptWork()
     kept.rangeMin = 40;
     kept.rangeMax = 200;
     kept.nameCounter = 7;
-    kept.shapes = { { 3, QPoint(10, 20), QPoint(60, 80), 0, QStringLiteral("S6") },
-        { 1, QPoint(900, 900), QPoint(), 0, QStringLiteral("S7") } }; // off the picture
+    kept.shapes = {
+        { ShapeKind::Rectangle, QPoint(10, 20), QPoint(60, 80), 0, QStringLiteral("S6") },
+        { ShapeKind::Dot, QPoint(900, 900), QPoint(), 0, QStringLiteral("S7") }
+    }; // off the picture
     kept.view = QJsonObject { { "reference", 0 }, { "later", "kept" } };
     IImageFile* file = m_bound.shotStore->files().first();
     QVERIFY(store().save(keyOf(file), kept, file->fileInfo().fileName(), nullptr));
@@ -150,7 +152,7 @@ void tst_ShotSession::openBringsBackTheKeptWork()
     QVERIFY(messages.first().first().toString().contains("1 of the kept shapes"));
     const QList<QObject*> shapes = m_bound.viewer->shapes();
     QCOMPARE(shapes.size(), 1);
-    QCOMPARE(shapes.first()->property("name").toString(), QStringLiteral("S6"));
+    QCOMPARE(qobject_cast<IMeasurementShape*>(shapes.first())->record().name, QStringLiteral("S6"));
     QCOMPARE(m_measurements->reference(), shapes.first());
     QCOMPARE(m_measurements->nameCounter(), 7);
     QCOMPARE(m_session->rangeMin(), 40);

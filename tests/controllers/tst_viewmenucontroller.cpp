@@ -45,7 +45,8 @@ void tst_ViewMenuController::initTestCase()
     auto* outer = new QVBoxLayout(&m_window);
     outer->addLayout(m_settings);
     outer->addLayout(m_viewerLayout);
-    m_view = new ViewMenuController(m_bound.viewerFrame, m_bound.plateFrame, &m_window);
+    m_view
+        = new ViewMenuController(m_bound.viewerFrame, m_bound.viewer2, m_bound.plate2, &m_window);
     m_view->setUp(m_settings, 120, m_viewerLayout);
 }
 

@@ -218,10 +218,14 @@ FakeComposite::FakeComposite(unsigned parts)
     add(DirViewer, [] { return new FakeDirViewer; });
     add(Plate, [] { return new FakePlate; });
     add(Lister2, [] { return new FakeLister2; });
+    m_firstContractsOnly = parts & FirstContractsOnly;
 }
 
 void* FakeComposite::qt_metacast(const char* name)
 {
+    if (m_firstContractsOnly && name
+        && (qstrcmp(name, IImageViewer2_iid) == 0 || qstrcmp(name, IImagePlate2_iid) == 0))
+        return nullptr;
     if (name && qstrncmp(name, "com.qv.", 7) == 0) {
         for (const QPointer<QObject>& part : m_parts) {
             if (!part)

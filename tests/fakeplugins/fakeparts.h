@@ -41,6 +41,7 @@ enum Part : unsigned {
     Plate = 1u << 9,
     Lister2 = 1u << 10,
     PlainLister = 1u << 11, // an IImageLister whose object is a plain QWidget
+    FirstContractsOnly = 1u << 12, // the viewer and the plate without IImageViewer2, IImagePlate2
     All = (1u << 11) - 1,
 };
 }
@@ -155,11 +156,12 @@ private:
 };
 
 // Viewer frame. setImageFile reports the file with fileUpdated. Records "setImageFileCount",
-// "imageFile" (as an integer) and "tool".
-class FakeViewer : public QFrame, public IImageViewer
+// "imageFile" (as an integer) and "tool". Its second contract keeps no shapes and has no
+// palettes, isotherm or analysis panel.
+class FakeViewer : public QFrame, public IImageViewer, public IImageViewer2
 {
     Q_OBJECT
-    Q_INTERFACES(IImageViewer)
+    Q_INTERFACES(IImageViewer IImageViewer2)
 
 public:
     QObject* object() override { return this; }
@@ -175,6 +177,23 @@ public:
     void removeSelectedShape() override { }
     QList<QObject*> shapes() override { return {}; }
     const QPixmap& viewPixmap() override { return m_pixmap; }
+
+    QVector<ShapeRecord> shapeRecords() override { return {}; }
+    QObject* addShapeRecord(const ShapeRecord&) override { return nullptr; }
+    QVector<QRgb> paletteTable() override { return {}; }
+    QStringList paletteNames() override { return {}; }
+    QString paletteName() override { return QString(); }
+    void setPaletteName(const QString&) override { }
+    IsothermRecord isothermRecord() override { return {}; }
+    void setIsothermRecord(const IsothermRecord&) override { }
+    IsothermBand isothermBand() override { return {}; }
+    void setPixelGrid(bool) override { }
+    void setShowSpots(bool) override { }
+    void zoomIn() override { }
+    void zoomOut() override { }
+    void zoomToFit() override { }
+    void zoomOneToOne() override { }
+    QWidget* analysisPanel() override { return nullptr; }
 
 signals:
     void shapeParamUpdate(QObject* shape, SelParam* param);
@@ -262,15 +281,18 @@ signals:
     void dirChanged(QString dir);
 };
 
-// Palette plate frame. Records "setImageFileCount" and "imageFile".
-class FakePlate : public QFrame, public IImagePlate
+// Palette plate frame. Records "setImageFileCount" and "imageFile"; its second contract does
+// nothing.
+class FakePlate : public QFrame, public IImagePlate, public IImagePlate2
 {
     Q_OBJECT
-    Q_INTERFACES(IImagePlate)
+    Q_INTERFACES(IImagePlate IImagePlate2)
 
 public:
     QObject* object() override { return this; }
     void setImageFile(IImageFile* file) override;
+    void showRange(int, int) override { }
+    void setPaletteName(const QString&) override { }
 
 signals:
     void rangeChanged(int minV, int maxV);
@@ -288,4 +310,5 @@ protected:
 
 private:
     QVector<QPointer<QObject>> m_parts;
+    bool m_firstContractsOnly = false;
 };

@@ -9,10 +9,18 @@
 #include <QtTest>
 
 namespace {
-// A shape as the viewer makes it: the table names its kind after the class.
-class Rectangle : public QObject
+// A shape as the viewer makes it: it keeps its name, and the table names its kind after the
+// class.
+class Rectangle : public QObject, public IMeasurementShape
 {
     Q_OBJECT
+    Q_INTERFACES(IMeasurementShape)
+public:
+    ShapeRecord record() override { return { ShapeKind::Rectangle, {}, {}, 0, m_name }; }
+    void setName(const QString& name) override { m_name = name; }
+
+private:
+    QString m_name;
 };
 }
 

@@ -42,14 +42,32 @@ void tst_ShotStorePlugin::loadScanAndDecode()
     spec.storedMarks = { 10, 20, 10, 20, 10, 20 };
     QVERIFY(ShotWriter::write(dir.filePath("DCIM/100/IR_0001.bmp"), spec));
     QVERIFY(ShotWriter::write(dir.filePath("DCIM/notes.txt"), spec));
+    QFile cut(dir.filePath("DCIM/IR_0000.bmp"));
+    QVERIFY(cut.open(QIODevice::WriteOnly) && cut.write("BM") == 2);
+    cut.close();
 
     QVERIFY(store->setFolder(dir.path(), false));
-    QCOMPARE(store->files().size(), 1);
-    IImageFile* file = store->file(0);
+    QCOMPARE(store->files().size(), 2);
+    const auto named = [store](const QString& name) {
+        for (IImageFile* file : store->files()) {
+            if (file->fileInfo().fileName() == name)
+                return file;
+        }
+        return static_cast<IImageFile*>(nullptr);
+    };
+    IImageFile* file = named("IR_0001.bmp");
     QVERIFY(file);
     QCOMPARE(file->object()->qt_metacast("com.qv.IImageFile"), static_cast<void*>(file));
     QVERIFY(file->isValid());
+    // Each file says why it did not load, through its second contract.
+    auto* described = qobject_cast<IImageFile2*>(file->object());
+    QVERIFY(described);
+    QCOMPARE(described->loadError(), QString());
     QVERIFY(file->load());
+    QCOMPARE(described->loadError(), QString());
+    IImageFile* broken = named("IR_0000.bmp");
+    QVERIFY(broken && !broken->load());
+    QVERIFY(!qobject_cast<IImageFile2*>(broken->object())->loadError().isEmpty());
     const ThermalImageData* d = file->data();
     QCOMPARE(d->levels, spec.levels);
     QCOMPARE(QPoint(d->mark1X, d->mark1Y), QPoint(299, 9));

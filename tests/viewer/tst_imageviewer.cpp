@@ -1,5 +1,6 @@
 // The viewer widget on real shots read through the ShotStore plug-in.
 #include "imageviewer.h"
+#include "measurementshape.h"
 #include "shotfixture.h"
 
 #include <QApplication>
@@ -347,7 +348,7 @@ void tst_ImageViewer::removedShapeWhileShapeExists()
     drawn << drawWith(ImageViewer::LineTool, QPoint(10, 10), QPoint(90, 40));
     drawn << drawWith(ImageViewer::CircleTool, QPoint(150, 150), QPoint(160, 150));
     for (int i = 0; i < drawn.size(); ++i)
-        drawn[i]->setProperty("name", QString("S%1").arg(i + 1));
+        qobject_cast<IMeasurementShape*>(drawn[i])->setName(QString("S%1").arg(i + 1));
     m_viewer->selectShape(drawn[1]);
 
     QStringList heard;
@@ -356,7 +357,7 @@ void tst_ImageViewer::removedShapeWhileShapeExists()
         QVERIFY(m_viewer->shapes().contains(const_cast<QObject*>(shape)));
         QVERIFY(params.value(shape)->pixelCount > 0);
         heard << QString("%1 %2").arg(
-            shape->metaObject()->className(), shape->property("name").toString());
+            shape->metaObject()->className(), qobject_cast<const MeasurementShape*>(shape)->name());
     });
 
     if (how == "selected")
@@ -545,7 +546,7 @@ void tst_ImageViewer::viewPixmap()
     QCOMPARE(withShape.pixelColor(100, 170), m_viewer->shapeColor());
     QCOMPARE(withShape.pixel(200, 170), plain.pixel(200, 170));
 
-    rect->setProperty("name", "S1");
+    qobject_cast<IMeasurementShape*>(rect)->setName("S1");
     const QImage named = m_viewer->viewPixmap().toImage();
     QVERIFY(named != withShape); // the name is drawn beside the shape
     // Still nothing outside the shape and its label.

@@ -1,6 +1,7 @@
 // viewer.so and plate.so loaded from Lib and wired the way the program wires them.
 #include "iimageplate.h"
 #include "iimageviewer.h"
+#include "shotannotations.h"
 #include "shotfixture.h"
 
 #include <QApplication>
@@ -57,6 +58,8 @@ private slots:
     void castsByIdentifier_data();
     void castsByIdentifier();
     void wiredLikeTheProgram();
+    void keptShapesComeBackUnchanged();
+    void secondContracts();
 
 private:
     QObject* load(const QString& name);
@@ -91,6 +94,12 @@ void tst_ViewerPlugins::castsByIdentifier_data()
                             << "com.qv.IImageViewer" << true;
     QTest::newRow("plate") << "plate"
                            << "com.qv.IImagePlate" << true;
+    QTest::newRow("viewer's second contract") << "viewer"
+                                              << "com.qv.IImageViewer2" << true;
+    QTest::newRow("plate's second contract") << "plate"
+                                             << "com.qv.IImagePlate2" << true;
+    QTest::newRow("viewer is no plate 2") << "viewer"
+                                          << "com.qv.IImagePlate2" << false;
     QTest::newRow("viewer is no plate") << "viewer"
                                         << "com.qv.IImagePlate" << false;
     QTest::newRow("plate is no viewer") << "plate"
@@ -208,6 +217,180 @@ void tst_ViewerPlugins::wiredLikeTheProgram()
     plate->setImageFile(nullptr);
     QCOMPARE(receiver.heard.last(), QString("file 0"));
     QVERIFY(viewer->viewPixmap().isNull());
+}
+
+// A file kept by Kelvo, in its very bytes: one shape of each kind.
+static const char keptFile[] = R"({
+    "displayRange": {
+        "high": 255,
+        "low": 0
+    },
+    "format": "kelvo-annotations",
+    "nameCounter": 4,
+    "remark": "",
+    "shapes": [
+        {
+            "at": [
+                5,
+                7
+            ],
+            "kind": "Dot",
+            "name": "S1"
+        },
+        {
+            "a": [
+                0,
+                0
+            ],
+            "b": [
+                319,
+                239
+            ],
+            "kind": "Line",
+            "name": "S2"
+        },
+        {
+            "a": [
+                60,
+                80
+            ],
+            "b": [
+                10,
+                20
+            ],
+            "kind": "Rectangle",
+            "name": "Motor"
+        },
+        {
+            "centre": [
+                100,
+                90
+            ],
+            "kind": "Circle",
+            "name": "S4",
+            "radius": 12
+        }
+    ],
+    "shot": "IR_0001.bmp",
+    "version": 1
+}
+)";
+
+void tst_ViewerPlugins::keptShapesComeBackUnchanged()
+{
+    QObject* root = load("viewer");
+    auto* viewer = qobject_cast<IImageViewer*>(root);
+    auto* viewer2 = qobject_cast<IImageViewer2*>(root);
+    QVERIFY(viewer && viewer2);
+    ShotFixture shots({ { ShotFixture::rampSpec() } });
+    QVERIFY2(shots.error().isEmpty(), qPrintable(shots.error()));
+    viewer->setImageFile(shots.file(0));
+
+    ShotAnnotations kept;
+    QString reason;
+    QCOMPARE(ShotAnnotations::fromJson(keptFile, &kept, &reason), ShotAnnotations::Read::Ok);
+    QCOMPARE(kept.shapes.size(), 4);
+    for (const ShapeRecord& record : qAsConst(kept.shapes)) {
+        QObject* shape = viewer2->addShapeRecord(record);
+        QVERIFY(shape);
+        auto* measured = qobject_cast<IMeasurementShape*>(shape);
+        QVERIFY(measured);
+        QCOMPARE(measured->record(), record);
+    }
+    QCOMPARE(viewer->currentShape(), nullptr); // added as kept, not selected
+    QCOMPARE(viewer2->shapeRecords(), kept.shapes);
+    ShotAnnotations shown = kept;
+    shown.shapes = viewer2->shapeRecords();
+    QCOMPARE(shown.toJson(QStringLiteral("IR_0001.bmp")), QByteArray(keptFile));
+
+    // A shape off the picture, a circle without radius and a kind of a later version stay out.
+    const ShapeRecord refused[] = { { ShapeKind::Rectangle, { 300, 200 }, { 320, 210 }, 0, "A" },
+        { ShapeKind::Circle, { 50, 50 }, {}, 0, "B" }, { ShapeKind(5), { 1, 1 }, {}, 0, "C" } };
+    for (const ShapeRecord& record : refused)
+        QCOMPARE(viewer2->addShapeRecord(record), nullptr);
+    QCOMPARE(viewer->shapes().size(), 4);
+
+    // Renamed by the program, drawn and kept under the new name.
+    const QImage before = viewer->viewPixmap().toImage();
+    qobject_cast<IMeasurementShape*>(viewer->shapes().at(0))->setName("Hot spot");
+    QVERIFY(viewer->viewPixmap().toImage() != before);
+    QCOMPARE(viewer2->shapeRecords().at(0).name, QStringLiteral("Hot spot"));
+
+    viewer->setImageFile(nullptr);
+    QVERIFY(viewer2->shapeRecords().isEmpty());
+    QCOMPARE(viewer2->addShapeRecord(kept.shapes.at(0)), nullptr); // no shot, no shape
+}
+
+void tst_ViewerPlugins::secondContracts()
+{
+    QObject* viewerRoot = load("viewer");
+    QObject* plateRoot = load("plate");
+    auto* viewer = qobject_cast<IImageViewer*>(viewerRoot);
+    auto* viewer2 = qobject_cast<IImageViewer2*>(viewerRoot);
+    auto* plate = qobject_cast<IImagePlate*>(plateRoot);
+    auto* plate2 = qobject_cast<IImagePlate2*>(plateRoot);
+    QVERIFY(viewer && viewer2 && plate && plate2);
+    ShotFixture shots({ { ShotFixture::rampSpec() } });
+    QVERIFY2(shots.error().isEmpty(), qPrintable(shots.error()));
+    QVERIFY(viewer2->paletteTable().isEmpty()); // no shot
+    viewer->setImageFile(shots.file(0));
+    plate->setImageFile(shots.file(0));
+
+    // Palettes: the names, the shown one and its 256 colours; an unknown name changes nothing.
+    const QStringList names = viewer2->paletteNames();
+    QVERIFY(names.contains("whitehot") && names.contains(viewer2->paletteName()));
+    const QVector<QRgb> camera = viewer2->paletteTable();
+    QCOMPARE(camera.size(), 256);
+    viewer2->setPaletteName("whitehot");
+    viewer2->setPaletteName("no such palette");
+    QCOMPARE(viewer2->paletteName(), QStringLiteral("whitehot"));
+    QCOMPARE(viewer2->paletteTable().first(), qRgb(0, 0, 0));
+    QCOMPARE(viewer2->paletteTable().last(), qRgb(255, 255, 255));
+    QCOMPARE(viewer->object()->property("paletteName").toString(), QStringLiteral("whitehot"));
+
+    // The isotherm as typed in Celsius, shown on the scale while it holds levels of the shot.
+    QVERIFY(!viewer2->isothermBand().found);
+    const IsothermRecord above { IsothermRecord::Mode::Above, 30.0, 0.0, QColor(Qt::blue) };
+    viewer2->setIsothermRecord(above);
+    QCOMPARE(viewer2->isothermRecord(), above);
+    const IsothermBand band = viewer2->isothermBand();
+    QVERIFY(band.found);
+    QVERIFY2(band.from > 0.6 && band.to == 1.0, qPrintable(QString::number(band.from)));
+    viewer2->setIsothermRecord({ IsothermRecord::Mode::Off, 30.0, 0.0, QColor() });
+    QCOMPARE(viewer2->isothermRecord().colour, QColor(Qt::blue)); // an invalid colour keeps it
+    QVERIFY(!viewer2->isothermBand().found);
+
+    // View settings and zoom steps of the frame.
+    viewer2->setShowSpots(true);
+    viewer2->setPixelGrid(true);
+    QVERIFY(viewer->object()->property("showSpots").toBool());
+    QVERIFY(viewer->object()->property("pixelGrid").toBool());
+    const auto zoom = [viewer] { return viewer->object()->property("zoom").toDouble(); };
+    viewer2->zoomOneToOne();
+    QCOMPARE(zoom(), 1.0);
+    viewer2->zoomToFit();
+    QVERIFY(viewer->object()->property("zoomFitted").toBool());
+    const double fit = zoom();
+    viewer2->zoomIn();
+    QCOMPARE(zoom(), fit * 1.25);
+    viewer2->zoomOut();
+    QCOMPARE(zoom(), fit);
+    QWidget* panel = viewer2->analysisPanel();
+    QVERIFY(panel);
+    QCOMPARE(viewer2->analysisPanel(), panel);
+    QCOMPARE(panel->parent(), nullptr);
+    delete panel;
+
+    // The plate shows a range as told and reports it; its palette follows the program.
+    QSignalSpy ranges(plate->object(), SIGNAL(rangeChanged(int, int)));
+    plate2->showRange(200, 10);
+    QCOMPARE(ranges.size(), 1);
+    QCOMPARE(ranges.at(0), (QVariantList { 10, 200 }));
+    plate2->setPaletteName("rainbow");
+    QCOMPARE(plate->object()->property("paletteName").toString(), QStringLiteral("rainbow"));
+
+    viewer->setImageFile(nullptr);
+    plate->setImageFile(nullptr);
 }
 
 QTEST_MAIN(tst_ViewerPlugins)

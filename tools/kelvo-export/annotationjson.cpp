@@ -11,8 +11,6 @@
 
 namespace {
 
-const char* const kindNames[] = { "Dot", "Line", "Rectangle", "Circle" };
-
 QJsonValue number(double value)
 {
     return std::isfinite(value) ? QJsonValue(value) : QJsonValue(QJsonValue::Null);
@@ -22,11 +20,6 @@ QJsonObject statistics(const SelParam& stats)
 {
     return { { "high", number(stats.high) }, { "low", number(stats.low) },
         { "average", number(stats.average) } };
-}
-
-QJsonArray point(QPoint p)
-{
-    return { p.x(), p.y() };
 }
 
 } // namespace
@@ -52,25 +45,10 @@ QJsonObject build(const QByteArray& fileBytes, const ShotFacts& facts, const uch
     }
     const QSize picture(facts.width, facts.height);
     QJsonArray shapes;
-    for (const StoredShape& stored : kept.annotations.shapes) {
-        ShapeGeometry geometry;
-        geometry.kind = ShapeKind(stored.kind);
-        geometry.a = stored.a;
-        geometry.b = stored.b;
-        geometry.radius = stored.radius;
-        QJsonObject shape { { "name", stored.name }, { "kind", kindNames[stored.kind - 1] } };
-        switch (geometry.kind) {
-        case ShapeKind::Dot:
-            shape.insert("at", point(stored.a));
-            break;
-        case ShapeKind::Circle:
-            shape.insert("centre", point(stored.a));
-            shape.insert("radius", stored.radius);
-            break;
-        default:
-            shape.insert("a", point(stored.a));
-            shape.insert("b", point(stored.b));
-        }
+    for (const ShapeRecord& stored : kept.annotations.shapes) {
+        // As the annotation file holds it, with the statistics beside.
+        QJsonObject shape = ShotAnnotations::shapeJson(stored);
+        const ShapeGeometry geometry = ShapeGeometry::of(stored);
         const SelParam inCelsius = ShapeStats::measure(geometry, tempsC, picture);
         const SelParam inFahrenheit = ShapeStats::measure(geometry, tempsF, picture);
         shape.insert("pixels", inCelsius.pixelCount);

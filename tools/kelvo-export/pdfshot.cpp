@@ -60,7 +60,7 @@ Made make(const QString& path, int unit, const QString& annotationFolder, const 
     Made made;
     ImageFile file(QFileInfo(path).absoluteFilePath(), true);
     if (!file.load()) {
-        made.reason = file.property("loadError").toString();
+        made.reason = file.loadError();
         if (made.reason.isEmpty())
             made.reason = QStringLiteral("not a shot");
         return made;
@@ -88,23 +88,18 @@ Made make(const QString& path, int unit, const QString& annotationFolder, const 
     SelModel table;
     std::vector<MeasurementShape*> byIndex; // the shape of each kept one; null when left out
     int leftOut = 0;
-    for (const StoredShape& stored : qAsConst(kept.shapes)) {
-        ShapeGeometry geometry;
-        geometry.kind = ShapeKind(stored.kind);
-        geometry.a = stored.a;
-        geometry.b = stored.b;
-        geometry.radius = stored.radius;
-        if ((geometry.kind == ShapeKind::Circle && geometry.radius <= 0)
-            || !ShapeMath::fitsInside(geometry, size)) {
+    for (const ShapeRecord& stored : qAsConst(kept.shapes)) {
+        const std::optional<ShapeGeometry> geometry = ShapeMath::placed(stored, size);
+        if (!geometry) {
             ++leftOut;
             byIndex.push_back(nullptr);
             continue;
         }
-        shapes.emplace_back(MeasurementShape::create(geometry));
+        shapes.emplace_back(MeasurementShape::create(*geometry));
         MeasurementShape* shape = shapes.back().get();
-        shape->setStats(ShapeStats::measure(geometry, temps, size));
+        shape->setStats(ShapeStats::measure(*geometry, temps, size));
         table.addShape({ shape, shape->param() });
-        shape->setProperty("name", stored.name);
+        shape->setName(stored.name);
         byIndex.push_back(shape);
     }
     if (leftOut > 0)

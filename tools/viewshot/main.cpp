@@ -39,7 +39,7 @@ public slots:
     void shapeParamUpdate(QObject* shape, SelParam* param)
     {
         if (!params.contains(shape))
-            shape->setProperty("name", QString("S%1").arg(params.size() + 1));
+            qobject_cast<IMeasurementShape*>(shape)->setName(QString("S%1").arg(params.size() + 1));
         params.insert(shape, param);
     }
 
@@ -178,9 +178,10 @@ int main(int argc, char* argv[])
     out.setRealNumberPrecision(1);
     for (QObject* shape : viewer->shapes()) {
         const SelParam* p = host.params.value(shape);
-        out << shape->property("name").toString() << " " << shape->metaObject()->className()
-            << ": low " << p->low << ", high " << p->high << ", average " << p->average << " "
-            << file->data()->unitText << " over " << p->pixelCount << " pixels\n";
+        out << qobject_cast<IMeasurementShape*>(shape)->record().name << " "
+            << shape->metaObject()->className() << ": low " << p->low << ", high " << p->high
+            << ", average " << p->average << " " << file->data()->unitText << " over "
+            << p->pixelCount << " pixels\n";
     }
     viewer->setImageFile(nullptr);
     return ok ? 0 : 1;

@@ -113,7 +113,7 @@ int main(int argc, char* argv[])
     drawShape(viewer, ImageViewer::CircleTool, { 900, 600 }, { 1100, 600 });
     int n = 0;
     for (QObject* shape : viewer.shapes())
-        shape->setProperty("name", QString("S%1").arg(++n));
+        qobject_cast<IMeasurementShape*>(shape)->setName(QString("S%1").arg(++n));
     if (viewer.shapes().size() != 4) {
         std::fprintf(stderr, "bench_viewer: the shapes were not drawn\n");
         return 1;
