@@ -20,8 +20,10 @@ public:
         Between = 3,
     };
 
-    // The colour an isotherm is painted in until the user chooses another.
-    static constexpr QRgb defaultColour() { return 0xff00ff00; }
+    // The colour an isotherm is painted in until the user chooses another: magenta, which no
+    // built-in palette holds and no camera palette can (its RGB565 entries widen to red and
+    // blue values that are multiples of 8), so a pixel outside never looks inside.
+    static constexpr QRgb defaultColour() { return 0xffff00ff; }
 
     Isotherm() = default;
     // typedLow alone counts for Above and Below; Between takes both, in either order.

@@ -462,23 +462,23 @@ void tst_Annotations::viewKeptPerShot()
         const int scaleTop = int(labels.first().top()) - 2;
         const int scaleBottom = int(labels.first().bottom()) + 2;
         const QRectF remark = wordBoxes(pdf, QRegularExpression("^Remarks$")).value(0);
-        const auto isGreen
-            = [](QRgb p) { return qGreen(p) > 200 && qRed(p) < 60 && qBlue(p) < 60; };
-        int leftGreen = 0;
-        int rightGreen = 0;
+        const auto isIsotherm // the default magenta
+            = [](QRgb p) { return qRed(p) > 200 && qGreen(p) < 60 && qBlue(p) > 200; };
+        int leftInside = 0;
+        int rightInside = 0;
         for (int y = int(remark.bottom()) + 20; y < scaleTop; ++y) {
             for (int x = 0; x < page.width(); ++x) {
-                if (isGreen(page.pixel(x, y)))
-                    ++(x < page.width() / 2 ? leftGreen : rightGreen);
+                if (isIsotherm(page.pixel(x, y)))
+                    ++(x < page.width() / 2 ? leftInside : rightInside);
             }
         }
-        QCOMPARE(leftGreen, 0);
-        QVERIFY2(rightGreen > 5000, qPrintable(QString::number(rightGreen)));
+        QCOMPARE(leftInside, 0);
+        QVERIFY2(rightInside > 5000, qPrintable(QString::number(rightInside)));
         // 30 ℃ lies two thirds up the range of 20 to 35 ℃: the band covers the bar's last third.
         int bandLeft = page.width();
         for (int y = scaleTop; y <= scaleBottom; ++y) {
             for (int x = int(labels.first().right()); x < int(labels.last().left()); ++x) {
-                if (isGreen(page.pixel(x, y)))
+                if (isIsotherm(page.pixel(x, y)))
                     bandLeft = std::min(bandLeft, x);
             }
         }

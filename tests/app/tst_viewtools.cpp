@@ -160,8 +160,8 @@ void tst_ViewTools::paletteColoursViewerAndPlateAndIsRemembered()
                 whiteHot = action;
             QCOMPARE(action->isChecked(), action->data().toString() == QLatin1String("camera"));
         }
-        QCOMPARE(names,
-            QStringList({ "camera", "whitehot", "blackhot", "rainbow", "highcontrast" }));
+        QCOMPARE(
+            names, QStringList({ "camera", "whitehot", "blackhot", "rainbow", "highcontrast" }));
         // Chosen in the Settings panel, the context menu follows.
         auto* paletteBox = s.window->findChild<QComboBox*>("cbPalette");
         QVERIFY(paletteBox && paletteBox->isVisible());
@@ -228,7 +228,11 @@ void tst_ViewTools::zoomAndPanKeepReadoutAndShapesExact()
     moveOn(viewer, anchor);
     const QPoint after = readouts.last().at(0).toPoint();
     QVERIFY2(qAbs(after.x() - before.x()) <= 1 && qAbs(after.y() - before.y()) <= 1,
-        qPrintable(QStringLiteral("%1,%2 -> %3,%4").arg(before.x()).arg(before.y()).arg(after.x()).arg(after.y())));
+        qPrintable(QStringLiteral("%1,%2 -> %3,%4")
+                       .arg(before.x())
+                       .arg(before.y())
+                       .arg(after.x())
+                       .arg(after.y())));
 
     // Ctrl+- and Ctrl++ step by 1.25; Ctrl+0 fits, Ctrl+1 shows one picture pixel per pixel.
     viewer->setFocus();
@@ -344,7 +348,8 @@ void tst_ViewTools::spotsProfileHistogramAndIsotherm()
     // The histogram now is the line's.
     QCOMPARE(panel->findChild<QLabel*>("histogramTitle")->text(), QStringLiteral("Measurement S1"));
 
-    // An isotherm above 30 C: level 170 and up, counted over the whole picture, painted green.
+    // An isotherm above 30 C: level 170 and up, counted over the whole picture, painted in its
+    // default magenta.
     panel->setCurrentIndex(2);
     auto* mode = panel->findChild<QComboBox*>("isothermMode");
     auto* lowBox = panel->findChild<QDoubleSpinBox*>("isothermLow");
@@ -354,20 +359,21 @@ void tst_ViewTools::spotsProfileHistogramAndIsotherm()
     for (int y = 0; y < 240; ++y)
         for (int x = 0; x < 320; ++x)
             inside += rampCelsius(QPoint(x, y)) >= 30.0 - 1e-9 ? 1 : 0;
-    const QString expected = QStringLiteral("At or above 30.0\u2103: %1 pixels, %2 % of the picture")
-                                 .arg(QLocale().toString(inside))
-                                 .arg(QLocale().toString(100.0 * inside / 76800, 'f', 1));
+    const QString expected
+        = QStringLiteral("At or above 30.0\u2103: %1 pixels, %2 % of the picture")
+              .arg(QLocale().toString(inside))
+              .arg(QLocale().toString(100.0 * inside / 76800, 'f', 1));
     auto* result = panel->findChild<QLabel*>("isothermResult");
     QCOMPARE(result->text(), expected);
     const QImage isotherm = viewerPart->viewPixmap().toImage();
-    QCOMPARE(isotherm.pixel(2 * 170 + 1, 1), qRgb(0, 255, 0)); // level 170
-    QVERIFY(isotherm.pixel(2 * 169 + 1, 1) != qRgb(0, 255, 0));
+    QCOMPARE(isotherm.pixel(2 * 170 + 1, 1), qRgb(255, 0, 255)); // level 170
+    QVERIFY(isotherm.pixel(2 * 169 + 1, 1) != qRgb(255, 0, 255));
 
     // In Fahrenheit the typed value follows and the same pixels stay inside.
     s.window->findChild<QComboBox*>("cbUnit")->setCurrentIndex(1);
     QCOMPARE(lowBox->value(), 86.0);
-    QVERIFY(result->text().startsWith(QStringLiteral("At or above 86.0\u2109: %1 pixels")
-                                          .arg(QLocale().toString(inside))));
+    QVERIFY(result->text().startsWith(
+        QStringLiteral("At or above 86.0\u2109: %1 pixels").arg(QLocale().toString(inside))));
 }
 
 void tst_ViewTools::brokenCalibrationShowsNothingAndSaysWhy()
@@ -496,7 +502,7 @@ void tst_ViewTools::typedAndKeptRange()
                 const int level = rampLevel(x, y);
                 const int grey = level <= minV ? 0
                     : level >= maxV            ? 255
-                                               : int(std::lround((level - minV) * 255.0 / (maxV - minV)));
+                                    : int(std::lround((level - minV) * 255.0 / (maxV - minV)));
                 if (image.pixel(2 * x + 1, 2 * y + 1) != qRgb(grey, grey, grey)) {
                     qWarning("pixel %d,%d of level %d is %x, expected grey %d", x, y, level,
                         image.pixel(2 * x + 1, 2 * y + 1), grey);
@@ -523,10 +529,13 @@ void tst_ViewTools::typedAndKeptRange()
         QString text;
         QString hint;
     } refusals[] = {
-        { high, "20", QString("Das untere Ende (24,0%1) muss unter dem oberen Ende (20,0%1) "
-                              "liegen.").arg(celsius) },
-        { low, "24.5", QString::fromUtf8("„24.5“ ist keine Temperatur: Geben Sie eine Zahl wie "
-                                         "36,6 ein.") },
+        { high, "20",
+            QString("Das untere Ende (24,0%1) muss unter dem oberen Ende (20,0%1) "
+                    "liegen.")
+                .arg(celsius) },
+        { low, "24.5",
+            QString::fromUtf8("„24.5“ ist keine Temperatur: Geben Sie eine Zahl wie "
+                              "36,6 ein.") },
     };
     {
         // The hints as a German user reads them; the translators go with the block.
@@ -552,15 +561,15 @@ void tst_ViewTools::typedAndKeptRange()
     const auto wideCelsius = [](int level) { return 10.0 + 40.0 * level / 255.0; };
     QCOMPARE(plateTexts(),
         QString("%1%3|%2%3")
-            .arg(QLocale().toString(wideCelsius(89), 'f', 1), QLocale().toString(wideCelsius(140), 'f', 1), celsius));
+            .arg(QLocale().toString(wideCelsius(89), 'f', 1),
+                QLocale().toString(wideCelsius(140), 'f', 1), celsius));
     QCOMPARE(low->text(), QLocale().toString(wideCelsius(89), 'f', 1));
     QVERIFY(checkPixels(89, 140));
 
     // A unit switch converts the shown range, and the kept one still stands for Celsius.
     s.window->findChild<QComboBox*>("cbUnit")->setCurrentIndex(1);
-    const auto fahrenheit = [&](int level) {
-        return QLocale().toString(wideCelsius(level) * 1.8 + 32.0, 'f', 1);
-    };
+    const auto fahrenheit
+        = [&](int level) { return QLocale().toString(wideCelsius(level) * 1.8 + 32.0, 'f', 1); };
     QCOMPARE(low->text() + '|' + high->text(), fahrenheit(89) + '|' + fahrenheit(140));
     QCOMPARE(plateTexts(), QString("%1\u2109|%2\u2109").arg(fahrenheit(89), fahrenheit(140)));
     QVERIFY(show(&s, QStringLiteral("narrow.bmp")));
@@ -605,8 +614,8 @@ void tst_ViewTools::settingsShowWholeInGermanAt1280()
     QVERIFY(QTest::qWaitFor([&] { return s.window->width() == 1280; }));
     QApplication::processEvents();
     const QRect inside = panel->rect();
-    const QStringList names = { "showRow", "rangeEditor", "rangeLow", "rangeHigh", "keepRange",
-        "cbPalette", "cbUnit" };
+    const QStringList names
+        = { "showRow", "rangeEditor", "rangeLow", "rangeHigh", "keepRange", "cbPalette", "cbUnit" };
     QList<QWidget*> widgets;
     for (const QString& name : names)
         widgets.append(panel->findChild<QWidget*>(name));
@@ -615,8 +624,7 @@ void tst_ViewTools::settingsShowWholeInGermanAt1280()
     for (QWidget* widget : widgets) {
         QVERIFY(widget && widget->isVisible());
         const QRect place(widget->mapTo(panel, QPoint(0, 0)), widget->size());
-        QVERIFY2(inside.contains(place),
-            qPrintable(widget->objectName() + " leaves the panel"));
+        QVERIFY2(inside.contains(place), qPrintable(widget->objectName() + " leaves the panel"));
         if (qobject_cast<QAbstractButton*>(widget)) {
             QVERIFY2(widget->width() >= widget->sizeHint().width(),
                 qPrintable(static_cast<QAbstractButton*>(widget)->text() + " is clipped"));

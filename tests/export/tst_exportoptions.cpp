@@ -125,17 +125,17 @@ void tst_ExportOptions::pictureOptions_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("expected"); // palette|isotherm mode|low|high|colour
 
-    QTest::newRow("no picture options") << QStringList {} << "|0|0|0|ff00ff00";
+    QTest::newRow("no picture options") << QStringList {} << "|0|0|0|ffff00ff";
     QTest::newRow("palette name in any case")
-        << QStringList { "--palette", "WhiteHot" } << "whitehot|0|0|0|ff00ff00";
+        << QStringList { "--palette", "WhiteHot" } << "whitehot|0|0|0|ffff00ff";
     QTest::newRow("the camera's palette is the default")
-        << QStringList { "--palette=CAMERA" } << "|0|0|0|ff00ff00";
-    QTest::newRow("above") << QStringList { "--isotherm", "above:36.6" } << "|1|36.6|36.6|ff00ff00";
+        << QStringList { "--palette=CAMERA" } << "|0|0|0|ffff00ff";
+    QTest::newRow("above") << QStringList { "--isotherm", "above:36.6" } << "|1|36.6|36.6|ffff00ff";
     QTest::newRow("below zero, mode in capitals")
-        << QStringList { "--isotherm=Below:-5" } << "|2|-5|-5|ff00ff00";
+        << QStringList { "--isotherm=Below:-5" } << "|2|-5|-5|ffff00ff";
     QTest::newRow("between in either order, named colour") << QStringList { "--palette", "rainbow",
-        "--isotherm", "between:30:20.5", "--isotherm-colour", "magenta" }
-                                                           << "rainbow|3|30|20.5|ffff00ff";
+        "--isotherm", "between:30:20.5", "--isotherm-colour", "lime" }
+                                                           << "rainbow|3|30|20.5|ff00ff00";
     QTest::newRow("colour as #RRGGBB")
         << QStringList { "--isotherm", "between:-1:1", "--isotherm-colour", "#1a2B3c" }
         << "|3|-1|1|ff1a2b3c";

@@ -331,14 +331,14 @@ void tst_KelvoExport::pngInAPaletteWithAnIsotherm_data()
     QTest::addColumn<QRgb>("isothermRgb");
     QTest::addColumn<QString>("painted"); // none, some or all of the pixels
 
-    const QRgb green = qRgb(0, 255, 0);
+    const QRgb magenta = qRgb(255, 0, 255); // the default colour
     QTest::newRow("white hot") << shotNames[0] << "WhiteHot"
                                << ""
-                               << "" << 0.0 << 0.0 << "" << green << "none";
+                               << "" << 0.0 << 0.0 << "" << magenta << "none";
     QTest::newRow("black hot, above a level, Celsius")
         << shotNames[0] << "blackhot"
         << "C"
-        << "above" << 150.0 << 0.0 << "" << green << "some";
+        << "above" << 150.0 << 0.0 << "" << magenta << "some";
     QTest::newRow("rainbow, below between two levels, Fahrenheit")
         << shotNames[0] << "rainbow"
         << "F"
@@ -346,20 +346,25 @@ void tst_KelvoExport::pngInAPaletteWithAnIsotherm_data()
     QTest::newRow("camera palette, between reversed, the shot's own Fahrenheit")
         << shotNames[1] << ""
         << ""
-        << "between" << 200.0 << 89.8 << "magenta" << qRgb(255, 0, 255) << "some";
+        << "between" << 200.0 << 89.8 << "lime" << qRgb(0, 255, 0) << "some";
+    // The default colour is no palette colour: rainbow's green middle is not counted as inside.
+    QTest::newRow("rainbow, above a level, the default colour")
+        << shotNames[0] << "rainbow"
+        << "C"
+        << "above" << 200.0 << 0.0 << "" << magenta << "some";
     // A threshold beyond the hottest level once took that level's pixels.
     QTest::newRow("black hot, above beyond the hottest level, Celsius")
         << shotNames[1] << "blackhot"
         << "C"
-        << "above" << 400.0 << 0.0 << "" << green << "none";
+        << "above" << 400.0 << 0.0 << "" << magenta << "none";
     QTest::newRow("white hot, below beyond the hottest level")
         << shotNames[0] << "whitehot"
         << ""
-        << "below" << 300.0 << 0.0 << "" << green << "all";
+        << "below" << 300.0 << 0.0 << "" << magenta << "all";
     QTest::newRow("camera palette, between below the coldest level")
         << shotNames[0] << ""
         << "C"
-        << "between" << -40.0 << -2.0 << "" << green << "none";
+        << "between" << -40.0 << -2.0 << "" << magenta << "none";
 }
 
 void tst_KelvoExport::pngInAPaletteWithAnIsotherm()

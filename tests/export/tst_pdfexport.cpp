@@ -69,7 +69,9 @@ constexpr int hotLevel = 200;
 constexpr int coolLevel = 50;
 constexpr int rangeLow = 30;
 constexpr int rangeHigh = 220;
-const QColor isothermColour(255, 0, 255);
+// The colour kept with the isotherm: green, the default of earlier versions, which kept work
+// stores explicitly and so keeps.
+const QColor isothermColour(0, 255, 0);
 
 ShotSpec cardSpec(const std::function<quint8(int, int)>& level)
 {
@@ -161,7 +163,7 @@ void tst_PdfExport::initTestCase()
         "shapes": [{"kind": "Dot", "name": "S1", "at": [5, 200]},
                    {"kind": "Rectangle", "name": "Motor", "a": [10, 100], "b": [19, 139]}],
         "view": {"palette": "whitehot", "reference": 1,
-                 "isotherm": {"mode": "above", "low": %3, "high": 0, "colour": "#ff00ff"}}})")
+                 "isotherm": {"mode": "above", "low": %3, "high": 0, "colour": "#00ff00"}}})")
                    .arg(rangeLow)
                    .arg(rangeHigh)
                    .arg(celsiusAt((hotLevel + coolLevel) / 2))

@@ -1,6 +1,8 @@
 // Placing the picture in a view, and colouring levels through the display range.
 #include "displayrange.h"
+#include "isotherm.h"
 #include "palettes.h"
+#include "shotview.h"
 #include "viewtransform.h"
 
 #include <QtTest>
@@ -26,6 +28,8 @@ private slots:
     void normalizedRange();
     void paletteTables_data();
     void paletteTables();
+    void isothermDefaultIsInNoPalette_data();
+    void isothermDefaultIsInNoPalette();
 };
 
 void tst_ViewTransform::placement_data()
@@ -190,8 +194,8 @@ void tst_ViewTransform::paletteTables_data()
     QTest::newRow("camera hottest") << "camera" << 255 << full << qRgb(0, 0, 255);
     QTest::newRow("unknown is the camera's") << "sepia" << 255 << full << qRgb(0, 0, 255);
     QTest::newRow("white hot middle") << "whitehot" << 100 << full << qRgb(100, 100, 100);
-    QTest::newRow("white hot through a range") << "whitehot" << 150 << DisplayRange { 100, 200 }
-                                               << qRgb(128, 128, 128);
+    QTest::newRow("white hot through a range")
+        << "whitehot" << 150 << DisplayRange { 100, 200 } << qRgb(128, 128, 128);
     QTest::newRow("black hot hottest") << "blackhot" << 255 << full << qRgb(0, 0, 0);
     QTest::newRow("rainbow coldest is blue") << "rainbow" << 0 << full << qRgb(0, 0, 255);
     QTest::newRow("rainbow hottest is red") << "rainbow" << 255 << full << qRgb(255, 0, 0);
@@ -217,6 +221,31 @@ void tst_ViewTransform::paletteTables()
         const QVector<QRgb> t = Palettes::table(builtIn, camera);
         if (builtIn != QLatin1String("camera") && builtIn != QLatin1String("blackhot"))
             QVERIFY2(qGray(t.first()) < qGray(t.last()), qPrintable(builtIn));
+    }
+}
+
+void tst_ViewTransform::isothermDefaultIsInNoPalette_data()
+{
+    // Each palette's 256 entries; the camera's own come from the shot's RGB565 words, so every
+    // word a camera could store is tried.
+    QTest::addColumn<QString>("name");
+    for (const QString& name : Palettes::names())
+        QTest::newRow(qPrintable(name)) << name;
+}
+
+void tst_ViewTransform::isothermDefaultIsInNoPalette()
+{
+    QFETCH(QString, name);
+    const QRgb isotherm = Isotherm::defaultColour();
+    const bool camera = name == QLatin1String(Palettes::camera);
+    for (int chunk = 0; chunk < (camera ? 256 : 1); ++chunk) {
+        QVector<QColor> cameraColours;
+        for (int k = 0; k < 256; ++k)
+            cameraColours.append(QColor::fromRgb(ShotParts::rgbOf(quint16(chunk * 256 + k))));
+        const QVector<QRgb> table = Palettes::table(name, cameraColours);
+        QCOMPARE(table.size(), 256);
+        const int at = table.indexOf(isotherm);
+        QVERIFY2(at < 0, qPrintable(QString("entry %1 of words from %2").arg(at).arg(chunk * 256)));
     }
 }
 

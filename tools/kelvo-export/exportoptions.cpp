@@ -54,7 +54,7 @@ struct Parser
         "temperature is at or above T (at or below, between), as in Kelvo.",
         "RANGE" };
     QCommandLineOption isothermColour { "isotherm-colour",
-        QString("The isotherm's colour: #RRGGBB or a colour name such as magenta. Default: %1.")
+        QString("The isotherm's colour: #RRGGBB or a colour name such as lime. Default: %1.")
             .arg(QStringLiteral("#%1").arg(
                 Isotherm::defaultColour() & 0xffffff, 6, 16, QLatin1Char('0'))),
         "COLOUR" };
