@@ -266,6 +266,19 @@ void tst_AnnotationStore::viewSettings()
     QCOMPARE(read.isothermLowC, low);
     QCOMPARE(read.isothermColour, colour);
     QCOMPARE(read.reference, reference);
+    // The isotherm goes to the viewer as its record and comes back the same.
+    const std::optional<IsothermRecord> isotherm = read.isotherm();
+    QCOMPARE(isotherm.has_value(), mode != KeptView::NoIsotherm);
+    if (isotherm) {
+        QCOMPARE(int(isotherm->mode), mode);
+        QCOMPARE(isotherm->colour.isValid(), !colour.isEmpty());
+        KeptView back;
+        back.setIsotherm(*isotherm);
+        QCOMPARE(back.isothermMode, read.isothermMode);
+        QCOMPARE(back.isothermLowC, read.isothermLowC);
+        QCOMPARE(back.isothermHighC, read.isothermHighC);
+        QCOMPARE(back.isothermColour, read.isothermColour);
+    }
     // What is read is written back the same, and read again alike.
     QJsonObject written;
     read.writeInto(&written);

@@ -12,6 +12,7 @@
 using Points = QVector<QPoint>;
 Q_DECLARE_METATYPE(ShapeGeometry)
 Q_DECLARE_METATYPE(std::optional<ShapeGeometry>)
+Q_DECLARE_METATYPE(ShapeRecord)
 
 namespace {
 const QSize picture(320, 240);
@@ -52,6 +53,8 @@ private slots:
     void measureRejectsShortTemperatures();
     void pick_data();
     void pick();
+    void placed_data();
+    void placed();
 };
 
 void tst_ShapeGeometry::bresenham_data()
@@ -252,6 +255,36 @@ void tst_ShapeGeometry::pick()
     };
     const ViewTransform view(picture, QRect(0, 0, 640, 480));
     QCOMPARE(ShapeHit::pick(shapes, view, click), expected);
+}
+
+void tst_ShapeGeometry::placed_data()
+{
+    QTest::addColumn<ShapeRecord>("record");
+    QTest::addColumn<bool>("placed");
+    // On a picture of 320 x 240 pixels.
+    const auto row = [](const char* name, ShapeKind kind, QPoint a, QPoint b, int radius,
+                         bool placed) {
+        QTest::newRow(name) << ShapeRecord { kind, a, b, radius, QStringLiteral("S1") } << placed;
+    };
+    row("dot in the last pixel", ShapeKind::Dot, { 319, 239 }, {}, 0, true);
+    row("dot one past the right edge", ShapeKind::Dot, { 320, 0 }, {}, 0, false);
+    row("line from corner to corner", ShapeKind::Line, { 0, 0 }, { 319, 239 }, 0, true);
+    row("rectangle above the top", ShapeKind::Rectangle, { 10, -1 }, { 20, 5 }, 0, false);
+    row("circle touching the left edge", ShapeKind::Circle, { 5, 100 }, {}, 5, true);
+    row("circle over the left edge", ShapeKind::Circle, { 5, 100 }, {}, 6, false);
+    row("circle without a radius", ShapeKind::Circle, { 50, 50 }, {}, 0, false);
+    row("no kind", ShapeKind(0), { 5, 5 }, {}, 0, false);
+    row("a later version's kind", ShapeKind(5), { 5, 5 }, {}, 0, false);
+}
+
+void tst_ShapeGeometry::placed()
+{
+    QFETCH(ShapeRecord, record);
+    QFETCH(bool, placed);
+    const std::optional<ShapeGeometry> geometry = ShapeMath::placed(record, QSize(320, 240));
+    QCOMPARE(geometry.has_value(), placed);
+    if (geometry)
+        QCOMPARE(geometry->record(record.name), record);
 }
 
 QTEST_GUILESS_MAIN(tst_ShapeGeometry)
