@@ -3,23 +3,14 @@
 #include "iimagefile.h"
 #include "iimagelister.h"
 #include "parallelfor.h"
+#include "thumbnailpicture.h"
 
-#include <QBuffer>
 #include <QDebug>
-#include <QFile>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QIcon>
-#include <QImageReader>
 #include <QPixmap>
 #include <QScrollBar>
 
-#include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -181,134 +172,12 @@ QImage DiplayThumbnailThread::readPicture(const QString& path)
 
 bool DiplayThumbnailThread::readPicture(const QString& path, QImage* picture)
 {
-    const QByteArray bitmap = readPicturePart(path);
-    QBuffer buffer;
-    buffer.setData(bitmap);
-    QImageReader reader(&buffer, "bmp");
-    if (!bitmap.isEmpty() && buffer.open(QIODevice::ReadOnly) && reader.read(picture))
-        return true;
-    *picture = QImage();
-    return false;
-}
-
-QByteArray DiplayThumbnailThread::readPicturePart(const QString& path, QString* reason)
-{
-    const auto fail = [reason](const QString& why) {
-        if (reason)
-            *reason = why;
-        return QByteArray();
-    };
-    // Never blocks: a FIFO or a device put in a shot's place is opened without waiting for a
-    // writer, and refused.
-    const int fd
-        = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return fail(QString::fromLocal8Bit(std::strerror(errno)));
-    struct stat status;
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        ::close(fd);
-        return fail(QStringLiteral("not a regular file"));
-    }
-    const auto readAt = [fd](char* into, qint64 wanted) {
-        qint64 done = 0;
-        while (done < wanted) {
-            const ssize_t n = ::read(fd, into + done, size_t(wanted - done));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                break;
-            done += n;
-        }
-        return done;
-    };
-    // The bitmap's file header gives its own length: only the picture is read, not the
-    // temperature data after it.
-    const qint64 fileSize = status.st_size;
-    QByteArray bytes(int(qMin<qint64>(fileSize, bitmapHeaderLength)), Qt::Uninitialized);
-    if (readAt(bytes.data(), bytes.size()) != bytes.size()) {
-        ::close(fd);
-        return fail(QStringLiteral("the file could not be read"));
-    }
-    qint64 length = fileSize;
-    if (bytes.size() >= 6 && bytes.startsWith("BM")) {
-        const auto* b = reinterpret_cast<const uchar*>(bytes.constData()) + 2;
-        const qint64 declared
-            = qint64(b[0]) | (qint64(b[1]) << 8) | (qint64(b[2]) << 16) | (qint64(b[3]) << 24);
-        if (declared >= bitmapHeaderLength && declared <= fileSize)
-            length = declared;
-    }
-    if (length > maxPictureBytes) {
-        ::close(fd);
-        return fail(QStringLiteral("the picture is too large"));
-    }
-    const int head = bytes.size();
-    bytes.resize(int(length));
-    const qint64 got = readAt(bytes.data() + head, length - head);
-    ::close(fd);
-    if (got != length - head)
-        return fail(QStringLiteral("the file could not be read"));
-    return bytes;
+    return ThumbnailPicture::read(path, picture);
 }
 
 QImage DiplayThumbnailThread::scaledPicture(const QImage& picture, const QSize& box)
 {
-    if (picture.isNull() || box.isEmpty())
-        return QImage();
-    const QSize size = picture.size().scaled(box, Qt::KeepAspectRatio);
-    if (size.isEmpty())
-        return QImage();
-    if (picture.format() != QImage::Format_Indexed8) {
-        const QImage scaled = picture.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-        return scaled.convertToFormat(
-            scaled.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
-    }
-
-    // The camera's bitmaps have 8-bit colour indexes. An opaque picture stays indexed: the
-    // nearest source pixel of each target pixel is copied as it is, a quarter of the memory of
-    // 32-bit pixels for the thousands of thumbnails a card has, drawn exactly as converted ones.
-    // With alpha in its table, each index is looked up at once, scaling and converting in one
-    // step.
-    const QVector<QRgb> table = picture.colorTable();
-    const bool alpha = std::any_of(
-        table.cbegin(), table.cend(), [](QRgb colour) { return qAlpha(colour) != 255; });
-    QRgb colours[256];
-    QVector<QRgb> opaqueTable(256);
-    for (int i = 0; i < 256; ++i) {
-        // An index past the table shows black, as QImage's own conversion does.
-        const QRgb colour = i < table.size() ? table.at(i) : qRgb(0, 0, 0);
-        colours[i] = alpha ? qPremultiply(colour) : (colour | 0xff000000u);
-        opaqueTable[i] = colours[i];
-    }
-    const int sourceWidth = picture.width();
-    const int sourceHeight = picture.height();
-    QImage result(size, alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_Indexed8);
-    if (result.isNull())
-        return QImage();
-    // Pixel centres: target pixel x takes source pixel floor((x + 0.5) * sw / tw).
-    const auto nearest = [](int target, int sourceCount, int targetCount) {
-        const qint64 source = (2 * qint64(target) + 1) * sourceCount / (2 * qint64(targetCount));
-        return int(qMin<qint64>(source, sourceCount - 1));
-    };
-    std::vector<int> columns(size_t(size.width()));
-    for (int x = 0; x < size.width(); ++x)
-        columns[size_t(x)] = nearest(x, sourceWidth, size.width());
-    if (!alpha) {
-        result.setColorTable(opaqueTable);
-        for (int y = 0; y < size.height(); ++y) {
-            const uchar* source = picture.constScanLine(nearest(y, sourceHeight, size.height()));
-            uchar* target = result.scanLine(y);
-            for (int x = 0; x < size.width(); ++x)
-                target[x] = source[columns[size_t(x)]];
-        }
-        return result;
-    }
-    for (int y = 0; y < size.height(); ++y) {
-        const uchar* source = picture.constScanLine(nearest(y, sourceHeight, size.height()));
-        QRgb* target = reinterpret_cast<QRgb*>(result.scanLine(y));
-        for (int x = 0; x < size.width(); ++x)
-            target[x] = colours[source[columns[size_t(x)]]];
-    }
-    return result;
+    return ThumbnailPicture::scaled(picture, box);
 }
 
 int DiplayThumbnailThread::workerCount()

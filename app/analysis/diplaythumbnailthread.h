@@ -27,14 +27,15 @@
 // Gives the rows of the thumbnail list and of the detail table their pictures in the background,
 // one row of each list in turn. Which rows, in which order and which give theirs up is the
 // ThumbnailRowPlanner's (one per list); when the GUI thread applies finished rows is
-// ApplyRounds'; this class holds the widgets, hands rows to the workers and applies results. The
-// worker threads (this one, and one or two more on a machine with cores to spare) only check files,
-// load pictures and scale them as QImages; reading the rows, setting icons, pixmaps and the "has
-// picture" mark, and emitting the two signals happen on the thread that owns this object (the GUI
-// thread), in the order of the walk, a short slice at a time from its event loop. The walk
-// therefore moves on only while that event loop runs: the GUI thread never blocks waiting for a
-// walk to end, only for a stopped one (stopAndDispose()). The first rows are read when the object
-// is made, the rest as results come back. One object walks once: a new folder gets a new object.
+// ApplyRounds'; reading and scaling a picture is ThumbnailPicture's; this class holds the widgets,
+// hands rows to the workers and applies results. The worker threads (this one, and one or two more
+// on a machine with cores to spare) only check files, load pictures and scale them as QImages;
+// reading the rows, setting icons, pixmaps and the "has picture" mark, and emitting the two signals
+// happen on the thread that owns this object (the GUI thread), in the order of the walk, a short
+// slice at a time from its event loop. The walk therefore moves on only while that event loop runs:
+// the GUI thread never blocks waiting for a walk to end, only for a stopped one (stopAndDispose()).
+// The first rows are read when the object is made, the rest as results come back. One object walks
+// once: a new folder gets a new object.
 //
 // Memory follows what is shown: each list's walk starts at its first visible row, and at most
 // capacity() rows of each list hold a picture. Past that, a row scrolled into view takes the
@@ -55,10 +56,6 @@ public:
     static constexpr int defaultCapacity = 2048;
     static const QSize thumbnailSize; // thumbnail list icons: fit into 144 x 192
     static const QSize labelSize; // detail table pictures: fit into 34 x 34
-    // The bitmap's file and information headers; a picture larger than maxPictureBytes is not
-    // read (a camera's is 153,657 bytes).
-    static constexpr int bitmapHeaderLength = 54;
-    static constexpr qint64 maxPictureBytes = 64 * 1024 * 1024;
 
     // Both widgets belong to the GUI thread; either may be null (nothing to walk there).
     DiplayThumbnailThread(QListWidget* list, QTableWidget* table, QObject* parent = nullptr);
@@ -91,17 +88,8 @@ public:
 
     // The picture of a shot file (its bitmap part); a null image when it does not load.
     static QImage readPicture(const QString& path);
-    // The same into picture, reusing its memory when the size and format match; false (and a
-    // null picture) when the file does not load.
+    // ThumbnailPicture::read() and ThumbnailPicture::scaled(), what the workers do with a row.
     static bool readPicture(const QString& path, QImage* picture);
-    // The bytes of the picture part of a shot file (the bitmap, as long as its header says),
-    // read without ever blocking; empty, with the reason, for anything but a regular file or
-    // when it cannot be read.
-    static QByteArray readPicturePart(const QString& path, QString* reason = nullptr);
-    // The picture scaled to fit into box, keeping its aspect ratio, fast (nearest pixel, not
-    // smoothed), in a format a pixmap takes over without converting it: an opaque indexed
-    // picture stays indexed (its table made full and opaque), others become RGB32, or
-    // premultiplied ARGB32 with alpha.
     static QImage scaledPicture(const QImage& picture, const QSize& box);
 
 signals:

@@ -166,54 +166,112 @@ QString faultText(ShotFault fault, const ShotFacts& facts)
 }
 }
 
+namespace {
+// A file opened for reading without ever blocking (opening a pipe would wait for a writer),
+// and only when it is a regular file; closed when it goes.
+class RegularFile
+{
+public:
+    RegularFile() = default;
+    RegularFile(const RegularFile&) = delete;
+    RegularFile& operator=(const RegularFile&) = delete;
+    ~RegularFile()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+
+    bool open(const QByteArray& path, QString* reason)
+    {
+        m_fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (m_fd < 0) {
+            *reason = errno == ENOENT ? QString("the file no longer exists")
+                                      : "cannot be read: " + kelvo::systemErrorText(errno);
+            return false;
+        }
+        if (::fstat(m_fd, &m_status) != 0) {
+            *reason = "cannot be read: " + kelvo::systemErrorText(errno);
+            return false;
+        }
+        if (!S_ISREG(m_status.st_mode)) {
+            *reason = "not a regular file";
+            return false;
+        }
+        return true;
+    }
+
+    int fd() const { return m_fd; }
+    qint64 size() const { return m_status.st_size; }
+
+    // Up to length bytes into data, fewer only at the end of the file; -1 with the reason.
+    int read(char* data, int length, QString* reason)
+    {
+        int got = 0;
+        while (got < length) {
+            const ssize_t n = ::read(m_fd, data + got, size_t(length - got));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0) {
+                *reason = "cannot be read: " + kelvo::systemErrorText(errno);
+                return -1;
+            }
+            if (n == 0)
+                break;
+            got += int(n);
+        }
+        return got;
+    }
+
+private:
+    int m_fd = -1;
+    struct stat m_status = {};
+};
+}
+
 namespace ShotParts {
 bool readFile(
     const QByteArray& path, QByteArray* buffer, int* length, qint64* createdMSecs, QString* reason)
 {
-    // Not blocking: opening a pipe for reading would wait for a writer.
-    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        *reason = errno == ENOENT ? QString("the file no longer exists")
-                                  : "cannot be read: " + kelvo::systemErrorText(errno);
+    RegularFile file;
+    if (!file.open(path, reason))
         return false;
-    }
-    struct stat st;
-    if (::fstat(fd, &st) != 0) {
-        *reason = "cannot be read: " + kelvo::systemErrorText(errno);
-        ::close(fd);
-        return false;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        *reason = "not a regular file";
-        ::close(fd);
-        return false;
-    }
     // One byte more than the longest shot tells a longer file from a shot without reading it.
     const int room = ShotLayout::extendedLength + 1;
     buffer->resize(room);
-    char* data = buffer->data();
-    int got = 0;
-    while (got < room) {
-        const ssize_t n = ::read(fd, data + got, size_t(room - got));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            *reason = "cannot be read: " + kelvo::systemErrorText(errno);
-            ::close(fd);
-            return false;
-        }
-        if (n == 0)
-            break;
-        got += int(n);
-    }
+    const int got = file.read(buffer->data(), room, reason);
+    if (got < 0)
+        return false;
     qint64 created = 0;
     *createdMSecs
-        = ShotCollector::creationTimeOfOpenFile(fd, &created) ? created / 1000000 : undated;
-    ::close(fd);
+        = ShotCollector::creationTimeOfOpenFile(file.fd(), &created) ? created / 1000000 : undated;
     // A file longer than any shot is told by its real length.
-    *length = got == room ? int(qMin<qint64>(st.st_size, INT_MAX)) : got;
+    *length = got == room ? int(qMin<qint64>(file.size(), INT_MAX)) : got;
     if (got == room)
         buffer->resize(got);
+    return true;
+}
+
+bool readPicture(const QByteArray& path, QByteArray* bitmap, QString* reason)
+{
+    RegularFile file;
+    if (!file.open(path, reason))
+        return false;
+    // A shot's picture is all before its trailer: the temperature data is not read.
+    const qint64 size = file.size();
+    const bool shot = size == ShotLayout::fileLength || size == ShotLayout::extendedLength;
+    if (!shot && size > maxPictureBytes) {
+        *reason = "the picture is too large";
+        return false;
+    }
+    const int wanted = shot ? ShotLayout::trailerOffset : int(size);
+    bitmap->resize(wanted);
+    const int got = file.read(bitmap->data(), wanted, reason);
+    if (got != wanted) {
+        if (got >= 0)
+            *reason = "the file could not be read";
+        bitmap->clear();
+        return false;
+    }
     return true;
 }
 }

@@ -87,6 +87,14 @@ constexpr qint64 undated = std::numeric_limits<qint64>::min();
 // "not a regular file", "the file no longer exists" or the system's own text.
 bool readFile(
     const QByteArray& path, QByteArray* buffer, int* length, qint64* createdMSecs, QString* reason);
+
+// A file larger than this that has no shot's length is not read as a picture.
+constexpr qint64 maxPictureBytes = 64 * 1024 * 1024;
+
+// Reads the picture part of the file at path into bitmap, opened as readFile() does: of a file
+// with a shot's length, the bitmap before the trailer; of any other, the whole file, so that a
+// plain bitmap among the shots still shows. On failure returns false with the reason.
+bool readPicture(const QByteArray& path, QByteArray* bitmap, QString* reason);
 }
 
 // One shot file read into buffers that are kept from shot to shot, for programs that go

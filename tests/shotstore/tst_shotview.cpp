@@ -4,6 +4,7 @@
 #include "shotwriter.h"
 
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -29,6 +30,8 @@ private slots:
     void specialFilesAreRefusedWithoutBlocking_data();
     void specialFilesAreRefusedWithoutBlocking();
     void buffersAreReusedAcrossShots();
+    void pictureIsTheBitmapPart_data();
+    void pictureIsTheBitmapPart();
 
 private:
     QString path(const QString& name) const { return m_dir.filePath(name); }
@@ -233,6 +236,13 @@ void tst_ShotView::specialFilesAreRefusedWithoutBlocking()
     QVERIFY2(returnsWithoutBlocking(shot, [&] { loaded = file.load(); }),
         "ImageFile::load waited on the file");
     QVERIFY(!loaded);
+
+    QByteArray bitmap;
+    QVERIFY2(returnsWithoutBlocking(shot,
+                 [&] { read = ShotParts::readPicture(QFile::encodeName(shot), &bitmap, &text); }),
+        "the picture's read waited on the file");
+    QVERIFY(!read);
+    QCOMPARE(text, reason);
 }
 
 void tst_ShotView::buffersAreReusedAcrossShots()
@@ -257,6 +267,53 @@ void tst_ShotView::buffersAreReusedAcrossShots()
     QCOMPARE(QByteArray(reinterpret_cast<const char*>(view.levels()), 76800), second.levels);
     QVERIFY(!view.read(QFile::encodeName(path("third.bmp")), &reason));
     QCOMPARE(reason, QString("not a shot: 230994 bytes, a shot has 230995 or 231013 bytes"));
+}
+
+void tst_ShotView::pictureIsTheBitmapPart_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("length"); // of the part read: -1 refused, -2 the whole file
+    QTest::newRow("shot") << "shot" << ShotLayout::trailerOffset;
+    QTest::newRow("long shot") << "long shot" << ShotLayout::trailerOffset;
+    QTest::newRow("plain bitmap, whole") << "plain" << -2;
+    QTest::newRow("empty file") << "empty" << 0;
+    QTest::newRow("too large") << "large" << -1;
+}
+
+// Of a shot only the bitmap before the trailer is read; any other file whole, within a bound.
+void tst_ShotView::pictureIsTheBitmapPart()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, length);
+    const QString file = path("picture-" + kind + ".bmp");
+    if (kind.endsWith("shot")) {
+        ShotSpec spec = patternSpec();
+        spec.longVariant = kind == "long shot";
+        QVERIFY(ShotWriter::write(file, spec));
+    } else if (kind == "plain") {
+        QVERIFY(QImage(40, 30, QImage::Format_RGB32).save(file, "BMP"));
+    } else {
+        QVERIFY(writeBytes(file, QByteArray()));
+        if (kind == "large")
+            QVERIFY(QFile::resize(file, ShotParts::maxPictureBytes + 1)); // sparse
+    }
+    QByteArray bytes;
+    if (kind != "large") {
+        QFile whole(file);
+        QVERIFY(whole.open(QIODevice::ReadOnly));
+        bytes = whole.readAll();
+    }
+    if (length == -2)
+        length = bytes.size();
+
+    QByteArray bitmap("left over");
+    QString reason;
+    const bool read = ShotParts::readPicture(QFile::encodeName(file), &bitmap, &reason);
+    QCOMPARE(read, length >= 0);
+    if (read)
+        QCOMPARE(bitmap, bytes.left(length));
+    else
+        QCOMPARE(reason, QString("the picture is too large"));
 }
 
 QTEST_GUILESS_MAIN(tst_ShotView)
