@@ -92,8 +92,8 @@ void RangeEditor::refreshTexts()
         return;
     }
     const std::array<double, 256> temperatures = levelTemperatures();
-    m_low->setText(TypedRange::text(temperatures[size_t(m_minV)], m_locale));
-    m_high->setText(TypedRange::text(temperatures[size_t(m_maxV)], m_locale));
+    m_low->setText(TypedRange::text(temperatures[size_t(colderEnd())], m_locale));
+    m_high->setText(TypedRange::text(temperatures[size_t(hotterEnd())], m_locale));
 }
 
 bool RangeEditor::keepsRange() const
@@ -139,8 +139,8 @@ void RangeEditor::applyTyped()
         return;
     const std::array<double, 256> temperatures = levelTemperatures();
     // Leaving a field unchanged applies nothing: the shown text is a rounded value.
-    if (m_low->text() == TypedRange::text(temperatures[size_t(m_minV)], m_locale)
-        && m_high->text() == TypedRange::text(temperatures[size_t(m_maxV)], m_locale)) {
+    if (m_low->text() == TypedRange::text(temperatures[size_t(colderEnd())], m_locale)
+        && m_high->text() == TypedRange::text(temperatures[size_t(hotterEnd())], m_locale)) {
         showHint(QString()); // a refused text mended back to the shown range
         return;
     }
@@ -180,7 +180,22 @@ void RangeEditor::keepShownRange()
     if (!m_file)
         return;
     const kelvo::CalibrationLine line(*m_file->data());
-    m_keptCelsius = std::pair(line.celsiusAt(m_minV), line.celsiusAt(m_maxV));
+    m_keptCelsius = std::pair(line.celsiusAt(colderEnd()), line.celsiusAt(hotterEnd()));
+}
+
+kelvo::LevelOrder RangeEditor::levelOrder() const
+{
+    return m_file ? kelvo::LevelOrder(*m_file->data()) : kelvo::LevelOrder();
+}
+
+int RangeEditor::colderEnd() const
+{
+    return levelOrder().colder(m_minV, m_maxV);
+}
+
+int RangeEditor::hotterEnd() const
+{
+    return levelOrder().hotter(m_minV, m_maxV);
 }
 
 std::array<double, 256> RangeEditor::levelTemperatures() const

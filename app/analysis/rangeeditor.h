@@ -1,5 +1,6 @@
 #pragma once
 
+#include "levelorder.h"
 #include "typedrange.h"
 
 #include <QLocale>
@@ -52,6 +53,10 @@ private:
     void showHint(const QString& hint);
     void keepShownRange();
     std::array<double, 256> levelTemperatures() const;
+    // The range's ends by temperature: on an inverted shot minV is the hot one.
+    kelvo::LevelOrder levelOrder() const;
+    int colderEnd() const;
+    int hotterEnd() const;
     QString unitText() const;
 
     QLineEdit* m_low = nullptr;

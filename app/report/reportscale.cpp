@@ -1,6 +1,7 @@
 #include "reportscale.h"
 
 #include "calibrationline.h"
+#include "levelorder.h"
 #include "thermalimagedata.h"
 
 #include <cmath>
@@ -26,8 +27,11 @@ ReportColourScale colourScaleOf(
     for (int entry = 0; entry < 256; ++entry)
         scale.colours.append(data.paletteColors.at(255 - entry).rgb());
     const kelvo::CalibrationLine calibration(data);
-    scale.lowText = temperatureText(calibration.temperatureAt(minV, unit), locale);
-    scale.highText = temperatureText(calibration.temperatureAt(maxV, unit), locale);
+    const kelvo::LevelOrder order(calibration);
+    scale.lowText
+        = temperatureText(calibration.temperatureAt(order.colder(minV, maxV), unit), locale);
+    scale.highText
+        = temperatureText(calibration.temperatureAt(order.hotter(minV, maxV), unit), locale);
     return scale;
 }
 

@@ -23,6 +23,11 @@ double CalibrationLine::celsiusAt(int level) const
     return (m_offset + m_slope * level) / 10.0;
 }
 
+bool CalibrationLine::isInverted() const
+{
+    return std::isfinite(m_slope) && m_slope < 0.0;
+}
+
 double CalibrationLine::temperatureAt(int level, int unit) const
 {
     return inUnit(celsiusAt(level), unit);

@@ -21,6 +21,9 @@ public:
     explicit CalibrationLine(const ThermalImageData& data);
 
     double celsiusAt(int level) const;
+    // Temperatures fall as levels rise (level 0 the hottest). A line of no finite slope (equal
+    // levels) is not inverted: it gives no temperatures to order.
+    bool isInverted() const;
     // In the display unit: 0 Celsius, any other code Fahrenheit.
     double temperatureAt(int level, int unit) const;
     // temperatureAt() of every level: a temperature depends on the level alone.

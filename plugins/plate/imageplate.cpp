@@ -53,6 +53,7 @@ void ImagePlate::setImageFile(IImageFile* file)
         file = nullptr;
     m_file = file;
     m_calibration = file ? Calibration(*file->data()) : Calibration();
+    m_order = kelvo::LevelOrder(m_calibration);
     if (file && file->object()) {
         m_unitConnection
             = connect(file->object(), SIGNAL(updateUnit(int)), this, SLOT(onFileUnitChanged()));
@@ -82,6 +83,16 @@ void ImagePlate::applyRange(const DisplayRange& range)
     emit rangeChanged(m_range.minV, m_range.maxV);
 }
 
+DisplayRange ImagePlate::barRange() const
+{
+    return DisplayColours::ranked(m_range, m_order);
+}
+
+void ImagePlate::applyBarRange(const DisplayRange& bar)
+{
+    applyRange(DisplayColours::ranked(bar, m_order));
+}
+
 void ImagePlate::onFileUnitChanged()
 {
     update();
@@ -97,12 +108,12 @@ QString ImagePlate::textAt(int level) const
 
 QString ImagePlate::lowText() const
 {
-    return textAt(m_range.minV);
+    return textAt(m_order.colder(m_range.minV, m_range.maxV));
 }
 
 QString ImagePlate::highText() const
 {
-    return textAt(m_range.maxV);
+    return textAt(m_order.hotter(m_range.minV, m_range.maxV));
 }
 
 void ImagePlate::paintEvent(QPaintEvent*)
@@ -111,9 +122,10 @@ void ImagePlate::paintEvent(QPaintEvent*)
     painter.fillRect(contentsRect(), palette().window());
     const PlateLayout layout = plateLayout();
     if (m_file && !layout.isNull()) {
+        const DisplayRange bar = barRange();
         paintBar(painter, layout);
-        paintHandle(painter, layout, m_range.maxV, m_drag.part() == RangeDrag::Part::High);
-        paintHandle(painter, layout, m_range.minV, m_drag.part() == RangeDrag::Part::Low);
+        paintHandle(painter, layout, bar.maxV, m_drag.part() == RangeDrag::Part::High);
+        paintHandle(painter, layout, bar.minV, m_drag.part() == RangeDrag::Part::Low);
         paintLabels(painter, layout);
     }
     drawFrame(&painter);
@@ -121,12 +133,12 @@ void ImagePlate::paintEvent(QPaintEvent*)
 
 void ImagePlate::paintBar(QPainter& painter, const PlateLayout& layout) const
 {
-    // One row per level, level 255 on top, coloured as the viewer shows that level now.
+    // One row per level, the hottest on top, coloured as the viewer shows that level now.
     const QVector<QRgb> colours = DisplayColours::levelColours(
-        Palettes::table(m_paletteName, m_file->data()->paletteColors), m_range);
+        Palettes::table(m_paletteName, m_file->data()->paletteColors), m_range, m_order);
     QImage strip(1, 256, QImage::Format_RGB32);
     for (int row = 0; row < 256; ++row)
-        strip.setPixel(0, row, colours.at(255 - row));
+        strip.setPixel(0, row, colours.at(m_order.rank(255 - row)));
     const QRect bar = layout.bar();
     painter.save();
     // Nearest rows: every band in exactly the colour the viewer gives that level.
@@ -178,8 +190,9 @@ void ImagePlate::paintLabels(QPainter& painter, const PlateLayout& layout) const
     const int width = std::max(0, area.right() - left + 1);
 
     // Each label centred on its handle, pushed apart when the handles are close.
-    double highY = layout.yOfLevel(m_range.maxV) - h / 2.0;
-    double lowY = layout.yOfLevel(m_range.minV) - h / 2.0;
+    const DisplayRange bar = barRange();
+    double highY = layout.yOfLevel(bar.maxV) - h / 2.0;
+    double lowY = layout.yOfLevel(bar.minV) - h / 2.0;
     if (lowY - highY < h) {
         const double middle = (highY + lowY) / 2.0;
         highY = middle - h / 2.0;
@@ -204,10 +217,10 @@ void ImagePlate::paintLabels(QPainter& painter, const PlateLayout& layout) const
     painter.setPen(dim);
     const double topY = layout.yOfLevel(255) - h / 2.0;
     const double bottomY = layout.yOfLevel(0) - h / 2.0;
-    if (m_range.maxV < 255 && highY - topY >= h)
-        painter.drawText(QRectF(left, topY, width, h), align, textAt(255));
-    if (m_range.minV > 0 && bottomY - lowY >= h)
-        painter.drawText(QRectF(left, bottomY, width, h), align, textAt(0));
+    if (bar.maxV < 255 && highY - topY >= h)
+        painter.drawText(QRectF(left, topY, width, h), align, textAt(m_order.rank(255)));
+    if (bar.minV > 0 && bottomY - lowY >= h)
+        painter.drawText(QRectF(left, bottomY, width, h), align, textAt(m_order.rank(0)));
     painter.restore();
 }
 
@@ -218,10 +231,11 @@ void ImagePlate::mousePressEvent(QMouseEvent* event)
         QFrame::mousePressEvent(event);
         return;
     }
-    const RangeDrag::Part part = RangeDrag::hit(layout, m_range, event->pos());
+    const DisplayRange bar = barRange();
+    const RangeDrag::Part part = RangeDrag::hit(layout, bar, event->pos());
     if (part == RangeDrag::Part::None)
         return;
-    applyRange(m_drag.begin(layout, part, m_range, event->pos()));
+    applyBarRange(m_drag.begin(layout, part, bar, event->pos()));
     update();
 }
 
@@ -229,11 +243,11 @@ void ImagePlate::mouseMoveEvent(QMouseEvent* event)
 {
     const PlateLayout layout = plateLayout();
     if (m_drag.isActive()) {
-        applyRange(m_drag.dragTo(layout.levelAtY(event->pos().y())));
+        applyBarRange(m_drag.dragTo(layout.levelAtY(event->pos().y())));
         return;
     }
     const bool onHandle
-        = m_file && RangeDrag::hit(layout, m_range, event->pos()) != RangeDrag::Part::None;
+        = m_file && RangeDrag::hit(layout, barRange(), event->pos()) != RangeDrag::Part::None;
     setCursor(onHandle ? Qt::SizeVerCursor : Qt::ArrowCursor);
 }
 

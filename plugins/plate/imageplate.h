@@ -36,8 +36,8 @@ public:
     // when that changes the range: the program restores a shot's kept range with it.
     void showRange(int minV, int maxV);
 
-    // The temperatures of the range's ends in the display unit, as labelled; empty without a
-    // file.
+    // The temperatures of the range's colder and hotter end in the display unit, as labelled;
+    // empty without a file.
     QString lowText() const;
     QString highText() const;
 
@@ -64,6 +64,10 @@ private slots:
 
 private:
     void applyRange(const DisplayRange& range);
+    // The range as places on the bar, 0 its cold end (DisplayColours::ranked), and back: the
+    // bar, its handles and their drags work in places, so an inverted shot's hot end is on top.
+    DisplayRange barRange() const;
+    void applyBarRange(const DisplayRange& bar);
     QString textAt(int level) const;
     void paintBar(QPainter& painter, const PlateLayout& layout) const;
     void paintHandle(QPainter& painter, const PlateLayout& layout, int level, bool held) const;
@@ -72,6 +76,7 @@ private:
     IImageFile* m_file = nullptr;
     QMetaObject::Connection m_unitConnection;
     Calibration m_calibration;
+    kelvo::LevelOrder m_order;
     DisplayRange m_range;
     RangeDrag m_drag;
     QString m_paletteName;

@@ -6,7 +6,9 @@
 #include "displayrange.h"
 
 // Where the plate draws its parts inside its contents: the colour bar (level 255 at the top,
-// 0 at the bottom), the two range handles to the right of it and the labels beyond them.
+// 0 at the bottom), the two range handles to the right of it and the labels beyond them. Its
+// levels and ranges are places on the bar from the cold end: a shot's own levels, reversed on
+// an inverted shot (DisplayColours::ranked).
 class PlateLayout
 {
 public:

@@ -14,7 +14,8 @@ DisplayRange DisplayRange::normalized(int minV, int maxV)
 }
 
 namespace DisplayColours {
-int paletteIndex(int level, const DisplayRange& range)
+namespace {
+int risingIndex(int level, const DisplayRange& range)
 {
     if (level <= range.minV)
         return 0;
@@ -24,30 +25,43 @@ int paletteIndex(int level, const DisplayRange& range)
     const int span = range.maxV - range.minV;
     return ((level - range.minV) * 255 + span / 2) / span;
 }
+}
 
-QVector<QRgb> levelColours(const QVector<QColor>& paletteColors, const DisplayRange& range)
+DisplayRange ranked(const DisplayRange& range, kelvo::LevelOrder order)
+{
+    return DisplayRange::normalized(order.rank(range.minV), order.rank(range.maxV));
+}
+
+int paletteIndex(int level, const DisplayRange& range, kelvo::LevelOrder order)
+{
+    return risingIndex(order.rank(level), ranked(range, order));
+}
+
+QVector<QRgb> levelColours(
+    const QVector<QColor>& paletteColors, const DisplayRange& range, kelvo::LevelOrder order)
 {
     QVector<QRgb> colours(256, qRgb(0, 0, 0));
     if (paletteColors.size() != 256)
         return colours;
     for (int level = 0; level < 256; ++level)
-        colours[level] = paletteColors.at(255 - paletteIndex(level, range)).rgb();
+        colours[level] = paletteColors.at(255 - paletteIndex(level, range, order)).rgb();
     return colours;
 }
 
-QVector<QRgb> levelColours(const QVector<QRgb>& table, const DisplayRange& range)
+QVector<QRgb> levelColours(
+    const QVector<QRgb>& table, const DisplayRange& range, kelvo::LevelOrder order)
 {
     QVector<QRgb> colours(256, qRgb(0, 0, 0));
     if (table.size() != 256)
         return colours;
     for (int level = 0; level < 256; ++level)
-        colours[level] = table.at(paletteIndex(level, range));
+        colours[level] = table.at(paletteIndex(level, range, order));
     return colours;
 }
 
 QImage picture(const ThermalImageData& data, const DisplayRange& range)
 {
-    return picture(data, levelColours(data.paletteColors, range));
+    return picture(data, levelColours(data.paletteColors, range, kelvo::LevelOrder(data)));
 }
 
 QImage picture(const ThermalImageData& data, const QVector<QRgb>& colours)

@@ -255,7 +255,8 @@ void ImageViewer::recolour()
     if (m_file) {
         const ThermalImageData& data = *m_file->data();
         const QVector<QRgb> table = Palettes::table(m_paletteName, data.paletteColors);
-        QVector<QRgb> colours = DisplayColours::levelColours(table, m_range);
+        QVector<QRgb> colours
+            = DisplayColours::levelColours(table, m_range, kelvo::LevelOrder(data));
         m_isotherm.paint(colours, m_isothermColour.rgb());
         m_picture = DisplayColours::picture(data, colours);
     } else {

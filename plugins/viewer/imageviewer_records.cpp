@@ -47,7 +47,8 @@ IsothermRecord ImageViewer::isothermRecord() const
 
 IsothermBand ImageViewer::isothermBand() const
 {
-    const ScaleBand band = ScaleBand::of(m_isotherm, m_range);
+    const ScaleBand band = ScaleBand::of(
+        m_isotherm, m_range, m_file ? kelvo::LevelOrder(*m_file->data()) : kelvo::LevelOrder());
     if (!m_file || !band.found)
         return {};
     return IsothermBand { true, band.from, band.to };

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-ScaleBand ScaleBand::of(const Isotherm& isotherm, const DisplayRange& range)
+ScaleBand ScaleBand::of(
+    const Isotherm& isotherm, const DisplayRange& range, kelvo::LevelOrder order)
 {
     ScaleBand band;
     if (!isotherm.isActive())
@@ -12,7 +13,7 @@ ScaleBand ScaleBand::of(const Isotherm& isotherm, const DisplayRange& range)
     for (int level = 0; level < 256; ++level) {
         if (!isotherm.contains(level))
             continue;
-        const int entry = DisplayColours::paletteIndex(level, range);
+        const int entry = DisplayColours::paletteIndex(level, range, order);
         first = std::min(first, entry);
         last = std::max(last, entry);
     }

@@ -12,5 +12,6 @@ struct ScaleBand
     double from = 0.0; // fraction of the bar's length from its cold end
     double to = 0.0;
 
-    static ScaleBand of(const Isotherm& isotherm, const DisplayRange& range);
+    static ScaleBand of(
+        const Isotherm& isotherm, const DisplayRange& range, kelvo::LevelOrder order);
 };

@@ -1,5 +1,8 @@
 #include "typedrange.h"
 
+#include "rangeeditor.h"
+#include "shotstorefixture.h"
+
 #include <QtTest>
 
 #include <cmath>
@@ -13,6 +16,7 @@ class tst_TypedRange : public QObject
 private slots:
     void typedEnds_data();
     void typedEnds();
+    void editorShowsTheEndsByTemperature();
 };
 
 namespace {
@@ -98,5 +102,34 @@ void tst_TypedRange::typedEnds()
         QVERIFY2(levels.hint.contains(hint), qPrintable(levels.hint));
 }
 
-QTEST_GUILESS_MAIN(tst_TypedRange)
+void tst_TypedRange::editorShowsTheEndsByTemperature()
+{
+    // An inverted shot: level 0 stands for 50.0 degrees, level 255 for 10.0.
+    QLocale::setDefault(QLocale::c());
+    QTemporaryDir dir;
+    QVERIFY(ShotWriter::write(dir.filePath("IR_0001.bmp"),
+        ShotWriter::inverted(ShotWriter::makeSpec(320, 240, [](int x, int) { return x; }))));
+    QString error;
+    IShotStore* store = loadShotStore(&error);
+    QVERIFY2(store, qPrintable(error));
+    QVERIFY(store->setFolder(dir.path(), true));
+    IImageFile* file = store->files().value(0);
+    QVERIFY(file && file->load());
+
+    RangeEditor editor;
+    editor.setFile(file);
+    QCOMPARE(editor.lowText() + '|' + editor.highText(), QStringLiteral("10.0|50.0"));
+    // The plate moved the hot end down to level 55.
+    editor.showRange(55, 255, false);
+    QCOMPARE(editor.lowText() + '|' + editor.highText(), QStringLiteral("10.0|41.4"));
+    // A kept range holds its temperatures and lands on the same levels again.
+    editor.setKeepsRange(true);
+    editor.showRange(55, 200, true);
+    const TypedRange::Levels kept = editor.keptLevels();
+    QVERIFY2(kept.ok, qPrintable(kept.hint));
+    QCOMPARE(kept.minV, 55);
+    QCOMPARE(kept.maxV, 200);
+}
+
+QTEST_MAIN(tst_TypedRange)
 #include "tst_typedrange.moc"

@@ -37,6 +37,7 @@ private slots:
     void pngIsThePicture();
     void pngInAPaletteWithAnIsotherm_data();
     void pngInAPaletteWithAnIsotherm();
+    void pngOfAnInvertedShotFollowsTemperature();
     void jsonHoldsTheRecord();
     void datesFollowTheSystemZone();
     void brokenCalibrationGivesNonFiniteValues();
@@ -456,6 +457,39 @@ void tst_KelvoExport::pngInAPaletteWithAnIsotherm()
     QCOMPARE(paintedCount, expectedCount);
     const QString share = expectedCount == 0 ? "none" : expectedCount == 76800 ? "all" : "some";
     QCOMPARE(share, painted);
+}
+
+void tst_KelvoExport::pngOfAnInvertedShotFollowsTemperature()
+{
+    // Level 0 the hottest: each palette's hot end goes to the low levels.
+    const QString shot = m_dir.filePath("inverted/IR_0001.bmp");
+    QVERIFY(ShotWriter::write(shot,
+        ShotWriter::inverted(
+            ShotWriter::makeSpec(320, 240, [](int x, int y) { return quint8(x + y); }))));
+    const ThermalImageData data = decode(shot);
+    QCOMPARE(data.levels.size(), 76800);
+    for (const QString& palette : { QString("whitehot"), QString() }) {
+        const QString out = freshOutput();
+        QStringList arguments { "--png", shot, "-o", out };
+        if (!palette.isEmpty())
+            arguments << "--palette" << palette;
+        QCOMPARE(run(arguments).exitCode, 0);
+        const QImage image(out + "/IR_0001.png");
+        QCOMPARE(image.size(), QSize(320, 240));
+        for (int i = 0; i < data.levels.size(); ++i) {
+            const int level = quint8(data.levels.at(i));
+            // The camera's stored entry 255 - level, which paletteColors (hottest stored entry
+            // first) holds at place level.
+            const QRgb expected = palette.isEmpty() ? data.paletteColors.at(level).rgb()
+                                                    : qRgb(255 - level, 255 - level, 255 - level);
+            if (image.pixel(i % 320, i / 320) != expected)
+                QFAIL(qPrintable(QString("%1 palette: level %2 is %3, expected %4")
+                                     .arg(palette.isEmpty() ? "camera" : palette)
+                                     .arg(level)
+                                     .arg(image.pixel(i % 320, i / 320), 0, 16)
+                                     .arg(expected, 0, 16)));
+        }
+    }
 }
 
 void tst_KelvoExport::jsonHoldsTheRecord()

@@ -42,6 +42,7 @@ private slots:
     void doubleClickRestoresTheFullRange();
     void newFileRestoresTheFullRange();
     void labelsFollowRangeAndUnit();
+    void invertedShotShowsItsHotEndOnTop();
     void noFileShowsAnEmptyPlate_data();
     void noFileShowsAnEmptyPlate();
 
@@ -53,6 +54,7 @@ private:
     IImageFile* m_ramp = nullptr;
     IImageFile* m_other = nullptr;
     IImageFile* m_broken = nullptr;
+    IImageFile* m_inverted = nullptr; // level 0 at 50.0 degrees, level 255 at 10.0
     ImagePlate* m_plate = nullptr;
 };
 
@@ -61,12 +63,13 @@ void tst_ImagePlate::initTestCase()
     QLocale::setDefault(QLocale::c());
     ShotSpec other = ShotFixture::rampSpec();
     other.palette = ShotWriter::greyPalette();
-    m_shots = new ShotFixture(
-        { { ShotFixture::rampSpec() }, { other }, { other, ShotFormat::longLength + 1 } });
+    m_shots = new ShotFixture({ { ShotFixture::rampSpec() }, { other },
+        { other, ShotFormat::longLength + 1 }, { ShotWriter::inverted(ShotFixture::rampSpec()) } });
     QVERIFY2(m_shots->error().isEmpty(), qPrintable(m_shots->error()));
     m_ramp = m_shots->file(0);
     m_other = m_shots->file(1);
     m_broken = m_shots->file(2);
+    m_inverted = m_shots->file(3);
 }
 
 void tst_ImagePlate::cleanupTestCase()
@@ -200,6 +203,29 @@ void tst_ImagePlate::labelsFollowRangeAndUnit()
     m_other->setUnit(0);
     m_ramp->setUnit(1);
     QCOMPARE(m_plate->highText(), celsius("35.0"));
+}
+
+void tst_ImagePlate::invertedShotShowsItsHotEndOnTop()
+{
+    // rowOf(place): the bar's places from the cold end, which are level 255 - place here.
+    m_plate->setPaletteName(QStringLiteral("whitehot"));
+    m_plate->setImageFile(m_inverted);
+    QCOMPARE(m_plate->lowText(), celsius("10.0"));
+    QCOMPARE(m_plate->highText(), celsius("50.0"));
+    QImage shown = m_plate->grab().toImage();
+    QCOMPARE(shown.pixel(rowOf(250)), qRgb(250, 250, 250));
+    QCOMPARE(shown.pixel(rowOf(5)), qRgb(5, 5, 5));
+
+    // The top handle holds the hot end, level 0: dragged down, the hot end moves to level 55.
+    QSignalSpy changes(m_plate, &ImagePlate::rangeChanged);
+    dragFromTo(255, 200);
+    QCOMPARE(changes.last()[0].toInt(), 55);
+    QCOMPARE(changes.last()[1].toInt(), 255);
+    QCOMPARE(m_plate->highText(), celsius("41.4"));
+    QCOMPARE(m_plate->lowText(), celsius("10.0"));
+    shown = m_plate->grab().toImage();
+    QCOMPARE(shown.pixel(rowOf(230)), qRgb(255, 255, 255)); // hotter than the range
+    QCOMPARE(shown.pixel(rowOf(100)), qRgb(128, 128, 128)); // half way up the range
 }
 
 void tst_ImagePlate::noFileShowsAnEmptyPlate_data()

@@ -21,14 +21,14 @@ private slots:
 namespace {
 // A shot whose palette entry k (stored hottest first) is (k, 0, 255 - k), calibrated 20.0 °C at
 // level 100 and 30.0 °C at level 200.
-ThermalImageData shot(int paletteSize)
+ThermalImageData shot(int paletteSize, bool inverted)
 {
     ThermalImageData data;
     for (int k = 0; k < paletteSize; ++k)
         data.paletteColors.append(QColor(k, 0, 255 - k));
-    data.lowLevel = 100;
+    data.lowLevel = inverted ? 200 : 100; // inverted: 30.0 at level 100, 20.0 at 200
     data.lowTemp = 200;
-    data.highLevel = 200;
+    data.highLevel = inverted ? 100 : 200;
     data.highTemp = 300;
     return data;
 }
@@ -51,6 +51,7 @@ void tst_ReportScale::shownScale_data()
     QTest::addColumn<QVector<QRgb>>("colours"); // entries 0 and 255 of the bar, or none
     QTest::addColumn<QString>("texts"); // low|high
     QTest::addColumn<QString>("bandText"); // from|to|colour, or empty
+    QTest::addColumn<bool>("inverted"); // the shot's level 0 is its hottest
 
     const std::optional<ReportScaleBand> none;
     const std::optional<ReportScaleBand> magenta = ReportScaleBand { 0.25, 0.5, Qt::magenta };
@@ -59,23 +60,28 @@ void tst_ReportScale::shownScale_data()
 
     QTest::newRow("the shot's palette, Celsius")
         << 256 << QVector<QRgb> {} << none << 0 << camera << "20,0|30,0"
-        << "";
+        << "" << false;
     QTest::newRow("Fahrenheit") << 256 << QVector<QRgb> {} << none << 1 << camera << "68,0|86,0"
-                                << "";
+                                << "" << false;
     QTest::newRow("the palette shown replaces the bar")
         << 256 << grey(256) << none << 0 << QVector<QRgb> { qRgb(0, 0, 0), qRgb(255, 255, 255) }
         << "20,0|30,0"
-        << "";
+        << "" << false;
     QTest::newRow("a palette shown of another length is ignored")
         << 256 << grey(255) << none << 0 << camera << "20,0|30,0"
-        << "";
+        << "" << false;
     QTest::newRow("the isotherm's band")
         << 256 << grey(256) << magenta << 0 << QVector<QRgb> { qRgb(0, 0, 0), qRgb(255, 255, 255) }
         << "20,0|30,0"
-        << "0.25|0.5|#ff00ff";
+        << "0.25|0.5|#ff00ff" << false;
     QTest::newRow("no full palette: no bar")
         << 10 << grey(256) << none << 0 << QVector<QRgb> {} << "|"
-        << "";
+        << "" << false;
+    // The range 100..200 runs from 30 down to 20 degrees: the low end is still the colder.
+    QTest::newRow("an inverted calibration, ends by temperature")
+        << 256 << grey(256) << none << 0 << QVector<QRgb> { qRgb(0, 0, 0), qRgb(255, 255, 255) }
+        << "20,0|30,0"
+        << "" << true;
 }
 
 void tst_ReportScale::shownScale()
@@ -87,8 +93,9 @@ void tst_ReportScale::shownScale()
     QFETCH(QVector<QRgb>, colours);
     QFETCH(QString, texts);
     QFETCH(QString, bandText);
+    QFETCH(bool, inverted);
 
-    const ReportColourScale scale = shownColourScale(shot(paletteSize), 100, 200, unit,
+    const ReportColourScale scale = shownColourScale(shot(paletteSize, inverted), 100, 200, unit,
         QLocale(QLocale::German, QLocale::Germany), shownPalette, band);
     if (colours.isEmpty()) {
         QVERIFY(scale.isEmpty());

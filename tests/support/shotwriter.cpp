@@ -66,6 +66,15 @@ QVector<quint16> greyPalette()
     return palette;
 }
 
+ShotSpec inverted(ShotSpec spec)
+{
+    spec.highLevel = 0;
+    spec.highTemp = 500;
+    spec.lowLevel = 255;
+    spec.lowTemp = 100;
+    return spec;
+}
+
 ShotSpec makeSpec(int width, int height, const std::function<quint8(int x, int y)>& level)
 {
     ShotSpec spec;

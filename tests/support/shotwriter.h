@@ -46,6 +46,9 @@ QVector<quint16> greyPalette();
 
 // A spec whose picture is filled by level(x, y), with the iron palette.
 ShotSpec makeSpec(int width, int height, const std::function<quint8(int x, int y)>& level);
+// The spec with an inverted calibration, level 0 the hottest: 50.0 degrees Celsius at level 0,
+// 10.0 at level 255.
+ShotSpec inverted(ShotSpec spec);
 
 // The camera's stored order of picture-order levels for a model code (the inverse of the
 // decoder's reordering): code 1 is turned a quarter turn, codes 5 and 9 reversed, others as is.

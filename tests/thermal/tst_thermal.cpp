@@ -2,6 +2,7 @@
 // gave before the line moved here (checked against an independent evaluation of the same
 // formula), so a change of evaluation order or a fused multiply-add shows at once.
 #include "calibrationline.h"
+#include "levelorder.h"
 #include "shotdate.h"
 #include "shotfilename.h"
 #include "temperatureunit.h"
@@ -33,6 +34,8 @@ private slots:
     void calibrationLineIsBitIdentical_data();
     void calibrationLineIsBitIdentical();
     void equalLevelsGiveNoNumber();
+    void invertedCalibrations_data();
+    void invertedCalibrations();
     void readingsInEachUnit_data();
     void readingsInEachUnit();
     void fahrenheitBackToCelsius_data();
@@ -137,6 +140,36 @@ void tst_Thermal::equalLevelsGiveNoNumber()
         QVERIFY(!qIsFinite(flat.celsiusAt(level)));
         QVERIFY(!qIsFinite(flat.temperatureAt(level, kelvo::Fahrenheit)));
     }
+}
+
+void tst_Thermal::invertedCalibrations_data()
+{
+    QTest::addColumn<int>("highLevel");
+    QTest::addColumn<int>("highTemp");
+    QTest::addColumn<int>("lowLevel");
+    QTest::addColumn<int>("lowTemp");
+    QTest::addColumn<bool>("inverted");
+    QTest::newRow("camera default") << 255 << 350 << 0 << 200 << false;
+    QTest::newRow("levels swapped, temperatures with them") << 3 << -32768 << 250 << 32767 << false;
+    QTest::newRow("level 0 the hottest") << 0 << 500 << 255 << 100 << true;
+    QTest::newRow("high level colder than the low one") << 200 << 100 << 10 << 300 << true;
+    QTest::newRow("equal levels: no temperatures to order") << 100 << 350 << 100 << 200 << false;
+}
+
+void tst_Thermal::invertedCalibrations()
+{
+    QFETCH(int, highLevel);
+    QFETCH(int, highTemp);
+    QFETCH(int, lowLevel);
+    QFETCH(int, lowTemp);
+    QFETCH(bool, inverted);
+    const kelvo::CalibrationLine line(highLevel, qint16(highTemp), lowLevel, qint16(lowTemp));
+    QCOMPARE(line.isInverted(), inverted);
+    const kelvo::LevelOrder order(line);
+    QCOMPARE(order.colder(40, 90), inverted ? 90 : 40);
+    QCOMPARE(order.hotter(40, 90), inverted ? 40 : 90);
+    QCOMPARE(order.rank(order.rank(17)), 17);
+    QCOMPARE(order.rank(0), inverted ? 255 : 0);
 }
 
 void tst_Thermal::readingsInEachUnit_data()

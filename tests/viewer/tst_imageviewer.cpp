@@ -101,6 +101,7 @@ private slots:
     void selectionIsHighlighted();
     void isothermPanelSaysWhatIsInside_data();
     void isothermPanelSaysWhatIsInside();
+    void invertedShotIsColouredByTemperature();
 
 private:
     // The viewer shown with contents of exactly size, so pixel (x, y) is at a known place.
@@ -113,6 +114,7 @@ private:
     IImageFile* m_ramp = nullptr;
     IImageFile* m_other = nullptr; // the same picture in another file
     IImageFile* m_broken = nullptr; // one byte too long: does not decode
+    IImageFile* m_inverted = nullptr; // level 0 the hottest
     ImageViewer* m_viewer = nullptr;
 };
 
@@ -121,11 +123,13 @@ void tst_ImageViewer::initTestCase()
     QLocale::setDefault(QLocale::c());
     qRegisterMetaType<const QObject*>();
     const ShotSpec ramp = ShotFixture::rampSpec();
-    m_shots = new ShotFixture({ { ramp }, { ramp }, { ramp, ShotFormat::shortLength + 1 } });
+    m_shots = new ShotFixture({ { ramp }, { ramp }, { ramp, ShotFormat::shortLength + 1 },
+        { ShotWriter::inverted(ramp) } });
     QVERIFY2(m_shots->error().isEmpty(), qPrintable(m_shots->error()));
     m_ramp = m_shots->file(0);
     m_other = m_shots->file(1);
     m_broken = m_shots->file(2);
+    m_inverted = m_shots->file(3);
     QVERIFY(m_ramp->load());
 }
 
@@ -618,6 +622,21 @@ void tst_ImageViewer::isothermPanelSaysWhatIsInside()
         for (int x = 0; x < picture.width(); ++x)
             painted += picture.pixel(x, y) == m_viewer->isothermColour().rgb();
     QCOMPARE(painted, m_viewer->isothermCount());
+}
+
+void tst_ImageViewer::invertedShotIsColouredByTemperature()
+{
+    // The ramp's level is (x + 2y) mod 256; level 0 stands for 50.0 degrees, level 255 for 10.0.
+    m_viewer->setPaletteName(QStringLiteral("whitehot"));
+    m_viewer->setImageFile(m_inverted);
+    QCOMPARE(m_viewer->picture().pixel(0, 0), qRgb(255, 255, 255));
+    QCOMPARE(m_viewer->picture().pixel(255, 0), qRgb(0, 0, 0));
+    QCOMPARE(m_viewer->picture().pixel(55, 0), qRgb(200, 200, 200));
+    // The range's hot end at level 0, its cold end at level 100: colder levels are black.
+    m_viewer->setRange(0, 100);
+    QCOMPARE(m_viewer->picture().pixel(0, 0), qRgb(255, 255, 255));
+    QCOMPARE(m_viewer->picture().pixel(50, 0), qRgb(128, 128, 128));
+    QCOMPARE(m_viewer->picture().pixel(150, 0), qRgb(0, 0, 0));
 }
 
 QTEST_MAIN(tst_ImageViewer)

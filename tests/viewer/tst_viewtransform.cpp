@@ -142,14 +142,21 @@ void tst_ViewTransform::paletteIndex_data()
     QTest::addColumn<int>("maxV");
     QTest::addColumn<int>("level");
     QTest::addColumn<int>("index");
-    QTest::newRow("full range is the level") << 0 << 255 << 128 << 128;
-    QTest::newRow("full range top") << 0 << 255 << 255 << 255;
-    QTest::newRow("below the range") << 100 << 200 << 60 << 0;
-    QTest::newRow("at the low end") << 100 << 200 << 100 << 0;
-    QTest::newRow("at the high end") << 100 << 200 << 200 << 255;
-    QTest::newRow("above the range") << 100 << 200 << 250 << 255;
-    QTest::newRow("middle") << 100 << 200 << 150 << 128;
-    QTest::newRow("one level wide") << 100 << 101 << 101 << 255;
+    QTest::addColumn<bool>("inverted"); // level 0 the hottest
+    QTest::newRow("full range is the level") << 0 << 255 << 128 << 128 << false;
+    QTest::newRow("full range top") << 0 << 255 << 255 << 255 << false;
+    QTest::newRow("below the range") << 100 << 200 << 60 << 0 << false;
+    QTest::newRow("at the low end") << 100 << 200 << 100 << 0 << false;
+    QTest::newRow("at the high end") << 100 << 200 << 200 << 255 << false;
+    QTest::newRow("above the range") << 100 << 200 << 250 << 255 << false;
+    QTest::newRow("middle") << 100 << 200 << 150 << 128 << false;
+    QTest::newRow("one level wide") << 100 << 101 << 101 << 255 << false;
+    // An inverted shot's palette runs the other way over its levels: the hottest entry at 0.
+    QTest::newRow("inverted, full range, level 0 is the hottest") << 0 << 255 << 0 << 255 << true;
+    QTest::newRow("inverted, full range, level 255 is the coldest") << 0 << 255 << 255 << 0 << true;
+    QTest::newRow("inverted, below the range is hotter") << 100 << 200 << 60 << 255 << true;
+    QTest::newRow("inverted, above the range is colder") << 100 << 200 << 250 << 0 << true;
+    QTest::newRow("inverted, middle") << 100 << 200 << 150 << 128 << true;
 }
 
 void tst_ViewTransform::paletteIndex()
@@ -158,7 +165,11 @@ void tst_ViewTransform::paletteIndex()
     QFETCH(int, maxV);
     QFETCH(int, level);
     QFETCH(int, index);
-    QCOMPARE(DisplayColours::paletteIndex(level, DisplayRange { minV, maxV }), index);
+    QFETCH(bool, inverted);
+    const kelvo::LevelOrder order(
+        inverted ? kelvo::CalibrationLine(0, 500, 255, 100) : kelvo::CalibrationLine());
+    QCOMPARE(order.isInverted(), inverted);
+    QCOMPARE(DisplayColours::paletteIndex(level, DisplayRange { minV, maxV }, order), index);
 }
 
 void tst_ViewTransform::levelColoursFullRangeIsThePalette()
@@ -167,13 +178,22 @@ void tst_ViewTransform::levelColoursFullRangeIsThePalette()
     QVector<QColor> paletteColors;
     for (int i = 0; i < 256; ++i)
         paletteColors.append(QColor(255 - i, i, 7));
-    const QVector<QRgb> colours = DisplayColours::levelColours(paletteColors, DisplayRange());
+    const kelvo::LevelOrder rising;
+    const QVector<QRgb> colours
+        = DisplayColours::levelColours(paletteColors, DisplayRange(), rising);
     for (int level = 0; level < 256; ++level)
         QCOMPARE(colours[level], qRgb(level, 255 - level, 7));
-    const QVector<QRgb> narrow = DisplayColours::levelColours(paletteColors, { 10, 20 });
+    const QVector<QRgb> narrow = DisplayColours::levelColours(paletteColors, { 10, 20 }, rising);
     QCOMPARE(narrow[0], qRgb(0, 255, 7));
     QCOMPARE(narrow[20], qRgb(255, 0, 7));
-    QCOMPARE(DisplayColours::levelColours(QVector<QColor>(), DisplayRange())[3], qRgb(0, 0, 0));
+    QCOMPARE(
+        DisplayColours::levelColours(QVector<QColor>(), DisplayRange(), rising)[3], qRgb(0, 0, 0));
+    // Level 0 the hottest: the palette's hot end at level 0.
+    const kelvo::LevelOrder inverted(kelvo::CalibrationLine(0, 500, 255, 100));
+    const QVector<QRgb> upsideDown
+        = DisplayColours::levelColours(paletteColors, DisplayRange(), inverted);
+    for (int level = 0; level < 256; ++level)
+        QCOMPARE(upsideDown[level], qRgb(255 - level, level, 7));
 }
 
 void tst_ViewTransform::normalizedRange()
@@ -215,7 +235,7 @@ void tst_ViewTransform::paletteTables()
         camera.append(QColor(i, 0, 255 - i));
     const QVector<QRgb> table = Palettes::table(name, camera);
     QCOMPARE(table.size(), 256);
-    QCOMPARE(DisplayColours::levelColours(table, range).at(level), colour);
+    QCOMPARE(DisplayColours::levelColours(table, range, kelvo::LevelOrder()).at(level), colour);
     // Every built-in palette runs from a darker cold end to a lighter hot end but black hot.
     for (const QString& builtIn : Palettes::names()) {
         const QVector<QRgb> t = Palettes::table(builtIn, camera);

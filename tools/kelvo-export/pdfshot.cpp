@@ -113,7 +113,8 @@ Made make(const QString& path, int unit, const QString& annotationFolder, const 
     const QString palette
         = Palettes::isKnown(view.palette) ? view.palette : Palettes::defaultName();
     const QVector<QRgb> paletteTable = Palettes::table(palette, data.paletteColors);
-    QVector<QRgb> colours = DisplayColours::levelColours(paletteTable, range);
+    const kelvo::LevelOrder order(data);
+    QVector<QRgb> colours = DisplayColours::levelColours(paletteTable, range, order);
     Isotherm isotherm;
     QColor isothermColour(Isotherm::defaultColour());
     if (view.isothermMode > KeptView::IsothermOff) {
@@ -139,7 +140,7 @@ Made make(const QString& path, int unit, const QString& annotationFolder, const 
     }
     made.input.applicationName = QStringLiteral("Kelvo");
     made.input.creator = creator;
-    const ScaleBand band = ScaleBand::of(isotherm, range);
+    const ScaleBand band = ScaleBand::of(isotherm, range, order);
     made.input.scale
         = shownColourScale(data, range.minV, range.maxV, file.unit(), locale, paletteTable,
             band.found ? std::optional<ReportScaleBand>({ band.from, band.to, isothermColour })

@@ -1,6 +1,7 @@
 #include "pngpicture.h"
 
 #include "isotherm.h"
+#include "levelorder.h"
 #include "palettes.h"
 #include "shotpicture.h"
 #include "shotview.h"
@@ -45,11 +46,17 @@ const QByteArray* PngPicture::make(
 bool PngPicture::levelColours(const ShotView& view, const std::array<double, 256>& temperatures,
     std::array<quint32, 256>* colours, QString* error) const
 {
+    // Palette entries run from cold to hot: an inverted shot's levels take them in reverse.
+    const ShotFacts& facts = view.facts();
+    const kelvo::LevelOrder order(
+        kelvo::CalibrationLine(facts.highLevel, facts.highTemp, facts.lowLevel, facts.lowTemp));
     if (m_options.palette.isEmpty()) {
         for (int k = 0; k < 256; ++k)
-            (*colours)[size_t(k)] = ShotParts::rgbOf(view.paletteWord(k));
-    } else {
+            (*colours)[size_t(k)] = ShotParts::rgbOf(view.paletteWord(order.rank(k)));
+    } else if (!order.isInverted()) {
         std::copy(m_paletteTable.cbegin(), m_paletteTable.cend(), colours->begin());
+    } else {
+        std::copy(m_paletteTable.crbegin(), m_paletteTable.crend(), colours->begin());
     }
     if (m_options.isothermMode == Isotherm::Mode::Off)
         return true;
