@@ -72,24 +72,36 @@ int threadsFor(int count, int threads)
 {
     return std::max(1, std::min(threads, count));
 }
-}
 
-namespace kelvo {
-void parallelFor(int count, int threads, const ParallelJob& job)
+// With whileWaiting, every worker is a thread of its own while the caller waits; without, the
+// caller is worker 0.
+void run(int count, int threads, const kelvo::ParallelJob& job, std::chrono::milliseconds interval,
+    const std::function<void()>* whileWaiting)
 {
     if (count <= 0)
         return;
     Loop loop(count, job);
     const int workers = threadsFor(count, threads);
     loop.setWorkers(workers);
-    std::vector<std::thread> helpers;
-    helpers.reserve(size_t(workers - 1));
-    for (int worker = 1; worker < workers; ++worker)
-        helpers.emplace_back([&loop, worker] { loop.serve(worker); });
-    loop.serve(0);
-    for (std::thread& helper : helpers)
-        helper.join();
+    const int first = whileWaiting ? 0 : 1; // the first worker on a thread of its own
+    std::vector<std::thread> pool;
+    pool.reserve(size_t(workers - first));
+    for (int worker = first; worker < workers; ++worker)
+        pool.emplace_back([&loop, worker] { loop.serve(worker); });
+    if (whileWaiting)
+        loop.wait(interval, *whileWaiting);
+    else
+        loop.serve(0);
+    for (std::thread& thread : pool)
+        thread.join();
     loop.rethrow();
+}
+}
+
+namespace kelvo {
+void parallelFor(int count, int threads, const ParallelJob& job)
+{
+    run(count, threads, job, std::chrono::milliseconds(0), nullptr);
 }
 
 void parallelFor(int count, int threads, const std::function<void(int index)>& job)
@@ -100,18 +112,6 @@ void parallelFor(int count, int threads, const std::function<void(int index)>& j
 void parallelFor(int count, int threads, const ParallelJob& job, std::chrono::milliseconds interval,
     const std::function<void()>& whileWaiting)
 {
-    if (count <= 0)
-        return;
-    Loop loop(count, job);
-    const int workers = threadsFor(count, threads);
-    loop.setWorkers(workers);
-    std::vector<std::thread> pool;
-    pool.reserve(size_t(workers));
-    for (int worker = 0; worker < workers; ++worker)
-        pool.emplace_back([&loop, worker] { loop.serve(worker); });
-    loop.wait(interval, whileWaiting);
-    for (std::thread& thread : pool)
-        thread.join();
-    loop.rethrow();
+    run(count, threads, job, interval, &whileWaiting);
 }
 }
