@@ -10,21 +10,12 @@
 #include <QVector>
 
 #include "iimagefile.h"
+#include "imeasurementshape.h"
 #include "isothermrecord.h"
+#include "selparam.h"
 #include "shaperecord.h"
 
 class QWidget;
-
-// Statistics of one measurement shape in the unit of the shown shot. The three doubles come
-// first and in this order: the program reads only them.
-struct SelParam
-{
-    double low = 0.0;
-    double high = 0.0;
-    double average = 0.0;
-    int pixelCount = 0;     // pixels the shape covers
-};
-Q_DECLARE_METATYPE(SelParam*)
 
 // The thermal image viewer. object() is its QFrame, which emits:
 //   shapeParamUpdate(QObject* shape, SelParam* param)  a shape was added or its values changed
@@ -57,14 +48,6 @@ public:
 
 #define IImageViewer_iid "com.qv.IImageViewer"
 Q_DECLARE_INTERFACE(IImageViewer, IImageViewer_iid)
-
-// A measurement shape of the viewer: shapes() hands out QObjects that answer this interface.
-class IMeasurementShape
-{
-public:
-    virtual ShapeRecord record() = 0;   // where it lies now, and its name
-    virtual void setName(const QString& name) = 0;  // shown beside the shape on the picture
-};
 
 // Where the isotherm lies on the colour scale of the display range, as fractions of the bar's
 // length from its cold end.
@@ -106,7 +89,5 @@ public:
     virtual QWidget* analysisPanel() = 0;
 };
 
-#define IMeasurementShape_iid "com.qv.IMeasurementShape"
-Q_DECLARE_INTERFACE(IMeasurementShape, IMeasurementShape_iid)
 #define IImageViewer2_iid "com.qv.IImageViewer2"
 Q_DECLARE_INTERFACE(IImageViewer2, IImageViewer2_iid)

@@ -49,7 +49,7 @@
 <context>
     <name>SelModel</name>
     <message>
-        <location filename="../analysis/selmodel.cpp" line="+56" />
+        <location filename="../../core/measure/selmodel.cpp" line="+56" />
         <source>Name</source>
         <translation>Name</translation>
     </message>
@@ -118,8 +118,8 @@
     </message>
     <message>
         <location line="+20" />
-        <location filename="../analysis/imageinfo.cpp" line="+18" />
-        <location filename="../report/photoreport.cpp" line="+247" />
+        <location filename="../../core/report/imageinfo.cpp" line="+18" />
+        <location filename="../../core/report/photoreport.cpp" line="+247" />
         <location filename="../widget.cpp" line="+279" />
         <source>Unit</source>
         <translation>Einheit</translation>
@@ -141,7 +141,7 @@
     </message>
     <message>
         <location line="+36" />
-        <location filename="../report/photoreport.cpp" line="-112" />
+        <location filename="../../core/report/photoreport.cpp" line="-112" />
         <source>Remarks</source>
         <translation>Bemerkungen</translation>
     </message>
@@ -245,7 +245,7 @@
         <translation>Über</translation>
     </message>
     <message>
-        <location filename="../analysis/imageinfo.cpp" line="-9" />
+        <location filename="../../core/report/imageinfo.cpp" line="-9" />
         <location filename="../widget.cpp" line="+109" />
         <source>File name</source>
         <translation>Dateiname</translation>
@@ -323,7 +323,7 @@
         <translation>Durchschnittliche Temperatur</translation>
     </message>
     <message>
-        <location filename="../report/photoreport.cpp" line="-89" />
+        <location filename="../../core/report/photoreport.cpp" line="-89" />
         <source>Model:</source>
         <translation>Modell:</translation>
     </message>
@@ -420,7 +420,7 @@
         <translation>%1 der aufbewahrten Messformen von %2 passen nicht ins Bild und werden weggelassen.</translation>
     </message>
     <message>
-        <location filename="../report/reportinput.cpp" line="+9" />
+        <location filename="../../core/report/reportinput.cpp" line="+9" />
         <source>Name</source>
         <translation>Name</translation>
     </message>

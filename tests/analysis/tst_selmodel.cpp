@@ -1,5 +1,7 @@
 #include "selmodel.h"
 
+#include "measurementshape.h"
+
 #include <QAbstractItemModelTester>
 #include <QLocale>
 #include <QSignalSpy>
@@ -10,9 +12,8 @@
 #include <memory>
 #include <vector>
 
-// Shapes as the viewer makes them: QObjects that keep their name and whose class names are
-// the kinds.
-class NamedShape : public QObject, public IMeasurementShape
+// A shape of a kind the viewer does not make, named the way the viewer's shapes are.
+class Polygon : public QObject, public IMeasurementShape
 {
     Q_OBJECT
     Q_INTERFACES(IMeasurementShape)
@@ -22,26 +23,6 @@ public:
 
 private:
     QString m_name;
-};
-class Dot : public NamedShape
-{
-    Q_OBJECT
-};
-class Line : public NamedShape
-{
-    Q_OBJECT
-};
-class Rectangle : public NamedShape
-{
-    Q_OBJECT
-};
-class Circle : public NamedShape
-{
-    Q_OBJECT
-};
-class Polygon : public NamedShape
-{
-    Q_OBJECT
 };
 
 // Answers every text of one context with a marked copy, so a test sees which texts go through
@@ -73,17 +54,18 @@ public:
     SelItem make(const QString& kind = QStringLiteral("Dot"), double high = 0, double low = 0,
         double average = 0)
     {
+        // The viewer's own shapes, whose class names are the kinds.
         QObject* shape = nullptr;
         if (kind == QLatin1String("Line"))
-            shape = new Line;
+            shape = MeasurementShape::create(ShapeGeometry::line({}, {}));
         else if (kind == QLatin1String("Rectangle"))
-            shape = new Rectangle;
+            shape = MeasurementShape::create(ShapeGeometry::rectangle({}, {}));
         else if (kind == QLatin1String("Circle"))
-            shape = new Circle;
+            shape = MeasurementShape::create(ShapeGeometry::circle({}, 1));
         else if (kind == QLatin1String("Polygon"))
             shape = new Polygon;
         else
-            shape = new Dot;
+            shape = MeasurementShape::create(ShapeGeometry::dot({}));
         m_shapes.emplace_back(shape);
         auto param = std::make_unique<SelParam>();
         param->high = high;

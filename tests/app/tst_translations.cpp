@@ -205,14 +205,16 @@ void tst_Translations::everyTextIsTranslated()
 
 void tst_Translations::everyTextOfTheProgramIsInTheCatalogue()
 {
-    // A text added to the program (or to the viewer's and plate's panels, which the program's
-    // catalogue translates too) without running lupdate would stay English.
+    // A text added to the program (or to the viewer's and plate's panels, or to core/'s
+    // measurement table and report, which the program's catalogue translates too) without
+    // running lupdate would stay English.
     QTemporaryDir dir;
     const QString fresh = dir.filePath(QStringLiteral("fresh.ts"));
     QProcess lupdate;
     lupdate.start(QStringLiteral(KELVO_LUPDATE),
         { "-silent", "-no-obsolete", "-locations", "none", QStringLiteral(KELVO_SOURCE_DIR "/app"),
-            QStringLiteral(KELVO_SOURCE_DIR "/plugins"), "-ts", fresh });
+            QStringLiteral(KELVO_SOURCE_DIR "/core"), QStringLiteral(KELVO_SOURCE_DIR "/plugins"),
+            "-ts", fresh });
     QVERIFY2(lupdate.waitForFinished(120000), qPrintable(lupdate.errorString()));
     QCOMPARE(lupdate.exitCode(), 0);
 
@@ -223,7 +225,7 @@ void tst_Translations::everyTextOfTheProgramIsInTheCatalogue()
     QStringList missing = (program.texts - shipped.texts).values();
     missing.sort();
     QVERIFY2(missing.isEmpty(),
-        qPrintable(QStringLiteral("run lupdate over app/ and the plug-ins and translate: ")
+        qPrintable(QStringLiteral("run lupdate over app/, core/ and the plug-ins and translate: ")
             + missing.join(QStringLiteral("; "))));
 }
 

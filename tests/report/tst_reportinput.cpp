@@ -1,6 +1,7 @@
 // The report's input built from a shot, without a window: the information values of the real
 // ShotStore plug-in's file in its display unit, the measurement table and the remarks.
 #include "reportinput.h"
+#include "imeasurementshape.h"
 #include "selmodel.h"
 #include "shotdate.h"
 #include "shotstorefixture.h"

@@ -3,7 +3,7 @@
 #include <QSize>
 #include <QVector>
 
-#include "iimageviewer.h"
+#include "selparam.h"
 #include "shapegeometry.h"
 
 namespace ShapeStats {

@@ -3,7 +3,8 @@
 #include <QObject>
 #include <QString>
 
-#include "iimageviewer.h"
+#include "imeasurementshape.h"
+#include "selparam.h"
 #include "shapegeometry.h"
 
 // One measurement shape of the viewer: where it lies on the picture, its name and its

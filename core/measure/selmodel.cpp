@@ -1,5 +1,7 @@
 #include "selmodel.h"
 
+#include "imeasurementshape.h"
+
 #include <QMetaObject>
 
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "iimageviewer.h"
+#include "selparam.h"
 
 #include <QAbstractTableModel>
 #include <QList>
