@@ -13,21 +13,17 @@ DlgAbout::DlgAbout(const QString& version, QWidget* parent)
     // The prefix stays English in every language.
     ui->lblVersion->setText(QStringLiteral("%1%2").arg(QStringLiteral("Version: "), version));
 
+    // The header fills its row's height; the logo, at half its size, sits in the header's
+    // bottom-right corner (the header layout's margins keep it 10 and 5 pixels from the edges).
     const QPixmap header(QStringLiteral(":image/ovo_header.png"));
     if (!header.isNull())
         ui->lblHeader->setPixmap(
-            header.scaledToHeight(ui->lblHeader->height(), Qt::SmoothTransformation));
+            header.scaledToHeight(ui->lblHeader->minimumHeight(), Qt::SmoothTransformation));
 
-    // The logo at half its size, 10 pixels from the header's right edge and 5 from its bottom.
     const QPixmap logo(QStringLiteral(":image/ovo_logo.png"));
-    QPixmap shownLogo;
     if (!logo.isNull())
-        shownLogo = logo.scaled(
-            logo.width() / 2, logo.height() / 2, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    ui->lblLogo->resize(shownLogo.size());
-    ui->lblLogo->setPixmap(shownLogo);
-    ui->lblLogo->move(ui->lblHeader->width() - ui->lblLogo->width() - 10,
-        ui->lblHeader->height() - ui->lblLogo->height() - 5);
+        ui->lblLogo->setPixmap(logo.scaled(
+            logo.width() / 2, logo.height() / 2, Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }
 
 DlgAbout::~DlgAbout()

@@ -1,6 +1,7 @@
 #include "apptestsupport.h"
 #include "dlgabout.h"
 #include "dlgsettings.h"
+#include "translations.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -8,6 +9,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QtTest>
+
+#include <memory>
 
 using namespace AppTest;
 
@@ -21,7 +24,41 @@ private slots:
     void settingsCancel();
     void aboutForm();
     void aboutCloses();
+    void widgetsFitTheirSizeHints_data();
+    void widgetsFitTheirSizeHints();
 };
+
+namespace {
+
+// Every visible widget below `dialog` that is narrower or lower than its minimum size hint, or
+// reaches out of its parent, as "name: geometry, needed size".
+QStringList clippedWidgets(QWidget* dialog)
+{
+    QStringList clipped;
+    for (QWidget* child : dialog->findChildren<QWidget*>()) {
+        if (!child->isVisibleTo(dialog) || child->isWindow())
+            continue;
+        const QSize needed = child->minimumSizeHint().expandedTo(child->minimumSize());
+        const bool tooSmall = needed.isValid()
+            && (child->width() < needed.width() || child->height() < needed.height());
+        const bool outside = !child->parentWidget()->rect().contains(child->geometry());
+        if (tooSmall || outside) {
+            const QRect g = child->geometry();
+            clipped << QStringLiteral("%1 %2: %3,%4 %5x%6, needs %7x%8")
+                           .arg(QString::fromLatin1(child->metaObject()->className()),
+                               child->objectName())
+                           .arg(g.x())
+                           .arg(g.y())
+                           .arg(g.width())
+                           .arg(g.height())
+                           .arg(needed.width())
+                           .arg(needed.height());
+        }
+    }
+    return clipped;
+}
+
+} // namespace
 
 void tst_Dialogs::settingsForm()
 {
@@ -33,7 +70,7 @@ void tst_Dialogs::settingsForm()
     QCOMPARE(dialog.findChild<QGroupBox*>("groupBox")->title(), QStringLiteral("Language"));
 
     auto* combo = dialog.findChild<QComboBox*>("cbbLanguage");
-    QCOMPARE(combo->geometry(), QRect(10, 30, 100, 22));
+    QCOMPARE(combo->parentWidget(), dialog.findChild<QGroupBox*>("groupBox"));
     QCOMPARE(combo->count(), 2);
     QCOMPARE(combo->itemText(0), QStringLiteral("English"));
     QCOMPARE(combo->itemText(1), QStringLiteral("Deutsch"));
@@ -103,12 +140,16 @@ void tst_Dialogs::aboutForm()
     QCOMPARE(dialog.styleSheet(), QStringLiteral("DlgAbout{background-color:rgb(192,192,192)}"));
 
     QCOMPARE(dialog.findChild<QLabel*>("lblVersion")->text(), QStringLiteral("Version: 1.03"));
-    QCOMPARE(dialog.findChild<QLabel*>("lblVersion")->geometry(), QRect(21, 147, 471, 16));
-
     auto* close = dialog.findChild<QPushButton*>("btnClose");
     QCOMPARE(close->text(), QStringLiteral("&Close"));
-    QCOMPARE(close->geometry(), QRect(420, 200, 80, 20));
     QVERIFY(!close->autoDefault());
+
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    // The version sits 21 pixels from the left, the button in the bottom-right corner.
+    QCOMPARE(dialog.findChild<QLabel*>("lblVersion")->x(), 21);
+    QCOMPARE(close->geometry().right(), 511 - 1 - 11);
+    QCOMPARE(close->geometry().bottom(), 226 - 1 - 6);
 
     // The header fills the label's height; the logo, at half size, sits 10 pixels from the
     // header's right edge and 5 from its bottom.
@@ -127,8 +168,8 @@ void tst_Dialogs::aboutForm()
         logoSource.width() / 2, logoSource.height() / 2, Qt::KeepAspectRatio);
     QCOMPARE(logo->size(), half);
     QCOMPARE(logo->pixmap(Qt::ReturnByValue).size(), half);
-    QCOMPARE(logo->pos(), QPoint(511 - half.width() - 10, 90 - half.height() - 5));
-    QCOMPARE(logo->alignment(), Qt::AlignRight | Qt::AlignVCenter);
+    QCOMPARE(logo->mapTo(&dialog, QPoint(0, 0)),
+        QPoint(511 - half.width() - 10, 90 - half.height() - 5));
 }
 
 void tst_Dialogs::aboutCloses()
@@ -143,6 +184,43 @@ void tst_Dialogs::aboutCloses()
     });
     QCOMPARE(dialog.exec(), int(QDialog::Accepted));
     QCOMPARE(dialog.size(), QSize(511, 226));
+}
+
+void tst_Dialogs::widgetsFitTheirSizeHints_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("dialogName");
+    for (const char* language : { "ENG", "GER" })
+        for (const char* dialogName : { "settings", "about" })
+            QTest::addRow("%s %s", language, dialogName)
+                << QString::fromLatin1(language) << QString::fromLatin1(dialogName);
+}
+
+void tst_Dialogs::widgetsFitTheirSizeHints()
+{
+    // Run once at 1x and once with QT_SCALE_FACTOR=2 (tests/app/CMakeLists.txt).
+    QFETCH(QString, language);
+    QFETCH(QString, dialogName);
+    const QLocale locale;
+    Translations translations;
+    QCOMPARE(translations.install(language), language == QLatin1String("GER"));
+    if (language == QLatin1String("GER"))
+        QVERIFY(translations.programLoaded() && translations.qtLoaded());
+
+    std::unique_ptr<QDialog> dialog;
+    if (dialogName == QLatin1String("settings"))
+        dialog = std::make_unique<DlgSettings>();
+    else
+        dialog = std::make_unique<DlgAbout>(QStringLiteral("1.03"));
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    const QStringList clipped = clippedWidgets(dialog.get());
+    QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QStringLiteral("; "))));
+    if (qEnvironmentVariableIsSet("KELVO_DIALOG_SHOTS"))
+        dialog->grab().save(QStringLiteral("%1/%2-%3-%4x.png")
+                                .arg(qEnvironmentVariable("KELVO_DIALOG_SHOTS"), dialogName,
+                                    language, QString::number(dialog->devicePixelRatioF())));
+    QLocale::setDefault(locale);
 }
 
 QTEST_MAIN(tst_Dialogs)
