@@ -821,6 +821,10 @@
         <translation>das Bild reicht von %1 bis %2</translation>
     </message>
     <message>
+        <source>%1%2: %3 pixels</source>
+        <translation>%1%2: %3 Pixel</translation>
+    </message>
+    <message>
         <source>%1: no pixels; %2</source>
         <translation>%1: keine Pixel; %2</translation>
     </message>

@@ -1,10 +1,12 @@
 #include "analysispanel.h"
 
+#include "axisticks.h"
 #include "imageviewer.h"
 #include "temperatureunit.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCursor>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -16,6 +18,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QToolButton>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <QGraphicsLayout>
 #include <QtCharts/QChart>
@@ -29,13 +32,14 @@
 
 using namespace QtCharts;
 
-// The profile's chart: tells which point of the line the mouse is over.
-class ProfileChartView : public QChartView
+// A chart that tells which of its points (the profile's, the histogram's bars) the mouse is
+// nearest along the x axis.
+class PointChartView : public QChartView
 {
     Q_OBJECT
 public:
     using QChartView::QChartView;
-    QVector<double> distances; // of the plotted points, rising
+    QVector<double> distances; // x of the plotted points, rising
 
 signals:
     void hovered(int index); // -1 when the mouse left the plot
@@ -98,12 +102,18 @@ void useApplicationFont(QValueAxis* axis)
     axis->setTitleFont(title);
 }
 
-// Axis ends a little beyond the values, so the extremes do not sit on the frame.
-void setPaddedRange(QValueAxis* axis, double low, double high)
+void showTicks(QValueAxis* axis, const AxisTicks& ticks)
 {
-    const double span = high - low;
-    const double pad = span > 0 ? span * 0.05 : 0.5;
-    axis->setRange(low - pad, high + pad);
+    axis->setRange(ticks.first, ticks.last);
+    axis->setTickCount(ticks.count);
+    axis->setLabelFormat(ticks.labelFormat());
+}
+
+// Axis ends a little beyond the values, so the extremes do not sit on the frame, on round ticks.
+void showPaddedTicks(QValueAxis* axis, double low, double high)
+{
+    const double pad = (high - low) * 0.05;
+    showTicks(axis, AxisTicks::covering(low - pad, high + pad));
 }
 }
 
@@ -123,6 +133,17 @@ AnalysisPanel::AnalysisPanel(ImageViewer* viewer, QWidget* parent)
     connect(viewer, &ImageViewer::analysisChanged, this, &AnalysisPanel::refresh);
     connect(this, &QTabWidget::currentChanged, this, &AnalysisPanel::refresh);
     refresh();
+}
+
+QPushButton* AnalysisPanel::addCopyButton(QVBoxLayout* page, const QString& name)
+{
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    auto* button = new QPushButton(tr("Copy data"));
+    button->setObjectName(name);
+    row->addWidget(button);
+    page->addLayout(row);
+    return button;
 }
 
 QSize AnalysisPanel::sizeHint() const
@@ -148,9 +169,6 @@ QWidget* AnalysisPanel::makeProfilePage()
     m_profileX = new QValueAxis;
     m_profileY = new QValueAxis;
     m_profileX->setTitleText(tr("Distance along the line (pixels)"));
-    m_profileX->setLabelFormat(QStringLiteral("%.0f"));
-    m_profileY->setLabelFormat(QStringLiteral("%.1f"));
-    m_profileY->setTickCount(4);
     useApplicationFont(m_profileX);
     useApplicationFont(m_profileY);
     chart->addAxis(m_profileX, Qt::AlignBottom);
@@ -160,21 +178,16 @@ QWidget* AnalysisPanel::makeProfilePage()
         series->attachAxis(m_profileX);
         series->attachAxis(m_profileY);
     }
-    m_profileView = new ProfileChartView(chart);
+    m_profileView = new PointChartView(chart);
     m_profileView->setObjectName(QStringLiteral("profileChart"));
     m_profileView->setRenderHint(QPainter::Antialiasing);
     m_profileView->setMouseTracking(true);
-    connect(m_profileView, &ProfileChartView::hovered, this, &AnalysisPanel::onProfileHovered);
+    connect(m_profileView, &PointChartView::hovered, this, &AnalysisPanel::onProfileHovered);
     m_profileStack->addWidget(m_profileView);
     layout->addWidget(m_profileStack, 1);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    m_copyButton = new QPushButton(tr("Copy data"));
-    m_copyButton->setObjectName(QStringLiteral("copyProfile"));
+    m_copyButton = addCopyButton(layout, QStringLiteral("copyProfile"));
     connect(m_copyButton, &QPushButton::clicked, this, &AnalysisPanel::copyProfile);
-    buttons->addWidget(m_copyButton);
-    layout->addLayout(buttons);
     return page;
 }
 
@@ -205,9 +218,6 @@ QWidget* AnalysisPanel::makeHistogramPage()
     chart->addSeries(m_rangeHigh);
     m_histogramX = new QValueAxis;
     m_histogramY = new QValueAxis;
-    m_histogramX->setLabelFormat(QStringLiteral("%.1f"));
-    m_histogramY->setLabelFormat(QStringLiteral("%.0f"));
-    m_histogramY->setTickCount(4);
     m_histogramY->setTitleText(tr("Pixels"));
     useApplicationFont(m_histogramX);
     useApplicationFont(m_histogramY);
@@ -217,11 +227,16 @@ QWidget* AnalysisPanel::makeHistogramPage()
         series->attachAxis(m_histogramX);
         series->attachAxis(m_histogramY);
     }
-    m_histogramView = new QChartView(chart);
+    m_histogramView = new PointChartView(chart);
     m_histogramView->setObjectName(QStringLiteral("histogramChart"));
     m_histogramView->setRenderHint(QPainter::Antialiasing);
+    m_histogramView->setMouseTracking(true);
+    connect(m_histogramView, &PointChartView::hovered, this, &AnalysisPanel::onHistogramHovered);
     m_histogramStack->addWidget(m_histogramView);
     layout->addWidget(m_histogramStack, 1);
+
+    m_copyHistogramButton = addCopyButton(layout, QStringLiteral("copyHistogram"));
+    connect(m_copyHistogramButton, &QPushButton::clicked, this, &AnalysisPanel::copyHistogram);
     return page;
 }
 
@@ -363,8 +378,8 @@ void AnalysisPanel::refreshProfile()
     m_profileSeries->replace(points);
     m_profileCursor->clear();
     m_profileView->distances = distances;
-    m_profileX->setRange(0.0, std::max(1.0, distances.last()));
-    setPaddedRange(m_profileY, low, high);
+    showTicks(m_profileX, AxisTicks::covering(0.0, std::max(1.0, distances.last())));
+    showPaddedTicks(m_profileY, low, high);
     m_profileStack->setCurrentWidget(m_profileView);
 }
 
@@ -374,23 +389,29 @@ void AnalysisPanel::refreshHistogram()
     const QString name = m_viewer->selectedShapeName();
     m_histogramTitle->setText(
         name.isEmpty() ? tr("Whole picture") : tr("Measurement %1").arg(name));
+    m_copyHistogramButton->setEnabled(reason.isEmpty());
     if (!reason.isEmpty()) {
         m_histogramNote->setText(reason);
         m_histogramStack->setCurrentWidget(m_histogramNote);
+        m_histogramView->distances.clear();
         m_histogramSeries->clear();
         return;
     }
     const QVector<PictureAnalysis::HistogramBin> bins = m_viewer->selectedHistogram();
     // One spike per level that occurs: up from the axis to its count and down again.
     QVector<QPointF> spikes;
+    QVector<double> temperatures;
     spikes.reserve(bins.size() * 3);
+    temperatures.reserve(bins.size());
     int most = 1;
     for (const PictureAnalysis::HistogramBin& bin : bins) {
         spikes << QPointF(bin.temperature, 0) << QPointF(bin.temperature, bin.count)
                << QPointF(bin.temperature, 0);
+        temperatures.append(bin.temperature);
         most = std::max(most, bin.count);
     }
     m_histogramSeries->replace(spikes);
+    m_histogramView->distances = temperatures;
     const DisplayRange range = m_viewer->range();
     const double rangeLow = m_viewer->levelTemperature(range.minV);
     const double rangeHigh = m_viewer->levelTemperature(range.maxV);
@@ -398,8 +419,8 @@ void AnalysisPanel::refreshHistogram()
     m_rangeHigh->replace(QVector<QPointF> { QPointF(rangeHigh, 0), QPointF(rangeHigh, most) });
     const double low = std::min({ rangeLow, rangeHigh, bins.first().temperature });
     const double high = std::max({ rangeLow, rangeHigh, bins.last().temperature });
-    setPaddedRange(m_histogramX, low, high);
-    m_histogramY->setRange(0, most * 1.05);
+    showPaddedTicks(m_histogramX, low, high);
+    showTicks(m_histogramY, AxisTicks::forCounts(most));
     m_histogramStack->setCurrentWidget(m_histogramView);
 }
 
@@ -502,6 +523,44 @@ void AnalysisPanel::copyProfile()
     const QString text = profileText();
     if (!text.isEmpty())
         QApplication::clipboard()->setText(text);
+}
+
+QString AnalysisPanel::histogramText() const
+{
+    if (!missingReason(false).isEmpty())
+        return QString();
+    QString text;
+    for (const PictureAnalysis::HistogramBin& bin : m_viewer->selectedHistogram()) {
+        // Plain numbers with a point, whatever the locale, as the profile's rows.
+        text += QString::number(bin.temperature, 'f', 2) + QLatin1Char(',')
+            + QString::number(bin.count) + QLatin1Char('\n');
+    }
+    return text;
+}
+
+void AnalysisPanel::copyHistogram()
+{
+    const QString text = histogramText();
+    if (!text.isEmpty())
+        QApplication::clipboard()->setText(text);
+}
+
+void AnalysisPanel::onHistogramHovered(int index)
+{
+    const QVector<PictureAnalysis::HistogramBin> bins = m_viewer->selectedHistogram();
+    QString text;
+    if (index >= 0 && index < bins.size()) {
+        const PictureAnalysis::HistogramBin& bin = bins.at(index);
+        const QLocale locale;
+        text = tr("%1%2: %3 pixels")
+                   .arg(locale.toString(bin.temperature, 'f', 1), m_viewer->unitText(),
+                       locale.toString(bin.count));
+    }
+    m_histogramView->setToolTip(text);
+    if (text.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(QCursor::pos(), text, m_histogramView);
 }
 
 #include "analysispanel.moc"

@@ -9,7 +9,8 @@ class QLabel;
 class QPushButton;
 class QStackedWidget;
 class QToolButton;
-class ProfileChartView;
+class QVBoxLayout;
+class PointChartView;
 
 namespace QtCharts {
 class QChart;
@@ -31,14 +32,19 @@ public:
     // The profile as "distance,temperature" rows, one per pixel of the line; empty without one.
     QString profileText() const;
 
+    // The histogram as "temperature,pixels" rows, one per level that occurs; empty without one.
+    QString histogramText() const;
+
     QSize sizeHint() const override;
 
 public slots:
     void refresh();
     void copyProfile();
+    void copyHistogram();
 
 private slots:
     void onProfileHovered(int index);
+    void onHistogramHovered(int index);
     void applyIsotherm();
     void chooseIsothermColour();
 
@@ -46,6 +52,8 @@ private:
     QWidget* makeProfilePage();
     QWidget* makeHistogramPage();
     QWidget* makeIsothermPage();
+    // A "Copy data" button at the right end of a row below the page's chart.
+    static QPushButton* addCopyButton(QVBoxLayout* page, const QString& name);
     void refreshProfile();
     void refreshHistogram();
     void refreshIsothermResult();
@@ -59,7 +67,7 @@ private:
 
     QStackedWidget* m_profileStack = nullptr;
     QLabel* m_profileNote = nullptr;
-    ProfileChartView* m_profileView = nullptr;
+    PointChartView* m_profileView = nullptr;
     QtCharts::QLineSeries* m_profileSeries = nullptr;
     QtCharts::QScatterSeries* m_profileCursor = nullptr;
     QtCharts::QValueAxis* m_profileX = nullptr;
@@ -69,12 +77,13 @@ private:
     QStackedWidget* m_histogramStack = nullptr;
     QLabel* m_histogramNote = nullptr;
     QLabel* m_histogramTitle = nullptr;
-    QtCharts::QChartView* m_histogramView = nullptr;
+    PointChartView* m_histogramView = nullptr;
     QtCharts::QLineSeries* m_histogramSeries = nullptr;
     QtCharts::QLineSeries* m_rangeLow = nullptr;
     QtCharts::QLineSeries* m_rangeHigh = nullptr;
     QtCharts::QValueAxis* m_histogramX = nullptr;
     QtCharts::QValueAxis* m_histogramY = nullptr;
+    QPushButton* m_copyHistogramButton = nullptr;
 
     QComboBox* m_isothermMode = nullptr;
     QDoubleSpinBox* m_isothermLow = nullptr;

@@ -4,12 +4,18 @@
 #include "shotfixture.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QPushButton>
 #include <QSignalSpy>
+#include <QTabWidget>
+#include <QtCharts/QChart>
+#include <QtCharts/QChartView>
+#include <QtCharts/QValueAxis>
 #include <QtTest>
 
 #include <algorithm>
@@ -63,6 +69,19 @@ Points block(int left, int top, int right, int bottom)
     return points;
 }
 
+// The labels a value axis shows: its range cut into tickCount - 1 equal steps, each value
+// written with the axis' label format.
+QStringList axisLabels(const QtCharts::QValueAxis* axis)
+{
+    QStringList labels;
+    const int count = axis->tickCount();
+    for (int i = 0; i < count; ++i) {
+        const double value = axis->min() + i * (axis->max() - axis->min()) / (count - 1);
+        labels << QString::asprintf(qPrintable(axis->labelFormat()), value);
+    }
+    return labels;
+}
+
 Points disc(QPoint c, int r)
 {
     Points points;
@@ -102,6 +121,8 @@ private slots:
     void isothermPanelSaysWhatIsInside_data();
     void isothermPanelSaysWhatIsInside();
     void invertedShotIsColouredByTemperature();
+    void chartAxesShowRoundDistinctTicks_data();
+    void chartAxesShowRoundDistinctTicks();
 
 private:
     // The viewer shown with contents of exactly size, so pixel (x, y) is at a known place.
@@ -640,4 +661,79 @@ void tst_ImageViewer::invertedShotIsColouredByTemperature()
 }
 
 QTEST_MAIN(tst_ImageViewer)
+void tst_ImageViewer::chartAxesShowRoundDistinctTicks_data()
+{
+    QTest::addColumn<QPoint>("from");
+    QTest::addColumn<QPoint>("to");
+    QTest::addColumn<int>("mostPixels"); // at one level
+
+    // Three levels 0.06 degrees apart, each once: the profile spans a tenth of a degree.
+    QTest::newRow("short line") << QPoint(10, 50) << QPoint(12, 50) << 1;
+    // Levels wrap after 256 columns: some occur twice.
+    QTest::newRow("long line") << QPoint(0, 10) << QPoint(300, 10) << 2;
+}
+
+void tst_ImageViewer::chartAxesShowRoundDistinctTicks()
+{
+    QFETCH(QPoint, from);
+    QFETCH(QPoint, to);
+    QFETCH(int, mostPixels);
+    QVERIFY(drawWith(ImageViewer::LineTool, from, to));
+    QScopedPointer<QWidget> panel(m_viewer->analysisPanel());
+    panel->show();
+    QVERIFY(QTest::qWaitForWindowExposed(panel.data()));
+
+    const auto axesOf = [&](const char* chartName) {
+        auto* view = panel->findChild<QtCharts::QChartView*>(chartName);
+        const auto horizontal = view->chart()->axes(Qt::Horizontal);
+        const auto vertical = view->chart()->axes(Qt::Vertical);
+        return std::make_pair(static_cast<QtCharts::QValueAxis*>(horizontal.first()),
+            static_cast<QtCharts::QValueAxis*>(vertical.first()));
+    };
+    const auto [distance, temperature] = axesOf("profileChart");
+    const auto [histogramTemperature, pixels] = axesOf("histogramChart");
+    for (const QtCharts::QValueAxis* axis :
+        { distance, temperature, histogramTemperature, pixels }) {
+        const QStringList labels = axisLabels(axis);
+        QVERIFY2(labels.size() >= 2, qPrintable(labels.join(' ')));
+        QCOMPARE(QSet<QString>(labels.cbegin(), labels.cend()).size(), labels.size());
+        // Round values: each label reads back as the value of its tick.
+        for (int i = 0; i < labels.size(); ++i) {
+            const double value
+                = axis->min() + i * (axis->max() - axis->min()) / (labels.size() - 1);
+            QVERIFY2(qAbs(labels.at(i).toDouble() - value) < 1e-9, qPrintable(labels.join(' ')));
+        }
+    }
+    // Whole pixel counts, the highest bar inside the axis.
+    QCOMPARE(pixels->labelFormat(), QStringLiteral("%.0f"));
+    QCOMPARE(pixels->min(), 0.0);
+    QVERIFY(pixels->max() >= mostPixels);
+    QVERIFY(pixels->max() < 2 * mostPixels + 1);
+
+    // The histogram's rows go to the clipboard as the profile's do.
+    const QVector<PictureAnalysis::HistogramBin> bins = m_viewer->selectedHistogram();
+    auto* copy = panel->findChild<QPushButton*>("copyHistogram");
+    QVERIFY(copy->isEnabled());
+    copy->click();
+    const QStringList rows = QApplication::clipboard()->text().split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(rows.size(), bins.size());
+    QCOMPARE(rows.first(),
+        QStringLiteral("%1,%2").arg(bins.first().temperature, 0, 'f', 2).arg(bins.first().count));
+    int counted = 0;
+    for (const QString& row : rows)
+        counted += row.section(',', 1).toInt();
+    QCOMPARE(counted, to.x() - from.x() + 1); // one pixel per column
+
+    // A bar shows its count when the mouse is over it.
+    auto* tabs = static_cast<QTabWidget*>(panel.data());
+    tabs->setCurrentIndex(1);
+    auto* histogram = panel->findChild<QtCharts::QChartView*>("histogramChart");
+    const PictureAnalysis::HistogramBin& bar = bins.at(bins.size() / 2);
+    const QPoint overBar = histogram->mapFromScene(
+        histogram->chart()->mapToPosition(QPointF(bar.temperature, 0.5 * bar.count)));
+    moveMouse(histogram->viewport(), overBar);
+    QCOMPARE(histogram->toolTip(),
+        QStringLiteral("%1\u2103: %2 pixels").arg(bar.temperature, 0, 'f', 1).arg(bar.count));
+}
+
 #include "tst_imageviewer.moc"
