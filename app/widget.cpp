@@ -122,8 +122,8 @@ bool Widget::loadPlugins()
 void Widget::createMeasurementModel()
 {
     // The measurement table lives as long as the window.
-    m_selModel = new SelModel(this);
-    m_session = new ShotSession({ m_viewer, m_viewer2, m_plate, m_plate2, m_selModel },
+    m_measure = new MeasureController(m_viewer, this);
+    m_session = new ShotSession({ m_viewer, m_viewer2, m_plate, m_plate2, m_measure->model() },
         AnnotationStore::defaultFolder(), this);
     connect(m_session, &ShotSession::message, this,
         [this](const QString& text) { statusBar()->showMessage(text); });
@@ -193,32 +193,6 @@ void Widget::completeLayout()
     actDirectory = new QAction(ToolIcon::icon(QStringLiteral("dir")), tr("Directory"), grpSource);
     actDirectory->setObjectName(QStringLiteral("actDirectory"));
     actDirectory->setData(1);
-
-    // Viewer tools. The five shape tools form an exclusive group and carry their tool number.
-    grpShapeTool = new QActionGroup(this);
-    const auto newTool
-        = [this](const char* name, const QString& icon, const QString& text, int tool) {
-              auto* action = new QAction(ToolIcon::icon(icon), text, grpShapeTool);
-              action->setObjectName(QLatin1String(name));
-              action->setCheckable(true);
-              action->setProperty(toolNumberProperty, tool);
-              return action;
-          };
-    const auto newAction = [this](const char* name, const QString& icon, const QString& text) {
-        auto* action = new QAction(ToolIcon::icon(icon), text, this);
-        action->setObjectName(QLatin1String(name));
-        return action;
-    };
-    actSelect = newTool("actSelect", QStringLiteral("cursor"), tr("Select"), 0);
-    actDot = newTool("actDot", QStringLiteral("dot"), tr("Dot"), 1);
-    actLine = newTool("actLine", QStringLiteral("line"), tr("Line"), 2);
-    actRectangle = newTool("actRectangle", QStringLiteral("rectangle"), tr("Rectangle"), 3);
-    actCircle = newTool("actCircle", QStringLiteral("circle"), tr("Circle"), 4);
-    actEraser = newAction("actEraser", QStringLiteral("eraser"), tr("Remove"));
-    actPalette = newAction("actPalette", QStringLiteral("palette"), tr("Palette"));
-    actRemoveAll = newAction("actRemoveAll", QStringLiteral("deleteAll"), tr("Remove All"));
-    actDot->setChecked(true);
-    grpShapeTool->setExclusive(true);
 
     m_listerWidget->setFrameShape(QFrame::NoFrame);
     ui->listWidget->installEventFilter(this);
@@ -298,7 +272,6 @@ void Widget::completeLayout()
 
     setUpKeyboard();
     setUpOpening();
-    setUpCopying();
 }
 
 Ui::ViewerPage* Widget::viewerPage()
@@ -320,14 +293,9 @@ void Widget::completeViewerPage()
     m_page->toolBarImageViewer->setIconSize(QSize(32, 16));
     m_page->toolBarImageViewer->hide();
     m_page->toolBarImageViewer->addWidget(newToolBarSpacer());
-    m_page->toolBarImageViewer->addAction(actSelect);
-    m_page->toolBarImageViewer->addAction(actDot);
-    m_page->toolBarImageViewer->addAction(actLine);
-    m_page->toolBarImageViewer->addAction(actRectangle);
-    m_page->toolBarImageViewer->addAction(actCircle);
-    m_page->toolBarImageViewer->addAction(actPalette);
-    m_page->toolBarImageViewer->addAction(actEraser);
-    m_page->toolBarImageViewer->addAction(actRemoveAll);
+    const MeasureController::Tools& tools = m_measure->tools();
+    m_page->toolBarImageViewer->addActions({ tools.select, tools.dot, tools.line, tools.rectangle,
+        tools.circle, tools.palette, tools.eraser, tools.removeAll });
     m_page->toolBarImageViewer->addSeparator();
     m_page->toolBarImageViewer->addAction(ui->actionExport);
     m_page->toolBarImageViewer->addWidget(newToolBarSpacer());
@@ -335,8 +303,8 @@ void Widget::completeViewerPage()
     // recognised by their pictures, show their icons alone first, then the other tools, Export
     // last; every button stays in view.
     new ToolBarTextFit(m_page->toolBarImageViewer,
-        { { actSelect, actDot, actLine, actRectangle, actCircle },
-            { actPalette, actEraser, actRemoveAll }, { ui->actionExport } });
+        { { tools.select, tools.dot, tools.line, tools.rectangle, tools.circle },
+            { tools.palette, tools.eraser, tools.removeAll }, { ui->actionExport } });
 
     m_page->layImageViewer->addWidget(m_viewerFrame, 1, 0);
     m_plateFrame->setFrameShape(QFrame::Box);
@@ -353,11 +321,11 @@ void Widget::completeViewerPage()
     m_page->tblImageSels->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_page->tblImageSels->setSelectionMode(QAbstractItemView::SingleSelection);
     m_page->tblImageSels->setFrameShape(QFrame::NoFrame);
-    m_page->tblImageSels->setModel(m_selModel);
+    m_measure->setTables(m_page->tblImageSels, m_page->tblImageInfo);
     m_page->tblImageSels->installEventFilter(this);
+    m_page->tblImageInfo->installEventFilter(this);
     m_connections.append(connect(m_page->tblImageSels, SIGNAL(clicked(QModelIndex)), this,
         SLOT(slotTblImageSelsClicked(QModelIndex))));
-    setUpTableCopying();
 }
 
 void Widget::setUpImageInfoTable()
@@ -433,9 +401,10 @@ void Widget::connectSignals()
         keep(action, SIGNAL(triggered(bool)), SLOT(slotActGroupToggled(bool)));
     for (QAction* action : { ui->actImageShowIcon, ui->actImageShowList })
         keep(action, SIGNAL(triggered(bool)), SLOT(slotActShowModeTriggered(bool)));
-    for (QAction* action : { actSelect, actDot, actLine, actRectangle, actCircle })
+    const MeasureController::Tools& tools = m_measure->tools();
+    for (QAction* action : { tools.select, tools.dot, tools.line, tools.rectangle, tools.circle })
         keep(action, SIGNAL(toggled(bool)), SLOT(slotActImageViewerToggled(bool)));
-    for (QAction* action : { actEraser, actRemoveAll, actPalette })
+    for (QAction* action : { tools.eraser, tools.removeAll, tools.palette })
         keep(action, SIGNAL(triggered(bool)), SLOT(slotActImageViewerToggled(bool)));
 
     keep(m_listerWidget, SIGNAL(itemDoubleClicked(QListWidgetItem*)),
@@ -473,8 +442,8 @@ void Widget::readOptions()
         restoreState(*values.state, 0);
     if (values.language)
         m_language = *values.language;
-    if (values.shapeColor)
-        applyShapeColor(*values.shapeColor);
+    if (values.shapeColor && m_measure)
+        m_measure->applyShapeColor(*values.shapeColor);
     if (values.preDir)
         m_preDir = *values.preDir;
     if (values.preExportDir)
@@ -499,7 +468,7 @@ void Widget::writeOptions()
     data.geometry = saveGeometry();
     data.state = saveState(0);
     data.language = m_language;
-    data.shapeColor = m_shapeColor;
+    data.shapeColor = shapeColor();
     data.preDir = m_preDir;
     data.preExportDir = m_preExportDir;
     const QString palette = paletteName();
@@ -518,6 +487,11 @@ void Widget::writeOptions()
         showFailure(tr("Can not open file."),
             QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(m_optionsPath), error));
     }
+}
+
+QColor Widget::shapeColor() const
+{
+    return m_measure ? m_measure->shapeColor() : QColor(Qt::red);
 }
 
 QString Widget::paletteName() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "measurecontroller.h"
 #include "pluginbinder.h"
 #include "reportinput.h"
 
@@ -81,7 +82,7 @@ public:
     static constexpr int messageLimit = 10000;
     // The dynamic property of a shape tool action that holds its tool number (0 Select,
     // 1 Dot, 2 Line, 3 Rectangle, 4 Circle).
-    static constexpr const char* toolNumberProperty = "toolNumber";
+    static constexpr const char* toolNumberProperty = MeasureController::toolNumberProperty;
     // The user manual, opened by name (current folder first, then the application folder).
     static QString manualFileName() { return QStringLiteral("Software User Manual.pdf"); }
 
@@ -100,7 +101,7 @@ public:
     const QVector<QMetaObject::Connection>& signalConnections() const { return m_connections; }
 
     QString language() const { return m_language; }
-    QColor shapeColor() const { return m_shapeColor; }
+    QColor shapeColor() const;
     QString preDir() const { return m_preDir; }
     QString preExportDir() const { return m_preExportDir; }
     // The palette the viewer and the plate show shots in (a viewer palette name).
@@ -254,18 +255,13 @@ private:
     void markUndecodable(IImageFile* file, const QString& reason);
     void redrawCursorReadout();
     void updateImageInfo();
-    void applyShapeColor(const QColor& c);
 
     // Thumbnails (widget_thumbnails.cpp).
     void startThumbnailThread();
     void stopThumbnailThread();
 
-    // Measurement table (widget_measure.cpp).
-    void setCurrentSelRow(int row, int column = 0);
-    void setUpCopying();
-    void setUpTableCopying();
-    void copyMeasurements();
-    void copyImageInfo();
+    // Context menus (widget_measure.cpp): of the widget named name, at the mouse.
+    void showContextMenu(const QString& name, const QPoint& globalPos);
 
     // Report (widget_report.cpp).
     void exportReport();
@@ -293,7 +289,6 @@ private:
 
     // Settings (options.xml).
     QString m_language;
-    QColor m_shapeColor = Qt::red;
     QString m_preDir;
     QString m_preExportDir;
     bool m_optionsRead = false;
@@ -327,18 +322,7 @@ private:
     QAction* actRemovable = nullptr;
     QAction* actDirectory = nullptr;
     QActionGroup* grpSource = nullptr;
-    QAction* actSelect = nullptr;
-    QAction* actDot = nullptr;
-    QAction* actLine = nullptr;
-    QAction* actRectangle = nullptr;
-    QAction* actCircle = nullptr;
-    QActionGroup* grpShapeTool = nullptr;
-    QAction* actPalette = nullptr;
-    QAction* actEraser = nullptr;
-    QAction* actRemoveAll = nullptr;
     QAction* actReportSelection = nullptr;
-    QAction* actCopySels = nullptr;
-    QAction* actCopyInfo = nullptr;
     QAction* actNextShot = nullptr;
     QAction* actPreviousShot = nullptr;
     QMenu* m_recentMenu = nullptr;
@@ -357,8 +341,8 @@ private:
     QLocale m_locale;
     DiplayThumbnailThread* m_diplayThumbnailThread = nullptr;
 
-    // Measurement table; made by createMeasurementModel().
-    SelModel* m_selModel = nullptr;
+    // Shape tools, measurement table and copying; made by createMeasurementModel().
+    MeasureController* m_measure = nullptr;
 
     SaveFileDialog m_saveFileDialog;
 

@@ -164,7 +164,7 @@ bool Widget::openInViewer(IImageFile* file)
     viewerPage()->lblCursorInfo->clear();
     m_cursorPixel = QPoint(-1, -1);
     m_session->open(file);
-    actDot->setChecked(true);
+    m_measure->tools().dot->setChecked(true);
     ui->tabWidget->setCurrentIndex(1);
     updateTitle();
     return true;
@@ -195,34 +195,7 @@ void Widget::markUndecodable(IImageFile* file, const QString& reason)
 
 void Widget::slotActImageViewerToggled(bool b)
 {
-    auto* action = qobject_cast<QAction*>(sender());
-    if (!action)
-        return;
-
-    if (action == actRemoveAll) {
-        // The rows go first: the viewer frees the shapes the rows point to.
-        m_selModel->clear();
-        m_viewer->removeAllShapes();
-    } else if (action == actPalette) {
-        const QColor c = QColorDialog::getColor(m_viewer->shapeColor(), this, QString());
-        if (c.isValid()) {
-            m_viewer->setShapeColor(c);
-            applyShapeColor(c);
-        }
-    } else if (action == actEraser) {
-        m_viewer->removeSelectedShape();
-    } else if (b) {
-        // The tool the exclusive group unchecks reports false and is ignored.
-        m_viewer->setTool(action->property(toolNumberProperty).toInt());
-    }
-}
-
-void Widget::applyShapeColor(const QColor& c)
-{
-    m_shapeColor = c;
-    if (actPalette)
-        // Twice the bar's icon size, so the picture stays sharp on a bar at twice the scale.
-        actPalette->setIcon(QIcon(ToolIcon::tinted(QStringLiteral("palette"), QSize(32, 32), c)));
+    m_measure->useTool(qobject_cast<QAction*>(sender()), b);
 }
 
 void Widget::slotImagePlateRangeChanged(int minV, int maxV)
@@ -245,7 +218,7 @@ void Widget::slotImageViewerFileUpdated(IImageFile* file)
         return;
     viewerPage()->cbUnit->setCurrentIndex(kelvo::unitBoxIndex(file->unit()));
     updateImageInfo();
-    m_viewer->setShapeColor(m_shapeColor);
+    m_viewer->setShapeColor(m_measure->shapeColor());
 }
 
 void Widget::updateImageInfo()
@@ -317,8 +290,6 @@ void Widget::slotUpdateUnit(int unit)
     if (RangeEditor* range = m_view->rangeEditor())
         range->refreshTexts();
     redrawCursorReadout();
-    const QModelIndex current = viewerPage()->tblImageSels->currentIndex();
-    m_selModel->refresh();
-    if (current.isValid())
-        setCurrentSelRow(current.row(), current.column());
+    viewerPage();
+    m_measure->refreshRows();
 }

@@ -28,12 +28,13 @@ void Widget::setUpKeyboard()
 {
     // The tools' letters work while the viewer's tool bar shows, that is while a shot is open;
     // a text field that has the focus keeps its letters.
-    actSelect->setShortcut(Qt::Key_S);
-    actDot->setShortcut(Qt::Key_D);
-    actLine->setShortcut(Qt::Key_L);
-    actRectangle->setShortcut(Qt::Key_R);
-    actCircle->setShortcut(Qt::Key_C);
-    actEraser->setShortcut(QKeySequence::Delete);
+    const MeasureController::Tools& tools = m_measure->tools();
+    tools.select->setShortcut(Qt::Key_S);
+    tools.dot->setShortcut(Qt::Key_D);
+    tools.line->setShortcut(Qt::Key_L);
+    tools.rectangle->setShortcut(Qt::Key_R);
+    tools.circle->setShortcut(Qt::Key_C);
+    tools.eraser->setShortcut(QKeySequence::Delete);
     ui->actionExport->setShortcut(Qt::CTRL + Qt::Key_E);
     actDirectory->setShortcut(QKeySequence::Open);
     ui->actionManual->setShortcut(QKeySequence::HelpContents);
@@ -52,14 +53,14 @@ void Widget::setUpKeyboard()
     connect(actNextShot, &QAction::triggered, this, [this] { stepShot(1); });
     connect(actPreviousShot, &QAction::triggered, this, [this] { stepShot(-1); });
 
-    describe(actSelect, tr("click a shape to select it"));
-    describe(actDot, tr("click to measure one point"));
-    describe(actLine, tr("drag to measure along a line"));
-    describe(actRectangle, tr("drag to measure an area"));
-    describe(actCircle, tr("drag to measure a round area"));
-    describe(actPalette, tr("choose the colour of the shapes"));
-    describe(actEraser, tr("remove the selected shape"));
-    describe(actRemoveAll, tr("remove every shape"));
+    describe(tools.select, tr("click a shape to select it"));
+    describe(tools.dot, tr("click to measure one point"));
+    describe(tools.line, tr("drag to measure along a line"));
+    describe(tools.rectangle, tr("drag to measure an area"));
+    describe(tools.circle, tr("drag to measure a round area"));
+    describe(tools.palette, tr("choose the colour of the shapes"));
+    describe(tools.eraser, tr("remove the selected shape"));
+    describe(tools.removeAll, tr("remove every shape"));
     describe(ui->actionExport, tr("save the shot as a PDF report"));
     describe(actRemovable, tr("open the camera's card from the list of drives"));
     describe(actDirectory, tr("open a folder of shots"));

@@ -1,0 +1,193 @@
+// Measuring without the window, on the real viewer: the table's rows follow the viewer's
+// shapes both ways, the tools act on the viewer, the ΔT reference is chosen from a row's menu,
+// and the tables are copied as the user sees them.
+
+#include "measurecontroller.h"
+
+#include "pluginbinder.h"
+#include "selmodel.h"
+#include "shotsession.h"
+#include "shotwriter.h"
+
+#include "iimagefile.h"
+#include "iimageviewer.h"
+#include "ishotstore.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class tst_MeasureController : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void rowsFollowTheViewerBothWays();
+    void toolsActOnTheViewer();
+    void referenceIsChosenFromTheRowMenu();
+    void copyGivesTheSelectedRowsOrAll();
+
+private:
+    BoundPlugins m_bound;
+    QTemporaryDir m_shots;
+    QTemporaryDir m_annotations;
+    QWidget* m_window = nullptr;
+    MeasureController* m_measure = nullptr;
+    ShotSession* m_session = nullptr;
+    QTableView* m_table = nullptr;
+    QTableWidget* m_info = nullptr;
+};
+
+void tst_MeasureController::initTestCase()
+{
+    QLocale::setDefault(QLocale::c());
+    PluginBinder binder;
+    m_bound = binder.bind(PluginBinder::defaultFolder());
+    QVERIFY2(m_bound.isComplete(), qPrintable(PluginBinder::defaultFolder()));
+    const QString shot = m_shots.filePath(QStringLiteral("IR_0.bmp"));
+    QVERIFY(ShotWriter::write(
+        shot, ShotWriter::makeSpec(320, 240, [](int x, int y) { return quint8((x + y) % 256); })));
+    // Three kept shapes, brought back the way a shot opens.
+    ShotAnnotations kept;
+    kept.shapes = { { 1, QPoint(10, 10), QPoint(), 0, QStringLiteral("S1") },
+        { 3, QPoint(20, 20), QPoint(80, 60), 0, QStringLiteral("S2") },
+        { 4, QPoint(160, 120), QPoint(), 30, QStringLiteral("S3") } };
+    kept.nameCounter = 3;
+    QVERIFY(AnnotationStore(m_annotations.path())
+                .save(AnnotationStore::keyOfFile(shot), kept, QStringLiteral("IR_0.bmp"), nullptr));
+    QVERIFY(m_bound.shotStore->setFolder(m_shots.path(), true));
+}
+
+void tst_MeasureController::init()
+{
+    m_window = new QWidget;
+    m_measure = new MeasureController(m_bound.viewer, m_window);
+    m_table = new QTableView(m_window);
+    m_info = new QTableWidget(3, 2, m_window);
+    m_measure->setTables(m_table, m_info);
+    QObject* viewer = m_bound.viewer->object();
+    connect(viewer, SIGNAL(shapeParamUpdate(QObject*, SelParam*)), m_measure,
+        SLOT(shapeParamUpdate(QObject*, SelParam*)));
+    connect(viewer, SIGNAL(selectedShape(const QObject*)), m_measure,
+        SLOT(selectedShape(const QObject*)));
+    connect(viewer, SIGNAL(removedShape(const QObject*)), m_measure,
+        SLOT(removedShape(const QObject*)));
+    m_session = new ShotSession({ m_bound.viewer, m_bound.viewerFrame, m_bound.plate,
+                                    m_bound.plateFrame, m_measure->model() },
+        m_annotations.path(), m_window);
+    IImageFile* file = m_bound.shotStore->files().value(0);
+    QVERIFY(file && file->load());
+    m_session->open(file);
+    QCOMPARE(m_measure->model()->rowCount(), 3);
+}
+
+void tst_MeasureController::cleanup()
+{
+    // Nothing kept: each case starts from the three kept shapes.
+    m_measure->model()->clear();
+    m_bound.viewer->setImageFile(nullptr);
+    delete m_window;
+}
+
+void tst_MeasureController::rowsFollowTheViewerBothWays()
+{
+    SelModel* model = m_measure->model();
+    QCOMPARE(model->data(model->index(1, 0)).toString(), QStringLiteral("S2"));
+    // Brought back, no row is current yet.
+    QVERIFY(!m_table->currentIndex().isValid());
+
+    // A click on a row selects its shape in the viewer, and the viewer's choice moves the row.
+    m_measure->rowClicked(model->index(0, 0));
+    QCOMPARE(m_bound.viewer->currentShape(), model->item(0).shape);
+    m_bound.viewer->selectShape(model->item(1).shape);
+    m_measure->selectedShape(model->item(1).shape);
+    QCOMPARE(m_table->currentIndex().row(), 1);
+    m_measure->selectedShape(nullptr);
+    QVERIFY(!m_table->currentIndex().isValid());
+
+    // Removed in the viewer, the row goes; the others keep their names.
+    m_bound.viewer->removeSelectedShape();
+    QCOMPARE(model->rowCount(), 2);
+    QCOMPARE(model->data(model->index(0, 0)).toString(), QStringLiteral("S1"));
+    QCOMPARE(model->data(model->index(1, 0)).toString(), QStringLiteral("S3"));
+}
+
+void tst_MeasureController::toolsActOnTheViewer()
+{
+    const MeasureController::Tools& tools = m_measure->tools();
+    QVERIFY(tools.dot->isChecked());
+    QVERIFY(tools.shapes->isExclusive());
+    QCOMPARE(tools.circle->property(MeasureController::toolNumberProperty).toInt(), 4);
+
+    m_bound.viewer->selectShape(m_measure->model()->item(0).shape);
+    m_measure->useTool(tools.eraser, false);
+    QCOMPARE(m_bound.viewer->shapes().size(), 2);
+    QCOMPARE(m_measure->model()->rowCount(), 2);
+
+    m_measure->useTool(tools.removeAll, false);
+    QVERIFY(m_bound.viewer->shapes().isEmpty());
+    QCOMPARE(m_measure->model()->rowCount(), 0);
+
+    m_measure->applyShapeColor(Qt::green);
+    QCOMPARE(m_measure->shapeColor(), QColor(Qt::green));
+}
+
+void tst_MeasureController::referenceIsChosenFromTheRowMenu()
+{
+    SelModel* model = m_measure->model();
+    // A right-click on a row makes its shape the viewer's selected one.
+    const QObject* shape = m_measure->pointAtRow(model->index(1, 0));
+    QCOMPARE(shape, model->item(1).shape);
+    QCOMPARE(m_bound.viewer->currentShape(), shape);
+    QCOMPARE(m_measure->pointAtRow(QModelIndex()), nullptr);
+
+    for (const QObject* expected : { shape, static_cast<const QObject*>(nullptr) }) {
+        QMenu menu;
+        m_measure->addReferenceEntry(&menu, shape);
+        QAction* entry = menu.findChild<QAction*>(QStringLiteral("actReference"));
+        QVERIFY(entry);
+        QCOMPARE(entry->text(),
+            expected ? QStringLiteral("Set as reference") : QStringLiteral("Clear reference"));
+        entry->trigger();
+        QCOMPARE(model->reference(), expected);
+    }
+}
+
+void tst_MeasureController::copyGivesTheSelectedRowsOrAll()
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    m_table->clearSelection();
+    m_measure->copyMeasurementsAction()->trigger();
+    const QStringList all = clipboard->text().split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(all.size(), 4); // the header and three rows
+    m_table->selectRow(1);
+    m_measure->copyMeasurements();
+    const QStringList one = clipboard->text().split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(one.size(), 2);
+    QVERIFY(one.at(1).startsWith(QStringLiteral("S2\t")));
+
+    // The information table: label and value of each row shown.
+    for (int row = 0; row < 3; ++row) {
+        m_info->setItem(row, 0, new QTableWidgetItem(QStringLiteral("Label %1:").arg(row)));
+        m_info->setItem(row, 1, new QTableWidgetItem(QStringLiteral("value %1").arg(row)));
+    }
+    m_info->setRowHidden(1, true);
+    m_measure->copyInfoAction()->trigger();
+    const QString info = clipboard->text();
+    QVERIFY(info.contains(QStringLiteral("value 0")));
+    QVERIFY(!info.contains(QStringLiteral("value 1")));
+    QVERIFY(info.contains(QStringLiteral("value 2")));
+}
+
+QTEST_MAIN(tst_MeasureController)
+#include "tst_measurecontroller.moc"
