@@ -14,6 +14,7 @@
 #include "windowtexts.h"
 #include "selmodel.h"
 #include "shotsession.h"
+#include "reportcontroller.h"
 #include "viewmenucontroller.h"
 
 #include <QAbstractNativeEventFilter>
@@ -55,11 +56,6 @@ void Widget::construct()
     qRegisterMetaType<const DmmData*>("const DmmData*");
     qRegisterMetaType<SelParam*>("SelParam*");
     qRegisterMetaType<IImageFile*>("IImageFile*");
-
-    m_saveFileDialog = [](QWidget* parent, const QString& caption, const QString& folder,
-                           const QString& filter) {
-        return QFileDialog::getSaveFileName(parent, caption, folder, filter);
-    };
 
     ui->setupUi(this);
     setUpFormIcons();
@@ -131,6 +127,11 @@ void Widget::createMeasurementModel()
         [this](const QString& remark) { viewerPage()->editRemarks->setPlainText(remark); });
     connect(m_session, &ShotSession::shapesRestored, this,
         [this] { viewerPage()->tblImageSels->clearSelection(); });
+    m_report = new ReportController(m_session, this);
+    m_report->setShotOpener([this](IImageFile* file) { return openInViewer(file); });
+    connect(m_report, &ReportController::failed, this, &Widget::showFailure);
+    connect(m_report, &ReportController::message, this,
+        [this](const QString& text) { statusBar()->showMessage(text); });
     m_view = new ViewMenuController(m_viewerFrame, m_viewer2, m_plate2, this);
     connect(m_session, &ShotSession::paletteRestored, m_view, &ViewMenuController::applyPalette);
 
@@ -266,7 +267,12 @@ void Widget::completeLayout()
     m_listerWidget->installEventFilter(this);
     m_lister2Widget->installEventFilter(this);
     ui->mainToolBar->installEventFilter(this);
-    setUpReportOfSelection();
+    // Several shots are chosen as in a file manager: Ctrl adds one, Shift a run.
+    m_listerWidget->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_lister2Widget->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    actReportSelection = new QAction(tr("Report of selection"), this);
+    actReportSelection->setObjectName(QStringLiteral("actReportSelection"));
+    connect(actReportSelection, &QAction::triggered, this, &Widget::slotReportSelectionTriggered);
 
     ui->widgetHeader->hide();
 
@@ -446,8 +452,8 @@ void Widget::readOptions()
         m_measure->applyShapeColor(*values.shapeColor);
     if (values.preDir)
         m_preDir = *values.preDir;
-    if (values.preExportDir)
-        m_preExportDir = *values.preExportDir;
+    if (values.preExportDir && m_report)
+        m_report->setExportFolder(*values.preExportDir);
     if (values.palette)
         applyPalette(*values.palette);
     if (values.recentFolders) {
@@ -470,7 +476,7 @@ void Widget::writeOptions()
     data.language = m_language;
     data.shapeColor = shapeColor();
     data.preDir = m_preDir;
-    data.preExportDir = m_preExportDir;
+    data.preExportDir = preExportDir();
     const QString palette = paletteName();
     if (!palette.isEmpty() && palette != QLatin1String("camera"))
         data.palette = palette;
@@ -487,6 +493,11 @@ void Widget::writeOptions()
         showFailure(tr("Can not open file."),
             QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(m_optionsPath), error));
     }
+}
+
+QString Widget::preExportDir() const
+{
+    return m_report ? m_report->exportFolder() : QString();
 }
 
 QColor Widget::shapeColor() const

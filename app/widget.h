@@ -2,6 +2,7 @@
 
 #include "measurecontroller.h"
 #include "pluginbinder.h"
+#include "reportcontroller.h"
 #include "reportinput.h"
 
 #include "idirviewer.h"
@@ -103,7 +104,7 @@ public:
     QString language() const { return m_language; }
     QColor shapeColor() const;
     QString preDir() const { return m_preDir; }
-    QString preExportDir() const { return m_preExportDir; }
+    QString preExportDir() const;
     // The palette the viewer and the plate show shots in (a viewer palette name).
     QString paletteName() const;
     // The viewer's View menu (its context menu): palette, zoom, marks and analysis.
@@ -122,13 +123,8 @@ public:
 
     // The save-file dialog of the export: (parent, caption, start folder, filter) -> the chosen
     // file or an empty text. QFileDialog::getSaveFileName unless replaced.
-    using SaveFileDialog = std::function<QString(
-        QWidget* parent, const QString& caption, const QString& folder, const QString& filter)>;
+    using SaveFileDialog = ReportController::SaveFileDialog;
     void setSaveFileDialog(const SaveFileDialog& dialog);
-
-    // Where a folder or file dialog starts: the remembered folder, or the home folder while none
-    // is remembered (the current folder may be the program's own folder).
-    static QString dialogStartFolder(const QString& remembered);
 
     // The cursor readout "X:%1 Y:%2   %3%4": the coordinates with at least three digits, the
     // temperature with one decimal in the locale's notation, the unit as given.
@@ -229,8 +225,6 @@ private:
 
     // Device side (widget_device.cpp).
     bool cameraPortPresent();
-    // Opens a PDF with the system's program; says so when there is none.
-    void openPdf(const QString& path);
 
     // Keyboard (widget_keyboard.cpp).
     void setUpKeyboard();
@@ -266,15 +260,8 @@ private:
     // Report (widget_report.cpp).
     void exportReport();
     // One report of the shots selected in the list in view, each with its kept annotations.
-    void setUpReportOfSelection();
     void reportOfSelection();
     QVector<IImageFile*> selectedFiles() const;
-    // The report file the user chooses, SHOTNAME.pdf offered, ".pdf" added; empty: cancelled.
-    QString askReportFile(const QString& shotFileName);
-    // The report input of the shot the viewer shows, as the window shows it.
-    ReportInput shownReportInput();
-    // Writes the report and tells the result; the file is opened when it was written.
-    bool writeReport(const QString& fileName, const QVector<ReportInput>& shots);
 
     void applyPalette(const QString& name);
 
@@ -290,7 +277,6 @@ private:
     // Settings (options.xml).
     QString m_language;
     QString m_preDir;
-    QString m_preExportDir;
     bool m_optionsRead = false;
     bool m_portCheckPosted = false;
 
@@ -344,7 +330,8 @@ private:
     // Shape tools, measurement table and copying; made by createMeasurementModel().
     MeasureController* m_measure = nullptr;
 
-    SaveFileDialog m_saveFileDialog;
+    // The PDF report of the shown shot and of a selection.
+    ReportController* m_report = nullptr;
 
     // The shown shot and its kept work; made with the measurement table.
     ShotSession* m_session = nullptr;

@@ -9,6 +9,7 @@
 #include "diplaythumbnailthread.h"
 #include "imageinfo.h"
 #include "rangeeditor.h"
+#include "recentfolders.h"
 #include "selmodel.h"
 #include "shotsession.h"
 #include "temperatureunit.h"
@@ -51,11 +52,6 @@ void Widget::resetCollection(const QString& folder, bool topLevelOnly)
     folderOpened(folder, topLevelOnly);
 }
 
-QString Widget::dialogStartFolder(const QString& remembered)
-{
-    return remembered.isEmpty() ? QDir::homePath() : remembered;
-}
-
 void Widget::slotActGroupToggled(bool b)
 {
     Q_UNUSED(b)
@@ -64,7 +60,7 @@ void Widget::slotActGroupToggled(bool b)
         return; // drives are opened from the drive list
 
     const QString folder = QFileDialog::getExistingDirectory(
-        this, QString(), dialogStartFolder(m_preDir), QFileDialog::ShowDirsOnly);
+        this, QString(), RecentFolders::dialogStartFolder(m_preDir), QFileDialog::ShowDirsOnly);
     if (folder.isEmpty())
         return;
     loadFolder(folder, true);

@@ -134,18 +134,7 @@ void Widget::on_actionManual_triggered()
             QMessageBox::Ok);
         return;
     }
-    openPdf(path);
-}
-
-void Widget::openPdf(const QString& path)
-{
-    if (QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
-        return;
-    QMessageBox::information(this, QString(),
-        tr("%1 could not be shown: no program for PDF files was found. Install a PDF viewer "
-           "(for example Evince or Okular) to open it.")
-            .arg(QDir::toNativeSeparators(path)),
-        QMessageBox::Ok);
+    ReportController::openPdf(this, path);
 }
 
 void Widget::on_actionTest_triggered() { }

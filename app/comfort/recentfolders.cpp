@@ -35,4 +35,9 @@ QStringList cleaned(const QStringList& recent)
     return result;
 }
 
+QString dialogStartFolder(const QString& remembered)
+{
+    return remembered.isEmpty() ? QDir::homePath() : remembered;
+}
+
 }

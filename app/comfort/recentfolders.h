@@ -15,4 +15,8 @@ QStringList remember(const QStringList& recent, const QString& folder);
 // The list as read from the settings: empty and repeated entries dropped, at most `maximum`.
 QStringList cleaned(const QStringList& recent);
 
+// Where a folder or file dialog starts: the remembered folder, or the home folder while none
+// is remembered (the current folder may be the program's own folder).
+QString dialogStartFolder(const QString& remembered);
+
 }

@@ -1,0 +1,175 @@
+// Reporting without the window, on the real plug-ins: the report of the shown shot and of a
+// selection is written where the user chose, each shot with its own kept remark, the shot shown
+// before comes back, and a failure is told and never shown as success.
+
+#include "reportcontroller.h"
+
+#include "../app/apptestsupport.h"
+#include "pluginbinder.h"
+#include "selmodel.h"
+#include "shotsession.h"
+#include "shotwriter.h"
+#include "urlcatcher.h"
+
+#include "iimagefile.h"
+#include "iimageplate.h"
+#include "iimageviewer.h"
+#include "ishotstore.h"
+
+#include <QFrame>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QtTest>
+
+class tst_ReportController : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void exportOfTheShownShot();
+    void reportOfASelectionShowsEachShotAndComesBack();
+    void failureIsToldAndNothingOpened();
+
+private:
+    IImageFile* file(int index) const { return m_bound.shotStore->files().value(index); }
+    bool show(IImageFile* shot)
+    {
+        if (!shot->load())
+            return false;
+        m_session->open(shot);
+        return true;
+    }
+    static QString pdfText(const QString& path)
+    {
+        QProcess pdftotext;
+        pdftotext.start(QStringLiteral("pdftotext"), { path, QStringLiteral("-") });
+        return pdftotext.waitForFinished(30000) ? QString::fromUtf8(pdftotext.readAll())
+                                                : QString();
+    }
+
+    BoundPlugins m_bound;
+    QTemporaryDir m_shots;
+    QTemporaryDir m_out;
+    std::unique_ptr<QTemporaryDir> m_annotations;
+    QWidget* m_window = nullptr;
+    ShotSession* m_session = nullptr;
+    ReportController* m_report = nullptr;
+    QString m_chosen; // what the save dialog answers
+    int m_opened = 0;
+};
+
+void tst_ReportController::initTestCase()
+{
+    QLocale::setDefault(QLocale::c());
+    PluginBinder binder;
+    m_bound = binder.bind(PluginBinder::defaultFolder());
+    QVERIFY2(m_bound.isComplete(), qPrintable(PluginBinder::defaultFolder()));
+    for (int shot = 0; shot < 3; ++shot) {
+        QVERIFY(ShotWriter::write(m_shots.filePath(QStringLiteral("IR_%1.bmp").arg(shot)),
+            ShotWriter::makeSpec(
+                320, 240, [shot](int x, int y) { return quint8((x * (shot + 1) + y) % 256); })));
+    }
+    QVERIFY(m_bound.shotStore->setFolder(m_shots.path(), true));
+    QCOMPARE(m_bound.shotStore->files().size(), 3);
+}
+
+void tst_ReportController::init()
+{
+    m_annotations = std::make_unique<QTemporaryDir>();
+    m_window = new QWidget;
+    auto* measurements = new SelModel(m_window);
+    m_session = new ShotSession(
+        { m_bound.viewer, m_bound.viewerFrame, m_bound.plate, m_bound.plateFrame, measurements },
+        m_annotations->path(), m_window);
+    connect(m_bound.viewer->object(), SIGNAL(fileUpdated(IImageFile*)), m_session,
+        SLOT(followViewerFile(IImageFile*)));
+    m_report = new ReportController(m_session, m_window);
+    m_report->setSaveFileDialog(
+        [this](QWidget*, const QString&, const QString&, const QString&) { return m_chosen; });
+    m_opened = 0;
+    m_report->setShotOpener([this](IImageFile* shot) {
+        ++m_opened;
+        return show(shot);
+    });
+}
+
+void tst_ReportController::cleanup()
+{
+    m_session->close();
+    delete m_window;
+}
+
+void tst_ReportController::exportOfTheShownShot()
+{
+    UrlCatcher catcher;
+    AppTest::DialogAnswerer answerer;
+    answerer.expect(AppTest::DialogAnswerer::click(QMessageBox::Ok));
+    // Nothing shown: nothing asked.
+    m_chosen = m_out.filePath(QStringLiteral("none.pdf"));
+    m_report->exportShown(QStringLiteral("EN"));
+    QVERIFY(!QFileInfo::exists(m_chosen));
+
+    QVERIFY(show(file(0)));
+    m_session->setRemark(QStringLiteral("North wall"));
+    m_chosen = m_out.filePath(QStringLiteral("shown")); // ".pdf" is added
+    m_report->exportShown(QStringLiteral("EN"));
+    const QString written = m_chosen + QStringLiteral(".pdf");
+    QVERIFY(pdfText(written).contains(QStringLiteral("North wall")));
+    QCOMPARE(catcher.urls, { QUrl::fromLocalFile(written) });
+    QCOMPARE(answerer.seen().size(), 1);
+    QVERIFY(answerer.seen().first().text.contains(QStringLiteral("successful")));
+    QCOMPARE(m_report->exportFolder(), m_out.path());
+    // The remark was kept before the report was written.
+    QCOMPARE(AnnotationStore(m_session->annotationFolder())
+                 .load(AnnotationStore::keyOfFile(file(0)->fileInfo().absoluteFilePath()))
+                 .annotations.remark,
+        QStringLiteral("North wall"));
+}
+
+void tst_ReportController::reportOfASelectionShowsEachShotAndComesBack()
+{
+    UrlCatcher catcher;
+    AppTest::DialogAnswerer answerer;
+    answerer.expect(AppTest::DialogAnswerer::click(QMessageBox::Ok));
+    // Each shot keeps a remark of its own; the shot shown first comes back at the end.
+    for (int shot = 0; shot < 3; ++shot) {
+        QVERIFY(show(file(shot)));
+        m_session->setRemark(QStringLiteral("remark of shot %1").arg(shot));
+    }
+    QVERIFY(show(file(1)));
+    bool shownAgain = false;
+    m_chosen = m_out.filePath(QStringLiteral("selection.pdf"));
+    m_report->reportOf({ file(2), file(0) }, QStringLiteral("EN"), [&] { shownAgain = true; });
+
+    QVERIFY(shownAgain);
+    QCOMPARE(m_opened, 3);
+    QCOMPARE(m_session->currentFile(), file(1));
+    QCOMPARE(m_session->remark(), QStringLiteral("remark of shot 1"));
+    const QString text = pdfText(m_chosen);
+    QVERIFY(text.indexOf(QStringLiteral("remark of shot 2")) >= 0);
+    QVERIFY(text.indexOf(QStringLiteral("remark of shot 2"))
+        < text.indexOf(QStringLiteral("remark of shot 0")));
+    QVERIFY(!text.contains(QStringLiteral("remark of shot 1")));
+    QCOMPARE(catcher.urls.size(), 1);
+}
+
+void tst_ReportController::failureIsToldAndNothingOpened()
+{
+    UrlCatcher catcher;
+    QVERIFY(show(file(0)));
+    QSignalSpy failures(m_report, &ReportController::failed);
+    m_chosen = m_out.filePath(QStringLiteral("no such folder/report.pdf"));
+    m_report->exportShown(QStringLiteral("EN"));
+    QCOMPARE(failures.size(), 1);
+    QCOMPARE(failures.first().first().toString(), QStringLiteral("Data export failed."));
+    QVERIFY(!failures.first().at(1).toString().isEmpty());
+    QVERIFY(catcher.urls.isEmpty());
+    QVERIFY(!QFileInfo::exists(m_chosen));
+}
+
+QTEST_MAIN(tst_ReportController)
+#include "tst_reportcontroller.moc"
