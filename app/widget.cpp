@@ -79,7 +79,8 @@ void Widget::construct()
 Widget::~Widget()
 {
     // A window destroyed without being closed leaves no walk behind over its lists.
-    stopThumbnailThread();
+    if (m_browse)
+        m_browse->stopThumbnails();
     if (m_bound)
         m_dmm->closeDevice();
     delete m_page;
@@ -119,6 +120,10 @@ void Widget::createMeasurementModel()
 {
     // The measurement table lives as long as the window.
     m_measure = new MeasureController(m_viewer, this);
+    m_browse = new BrowseController(
+        { m_shotStore, m_lister, m_listerWidget, m_lister2, m_lister2Widget }, this);
+    connect(m_browse, &BrowseController::folderOpened, this, &Widget::folderOpened);
+    connect(m_browse, &BrowseController::recentFoldersChanged, this, &Widget::updateRecentMenu);
     m_session = new ShotSession({ m_viewer, m_viewer2, m_plate, m_plate2, m_measure->model() },
         AnnotationStore::defaultFolder(), this);
     connect(m_session, &ShotSession::message, this,
@@ -450,18 +455,16 @@ void Widget::readOptions()
         m_language = *values.language;
     if (values.shapeColor && m_measure)
         m_measure->applyShapeColor(*values.shapeColor);
-    if (values.preDir)
-        m_preDir = *values.preDir;
+    if (values.preDir && m_browse)
+        m_browse->setPreDir(*values.preDir);
     if (values.preExportDir && m_report)
         m_report->setExportFolder(*values.preExportDir);
     if (values.palette)
         applyPalette(*values.palette);
-    if (values.recentFolders) {
-        m_recentFolders = RecentFolders::cleaned(*values.recentFolders);
-        updateRecentMenu();
-    }
-    if (values.reopenLastFolder)
-        m_reopenLastFolder = *values.reopenLastFolder;
+    if (values.recentFolders && m_browse)
+        m_browse->setRecentFolders(*values.recentFolders);
+    if (values.reopenLastFolder && m_browse)
+        m_browse->setReopenLastFolder(*values.reopenLastFolder);
     // The detail table sorts (and the thumbnails follow) when its header's indicator is set.
     const auto sort = DetailSort::parse(values.detailSort.value_or(QString()));
     if (sort && m_bound)
@@ -475,13 +478,13 @@ void Widget::writeOptions()
     data.state = saveState(0);
     data.language = m_language;
     data.shapeColor = shapeColor();
-    data.preDir = m_preDir;
+    data.preDir = preDir();
     data.preExportDir = preExportDir();
     const QString palette = paletteName();
     if (!palette.isEmpty() && palette != QLatin1String("camera"))
         data.palette = palette;
-    data.recentFolders = m_recentFolders;
-    data.reopenLastFolder = m_reopenLastFolder;
+    data.recentFolders = recentFolders();
+    data.reopenLastFolder = reopenLastFolder();
     if (m_bound) {
         const QHeaderView* header = m_lister2Widget->horizontalHeader();
         data.detailSort
@@ -493,6 +496,36 @@ void Widget::writeOptions()
         showFailure(tr("Can not open file."),
             QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(m_optionsPath), error));
     }
+}
+
+QString Widget::preDir() const
+{
+    return m_browse ? m_browse->preDir() : QString();
+}
+
+int Widget::dirMode() const
+{
+    return m_browse ? m_browse->dirMode() : 0;
+}
+
+const DiplayThumbnailThread* Widget::thumbnailThread() const
+{
+    return m_browse ? m_browse->thumbnailThread() : nullptr;
+}
+
+QStringList Widget::recentFolders() const
+{
+    return m_browse ? m_browse->recentFolders() : QStringList();
+}
+
+bool Widget::reopenLastFolder() const
+{
+    return m_browse ? m_browse->reopenLastFolder() : true;
+}
+
+QString Widget::openFolder() const
+{
+    return m_browse ? m_browse->openFolder() : QString();
 }
 
 QString Widget::preExportDir() const
@@ -578,7 +611,7 @@ void Widget::paintEvent(QPaintEvent* event)
 void Widget::closeEvent(QCloseEvent* event)
 {
     if (m_bound) {
-        stopThumbnailThread();
+        m_browse->stopThumbnails();
         m_dmm->closeDevice();
         // The status bar goes with the window: a failure to keep the annotations is told here.
         if (!m_session->save())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "browsecontroller.h"
 #include "measurecontroller.h"
 #include "pluginbinder.h"
 #include "reportcontroller.h"
@@ -103,19 +104,19 @@ public:
 
     QString language() const { return m_language; }
     QColor shapeColor() const;
-    QString preDir() const { return m_preDir; }
+    QString preDir() const;
     QString preExportDir() const;
     // The palette the viewer and the plate show shots in (a viewer palette name).
     QString paletteName() const;
     // The viewer's View menu (its context menu): palette, zoom, marks and analysis.
     QMenu* viewMenu() const;
     // 0 while a drive (or nothing) is open, 1 while a folder from the folder dialog is open.
-    int dirMode() const { return m_dirMode; }
+    int dirMode() const;
 
     // The shot the viewer shows, or null.
     IImageFile* currentFile() const;
     // The running thumbnail walk of the open folder, or null.
-    const DiplayThumbnailThread* thumbnailThread() const { return m_diplayThumbnailThread; }
+    const DiplayThumbnailThread* thumbnailThread() const;
 
     // Opens a folder (only its own level when topLevelOnly) or a drive (with its sub-folders)
     // into the collection and both listers, and starts a thumbnail walk over them.
@@ -142,10 +143,10 @@ public:
     void openAtStart(const QStringList& paths);
     // The folders opened last, newest first (at most eight), and whether the last is reopened
     // at start.
-    QStringList recentFolders() const { return m_recentFolders; }
-    bool reopenLastFolder() const { return m_reopenLastFolder; }
+    QStringList recentFolders() const;
+    bool reopenLastFolder() const;
     // The folder whose shots the listers hold (empty when none), and the shot in the viewer.
-    QString openFolder() const { return m_openFolder; }
+    QString openFolder() const;
 
     // Applies every value options.xml holds; runs at the first show, so that a later show (a
     // restore from minimised) keeps the choices made since start.
@@ -229,12 +230,10 @@ private:
     // Keyboard (widget_keyboard.cpp).
     void setUpKeyboard();
     void stepShot(int step);
-    IImageFile* fileOfRow(int row) const;
 
     // What is open, recent folders, the command line and drops (widget_open.cpp).
     void setUpOpening();
-    void folderOpened(const QString& folder, bool topLevelOnly);
-    void rememberFolder(const QString& folder);
+    void folderOpened();
     void updateRecentMenu();
     void updateTitle();
     void updateListerHint();
@@ -246,13 +245,8 @@ private:
     // listers the folder's shots; an empty folder leaves the collection empty.
     void resetCollection(const QString& folder, bool topLevelOnly);
     bool openInViewer(IImageFile* file);
-    void markUndecodable(IImageFile* file, const QString& reason);
     void redrawCursorReadout();
     void updateImageInfo();
-
-    // Thumbnails (widget_thumbnails.cpp).
-    void startThumbnailThread();
-    void stopThumbnailThread();
 
     // Context menus (widget_measure.cpp): of the widget named name, at the mouse.
     void showContextMenu(const QString& name, const QPoint& globalPos);
@@ -276,7 +270,6 @@ private:
 
     // Settings (options.xml).
     QString m_language;
-    QString m_preDir;
     bool m_optionsRead = false;
     bool m_portCheckPosted = false;
 
@@ -318,14 +311,10 @@ private:
     QPushButton* m_openWithSubFolders = nullptr;
 
     // Browsing state.
-    int m_dirMode = 0;
-    QString m_openFolder;
-    bool m_openTopLevelOnly = true;
-    QStringList m_recentFolders;
-    bool m_reopenLastFolder = true;
     QPoint m_cursorPixel { -1, -1 }; // the picture pixel of the readout; -1 while none
     QLocale m_locale;
-    DiplayThumbnailThread* m_diplayThumbnailThread = nullptr;
+    // The open folder, recent folders, listers and thumbnail walk.
+    BrowseController* m_browse = nullptr;
 
     // Shape tools, measurement table and copying; made by createMeasurementModel().
     MeasureController* m_measure = nullptr;

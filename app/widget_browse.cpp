@@ -37,19 +37,16 @@ void Widget::loadFolder(const QString& folder, bool topLevelOnly)
     ui->tabWidget->setCurrentWidget(ui->tabLister);
 
     QApplication::restoreOverrideCursor();
-    startThumbnailThread();
+    m_browse->startThumbnails();
 }
 
 void Widget::resetCollection(const QString& folder, bool topLevelOnly)
 {
-    stopThumbnailThread();
+    m_browse->stopThumbnails();
     // An old message goes; what saving the shown shot's annotations reports stays.
     statusBar()->clearMessage();
     m_session->close();
-    m_shotStore->setFolder(folder, topLevelOnly);
-    m_lister->setCollection(m_shotStore);
-    m_lister2->setCollection(m_shotStore);
-    folderOpened(folder, topLevelOnly);
+    m_browse->setCollection(folder, topLevelOnly);
 }
 
 void Widget::slotActGroupToggled(bool b)
@@ -60,13 +57,11 @@ void Widget::slotActGroupToggled(bool b)
         return; // drives are opened from the drive list
 
     const QString folder = QFileDialog::getExistingDirectory(
-        this, QString(), RecentFolders::dialogStartFolder(m_preDir), QFileDialog::ShowDirsOnly);
+        this, QString(), RecentFolders::dialogStartFolder(preDir()), QFileDialog::ShowDirsOnly);
     if (folder.isEmpty())
         return;
     loadFolder(folder, true);
-    m_dirMode = 1;
-    m_preDir = folder;
-    rememberFolder(folder);
+    m_browse->folderChosen(folder, true);
 }
 
 void Widget::slotDirViewerDirChanged(QString dir)
@@ -85,31 +80,13 @@ void Widget::slotActShowModeTriggered(bool b)
 
 void Widget::slotImageListerCurrentRowChanged(int row)
 {
-    if (row < 0)
-        return;
-    QListWidgetItem* item = m_listerWidget->item(row);
-    if (!item)
-        return;
-    // A row without its picture gets it next, from the thumbnail walk, off this thread.
-    if (!item->data(ListerRole::HasPicture).toBool() && m_diplayThumbnailThread)
-        m_diplayThumbnailThread->showRowSoon(false, row);
-    if (IImageFile* file = ListerRole::imageFileOf(item->data(ListerRole::ImageFile)))
-        m_lister2->selectImageFile(file);
+    m_browse->listerRowChanged(row);
 }
 
 void Widget::slotImageLister2CurrentRowChanged(QModelIndex current, QModelIndex previous)
 {
     Q_UNUSED(previous)
-    if (!current.isValid())
-        return;
-    const int row = current.row();
-    QTableWidgetItem* item = m_lister2Widget->item(row, 1);
-    if (!item)
-        return;
-    if (!item->data(ListerRole::HasPicture).toBool() && m_diplayThumbnailThread)
-        m_diplayThumbnailThread->showRowSoon(true, row);
-    if (IImageFile* file = ListerRole::imageFileOf(item->data(ListerRole::ImageFile)))
-        m_lister->selectImageFile(file);
+    m_browse->lister2RowChanged(current);
 }
 
 void Widget::slotImageListerItemDoubleClicked(QListWidgetItem* item)
@@ -152,7 +129,7 @@ bool Widget::openInViewer(IImageFile* file)
         // row are marked so the user sees which one it was.
         const QString reason = WindowTexts::loadFailure(file, m_locale);
         showFeedback(reason);
-        markUndecodable(file, reason);
+        m_browse->markUndecodable(file, reason);
         return false;
     }
     statusBar()->clearMessage();
@@ -164,29 +141,6 @@ bool Widget::openInViewer(IImageFile* file)
     ui->tabWidget->setCurrentIndex(1);
     updateTitle();
     return true;
-}
-
-void Widget::markUndecodable(IImageFile* file, const QString& reason)
-{
-    const QColor refused(0xc0, 0x1c, 0x28);
-    for (int row = 0; row < m_listerWidget->count(); ++row) {
-        QListWidgetItem* item = m_listerWidget->item(row);
-        if (ListerRole::imageFileOf(item->data(ListerRole::ImageFile)) == file) {
-            item->setForeground(refused);
-            item->setToolTip(reason);
-        }
-    }
-    for (int row = 0; row < m_lister2Widget->rowCount(); ++row) {
-        QTableWidgetItem* name = m_lister2Widget->item(row, 1);
-        if (!name || ListerRole::imageFileOf(name->data(ListerRole::ImageFile)) != file)
-            continue;
-        for (int column = 1; column < m_lister2Widget->columnCount(); ++column) {
-            if (QTableWidgetItem* cell = m_lister2Widget->item(row, column)) {
-                cell->setForeground(refused);
-                cell->setToolTip(reason);
-            }
-        }
-    }
 }
 
 void Widget::slotActImageViewerToggled(bool b)

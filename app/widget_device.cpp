@@ -35,10 +35,10 @@ void Widget::slotAction()
     } else if (action == ui->actionOption) {
         DlgSettings dialog(this);
         dialog.setLanguageIndex(LanguageCode::dialogIndex(m_language));
-        dialog.setReopenLastFolder(m_reopenLastFolder);
+        dialog.setReopenLastFolder(m_browse->reopenLastFolder());
         if (dialog.exec() == QDialog::Accepted) {
             // Takes effect at the next start, once written to options.xml at close.
-            m_reopenLastFolder = dialog.reopenLastFolder();
+            m_browse->setReopenLastFolder(dialog.reopenLastFolder());
             const QString code = LanguageCode::ofDialogIndex(dialog.languageIndex());
             if (code != m_language)
                 m_language = code;
@@ -104,7 +104,7 @@ void Widget::slotDisksFresh(int count)
         new QListWidgetItem(ToolIcon::icon(QStringLiteral("SDCard")), disk, lstDriver);
 
     // An open drive may be the one that went away; a folder from the folder dialog stays open.
-    if (m_dirMode == 0)
+    if (m_browse->dirMode() == BrowseController::DriveMode)
         resetCollection(QString(), false);
 }
 
@@ -114,7 +114,7 @@ void Widget::slotLstDriverItemClicked(QListWidgetItem* item)
         return;
     // A drive is searched with all its sub-folders.
     loadFolder(item->text(), false);
-    m_dirMode = 0;
+    m_browse->setDirMode(BrowseController::DriveMode);
 }
 
 void Widget::on_actionClearMsg_triggered()

@@ -4,8 +4,6 @@
 #include "widget.h"
 #include "ui_widget.h"
 
-#include "shotstep.h"
-
 #include <QAction>
 #include <QListWidget>
 #include <QTableWidget>
@@ -77,25 +75,6 @@ void Widget::setUpKeyboard()
 
 void Widget::stepShot(int step)
 {
-    // The thumbnail list's order is the order the user sees (the detail table sorts both).
-    int current = m_listerWidget->currentRow();
-    if (current < 0 && currentFile()) {
-        for (int row = 0; row < m_listerWidget->count(); ++row) {
-            if (fileOfRow(row) == currentFile()) {
-                current = row;
-                break;
-            }
-        }
-    }
-    const int row = ShotStep::target(m_listerWidget->count(), current, step);
-    if (row < 0)
-        return;
-    m_listerWidget->setCurrentRow(row);
-    openInViewer(fileOfRow(row));
-}
-
-IImageFile* Widget::fileOfRow(int row) const
-{
-    const QListWidgetItem* item = m_listerWidget->item(row);
-    return item ? ListerRole::imageFileOf(item->data(ListerRole::ImageFile)) : nullptr;
+    if (IImageFile* file = m_browse->step(step, currentFile()))
+        openInViewer(file);
 }

@@ -54,10 +54,10 @@ void Widget::setUpOpening()
     hintLayout->addWidget(m_openWithSubFolders);
     ui->layImageLister->insertWidget(2, m_listerHint);
     connect(m_openWithSubFolders, &QPushButton::clicked, this, [this] {
-        const QString folder = m_openFolder;
-        const int dirMode = m_dirMode;
+        const QString folder = m_browse->openFolder();
+        const int dirMode = m_browse->dirMode();
         loadFolder(folder, false);
-        m_dirMode = dirMode;
+        m_browse->setDirMode(dirMode);
     });
 
     connect(ui->tabWidget, &QTabWidget::currentChanged, this, [this] { updateTitle(); });
@@ -65,13 +65,12 @@ void Widget::setUpOpening()
     updateTitle();
 }
 
-void Widget::folderOpened(const QString& folder, bool topLevelOnly)
+void Widget::folderOpened()
 {
-    m_openFolder = folder.isEmpty() ? QString() : QDir::cleanPath(folder);
-    m_openTopLevelOnly = topLevelOnly;
-    m_statusFolder->setText(m_openFolder.isEmpty()
+    const QString folder = openFolder();
+    m_statusFolder->setText(folder.isEmpty()
             ? QString()
-            : WindowTexts::folderStatus(m_shotStore->files().size(), m_openFolder, m_locale));
+            : WindowTexts::folderStatus(m_shotStore->files().size(), folder, m_locale));
     updateListerHint();
     updateTitle();
 }
@@ -85,11 +84,12 @@ void Widget::updateListerHint()
     if (!empty)
         return;
     bool offer = false;
-    if (m_openFolder.isEmpty()) {
+    const QString folder = openFolder();
+    if (folder.isEmpty()) {
         m_listerHintText->setText(WindowTexts::noFolderHint());
     } else {
-        offer = m_openTopLevelOnly && OpenTarget::subFoldersHoldShots(m_openFolder);
-        m_listerHintText->setText(WindowTexts::noShotsHint(m_openFolder, offer));
+        offer = m_browse->openTopLevelOnly() && OpenTarget::subFoldersHoldShots(folder);
+        m_listerHintText->setText(WindowTexts::noShotsHint(folder, offer));
     }
     m_openWithSubFolders->setVisible(offer);
 }
@@ -99,8 +99,8 @@ void Widget::updateTitle()
     QString subject;
     if (currentFile() && ui->tabWidget->currentIndex() == 1)
         subject = currentFile()->fileInfo().fileName();
-    else if (!m_openFolder.isEmpty())
-        subject = WindowTexts::folderName(m_openFolder);
+    else if (!openFolder().isEmpty())
+        subject = WindowTexts::folderName(openFolder());
     setWindowTitle(WindowTexts::title(subject));
 }
 
@@ -109,29 +109,22 @@ void Widget::showFeedback(const QString& text)
     statusBar()->showMessage(text);
 }
 
-void Widget::rememberFolder(const QString& folder)
-{
-    m_recentFolders = RecentFolders::remember(m_recentFolders, folder);
-    updateRecentMenu();
-}
-
 void Widget::updateRecentMenu()
 {
     if (!m_recentMenu)
         return;
     m_recentMenu->clear();
-    for (const QString& folder : qAsConst(m_recentFolders)) {
+    const QStringList folders = recentFolders();
+    for (const QString& folder : folders) {
         QAction* action = m_recentMenu->addAction(QDir::toNativeSeparators(folder));
         connect(action, &QAction::triggered, this, [this, folder] {
-            if (!openPath(folder)) {
-                m_recentFolders.removeAll(folder);
-                updateRecentMenu();
-            }
+            if (!openPath(folder))
+                m_browse->forgetFolder(folder);
         });
     }
     // The menu stays enabled even when empty: it is the Directory action's own menu, and a
     // disabled menu disables its action, the Directory button with it.
-    if (m_recentFolders.isEmpty())
+    if (folders.isEmpty())
         m_recentMenu->addAction(WindowTexts::tr("No folder opened yet"))->setEnabled(false);
 }
 
@@ -145,9 +138,7 @@ bool Widget::openPath(const QString& path)
         return false;
     }
     loadFolder(target.folder, true);
-    m_dirMode = 1;
-    m_preDir = target.folder;
-    rememberFolder(target.folder);
+    m_browse->folderChosen(target.folder, true);
     if (target.kind == OpenTarget::Shot)
         return openShotOfCollection(target.shot);
     return true;
@@ -155,14 +146,9 @@ bool Widget::openPath(const QString& path)
 
 bool Widget::openShotOfCollection(const QString& shotPath)
 {
-    const QString wanted = QFileInfo(shotPath).canonicalFilePath();
-    const QList<IImageFile*> files = m_shotStore->files();
-    for (IImageFile* file : files) {
-        if (file && file->fileInfo().canonicalFilePath() == wanted) {
-            m_lister->selectImageFile(file);
-            m_lister2->selectImageFile(file);
-            return openInViewer(file);
-        }
+    if (IImageFile* file = m_browse->shotOfPath(shotPath)) {
+        m_browse->selectInListers(file);
+        return openInViewer(file);
     }
     showFeedback(WindowTexts::tr("%1 is not among the shots of its folder.")
                      .arg(QDir::toNativeSeparators(shotPath)));
@@ -178,12 +164,10 @@ void Widget::openAtStart(const QStringList& paths)
         return;
     }
     // The last folder comes back only while it is there: a card taken out is no error.
-    if (m_reopenLastFolder && !m_recentFolders.isEmpty()
-        && QFileInfo(m_recentFolders.first()).isDir()) {
-        const QString folder = m_recentFolders.first();
-        loadFolder(folder, true);
-        m_dirMode = 1;
-        m_preDir = folder;
+    const QStringList recent = recentFolders();
+    if (reopenLastFolder() && !recent.isEmpty() && QFileInfo(recent.first()).isDir()) {
+        loadFolder(recent.first(), true);
+        m_browse->folderChosen(recent.first(), false);
     }
 }
 
