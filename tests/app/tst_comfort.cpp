@@ -1,4 +1,5 @@
 #include "apptestsupport.h"
+#include "programtexts.h"
 #include "realpluginlib.h"
 #include "translations.h"
 
@@ -109,13 +110,14 @@ void tst_Comfort::openingPathsSaysWhatIsOpen()
 {
     Session s;
     QVERIFY(open(&s));
-    QCOMPARE(s.window->windowTitle(), QStringLiteral("Kelvo v1.03"));
+    QCOMPARE(s.window->windowTitle(), QStringLiteral("Kelvo v%1").arg(ProgramTexts::version));
     QCOMPARE(s.folderStatus(), QString());
 
     // A folder: its own shots, named in the title and counted in the status bar.
     QVERIFY(s.window->openPath(m_card + "/"));
     QCOMPARE(s.list->count(), 4);
-    QCOMPARE(s.window->windowTitle(), QStringLiteral("Kelvo v1.03 \u2013 card"));
+    QCOMPARE(s.window->windowTitle(),
+        QStringLiteral("Kelvo v%1 \u2013 card").arg(ProgramTexts::version));
     QCOMPARE(s.folderStatus(), QStringLiteral("4 shots in %1").arg(m_card));
     QCOMPARE(s.window->openFolder(), m_card);
     QCOMPARE(s.window->dirMode(), 1);
@@ -126,12 +128,14 @@ void tst_Comfort::openingPathsSaysWhatIsOpen()
     QVERIFY(s.window->openPath(m_card + "/IR_0002.bmp"));
     QCOMPARE(s.shownName(), QStringLiteral("IR_0002.bmp"));
     QCOMPARE(s.tab(), 1);
-    QCOMPARE(s.window->windowTitle(), QStringLiteral("Kelvo v1.03 \u2013 IR_0002.bmp"));
+    QCOMPARE(s.window->windowTitle(),
+        QStringLiteral("Kelvo v%1 \u2013 IR_0002.bmp").arg(ProgramTexts::version));
     QCOMPARE(s.list->currentItem()->text(), QStringLiteral("IR_0002.bmp"));
     QCOMPARE(s.table->item(s.table->currentRow(), 1)->text(), QStringLiteral("IR_0002.bmp"));
     // The title follows the tab.
     s.window->findChild<QTabWidget*>("tabWidget")->setCurrentIndex(0);
-    QCOMPARE(s.window->windowTitle(), QStringLiteral("Kelvo v1.03 \u2013 card"));
+    QCOMPARE(s.window->windowTitle(),
+        QStringLiteral("Kelvo v%1 \u2013 card").arg(ProgramTexts::version));
 
     // A shot of a sub-folder opens that folder.
     QVERIFY(s.window->openPath(m_card + "/sub/IR_0004.bmp"));

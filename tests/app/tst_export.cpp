@@ -1,4 +1,5 @@
 #include "apptestsupport.h"
+#include "programtexts.h"
 #include "pdfreadback.h"
 #include "realpluginlib.h"
 #include "smalldisk.h"
@@ -143,7 +144,8 @@ void tst_Export::exportFromTheWindow()
             QRegularExpression::MultilineOption)),
         qPrintable(page1));
     QCOMPARE(pdfInfoField(celsiusFile, "Title"), QStringLiteral("IR_0001.bmp"));
-    QCOMPARE(pdfInfoField(celsiusFile, "Creator"), QStringLiteral("Kelvo 1.03"));
+    QCOMPARE(pdfInfoField(celsiusFile, "Creator"),
+        QStringLiteral("Kelvo %1").arg(ProgramTexts::version));
 
     const QString page2 = pdfText(celsiusFile, 2);
     for (const char* text :

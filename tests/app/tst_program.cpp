@@ -1,4 +1,5 @@
 #include "apptestsupport.h"
+#include "programtexts.h"
 
 #include <QProcess>
 #include <QtTest>
@@ -154,7 +155,8 @@ void tst_Program::commandLineOptions_data()
     QTest::addColumn<QString>("out");
     QTest::addColumn<QString>("err");
     QTest::newRow("help") << QStringList{ "--help" } << 0 << "Usage: Kelvo [PATH]\n" << "";
-    QTest::newRow("version") << QStringList{ "--version" } << 0 << "Kelvo 1.03\n" << "";
+    QTest::newRow("version") << QStringList { "--version" } << 0
+                             << QStringLiteral("Kelvo %1\n").arg(ProgramTexts::version) << "";
     QTest::newRow("unknown option") << QStringList{ "--bogus" } << 2 << ""
                                     << "Kelvo: Unknown option: --bogus\nUsage: Kelvo [PATH]\n";
 }

@@ -1,4 +1,5 @@
 #include "apptestsupport.h"
+#include "programtexts.h"
 #include "filelocator.h"
 #include "imageinfo.h"
 #include "translations.h"
@@ -155,7 +156,7 @@ void tst_Translations::germanWindow()
     QCOMPARE(window.findChild<QAction*>("actionManual")->text(), QStringLiteral("&Handbuch"));
     QCOMPARE(window.findChild<QAction*>("actDirectory")->text(), QStringLiteral("Ordner"));
     // The title is no translated text.
-    QCOMPARE(window.windowTitle(), QStringLiteral("Kelvo v1.03"));
+    QCOMPARE(window.windowTitle(), QStringLiteral("Kelvo v%1").arg(ProgramTexts::version));
 }
 
 tst_Translations::Catalogue tst_Translations::readCatalogue(const QString& path)

@@ -1,4 +1,5 @@
 #include "apptestsupport.h"
+#include "programtexts.h"
 #include "imageinfo.h"
 #include "missingplugins.h"
 #include "widget.h"
@@ -106,7 +107,7 @@ void tst_Widget::titleAndIcon()
     QVERIFY(lib.isValid());
     auto window = makeWindow(lib);
     QVERIFY(window->isBound());
-    QCOMPARE(window->windowTitle(), QStringLiteral("Kelvo v1.03"));
+    QCOMPARE(window->windowTitle(), QStringLiteral("Kelvo v%1").arg(ProgramTexts::version));
     QVERIFY(!window->windowIcon().isNull());
     QCOMPARE(window->size(), QSize(933, 926));
 }
@@ -618,7 +619,7 @@ void tst_Widget::connections()
     FakeLib lib;
     auto window = makeWindow(lib);
     const QVector<QMetaObject::Connection>& made = window->signalConnections();
-    QCOMPARE(made.size(), 37);
+    // A signature that does not match connects nothing and compiles all the same.
     for (int i = 0; i < made.size(); ++i)
         QVERIFY2(bool(made.at(i)), qPrintable(QStringLiteral("connection %1").arg(i + 1)));
 
@@ -693,7 +694,8 @@ void tst_Widget::connections()
         { viewer, SIGNAL(updateUnit(int)), SLOT(slotUpdateUnit(int)) },
         { sels, SIGNAL(clicked(QModelIndex)), SLOT(slotTblImageSelsClicked(QModelIndex)) },
     };
-    QCOMPARE(int(std::size(expected)), 37);
+    // Each one made, and none besides.
+    QCOMPARE(made.size(), int(std::size(expected)));
     for (const Expected& e : expected) {
         QVERIFY2(e.sender, e.signal);
         QVERIFY2(QObject::disconnect(e.sender, e.signal, window.get(), e.slot),
@@ -712,7 +714,7 @@ void tst_Widget::bindingFailureReportsAndTouchesNothing()
 
     auto window = makeWindow(lib);
     QVERIFY(!window->isBound());
-    QCOMPARE(window->windowTitle(), QStringLiteral("Kelvo v1.03"));
+    QCOMPARE(window->windowTitle(), QStringLiteral("Kelvo v%1").arg(ProgramTexts::version));
     QVERIFY(window->signalConnections().isEmpty());
     const QStringList missing = window->missingPlugins();
     QCOMPARE(missing,

@@ -1,4 +1,5 @@
 #include "apptestsupport.h"
+#include "programtexts.h"
 #include "selmodel.h"
 #include "shotwriter.h"
 #include "urlcatcher.h"
@@ -363,7 +364,7 @@ void tst_WidgetDevice::aboutDialog()
     QCOMPARE(answerer.seen().size(), 1);
     QCOMPARE(answerer.seen().first().className, QStringLiteral("DlgAbout"));
     QCOMPARE(answerer.seen().first().title, QStringLiteral("About"));
-    QCOMPARE(version, QStringLiteral("Version: 1.03"));
+    QCOMPARE(version, QStringLiteral("Version: %1").arg(ProgramTexts::version));
     QTRY_VERIFY(s.window->findChildren<QDialog*>().isEmpty());
 }
 

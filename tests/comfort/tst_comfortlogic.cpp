@@ -1,4 +1,5 @@
 #include "opentarget.h"
+#include "programtexts.h"
 #include "recentfolders.h"
 #include "reportfilename.h"
 #include "shotstep.h"
@@ -295,8 +296,9 @@ void tst_ComfortLogic::copyLabelValues()
 
 void tst_ComfortLogic::windowTexts()
 {
-    QCOMPARE(WindowTexts::title(QString()), QStringLiteral("Kelvo v1.03"));
-    QCOMPARE(WindowTexts::title("DCIM"), QStringLiteral("Kelvo v1.03 \u2013 DCIM"));
+    QCOMPARE(WindowTexts::title(QString()), QStringLiteral("Kelvo v%1").arg(ProgramTexts::version));
+    QCOMPARE(WindowTexts::title("DCIM"),
+        QStringLiteral("Kelvo v%1 \u2013 DCIM").arg(ProgramTexts::version));
     QCOMPARE(WindowTexts::folderName("/media/card/DCIM/"), QStringLiteral("DCIM"));
     QCOMPARE(WindowTexts::folderName("/"), QStringLiteral("/"));
     const QLocale english(QLocale::English, QLocale::UnitedStates);
