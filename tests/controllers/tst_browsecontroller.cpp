@@ -132,8 +132,7 @@ void tst_BrowseController::listersFollowEachOther()
 
     m_browse->lister2RowChanged(table->model()->index(0, 1));
     QCOMPARE(BrowseController::fileOfRow(list, list->currentRow()),
-        reinterpret_cast<IImageFile*>(
-            static_cast<quintptr>(table->item(0, 1)->data(ListerRole::ImageFile).toULongLong())));
+        ListerRole::imageFileOf(table->item(0, 1)->data(ListerRole::ImageFile)));
 }
 
 void tst_BrowseController::refusedShotIsMarkedInBothListers()
