@@ -186,7 +186,17 @@ QWidget* Widget::newToolBarSpacer()
 void Widget::completeLayout()
 {
     setUpColours();
+    setUpSources();
+    setUpTabs();
+    setUpSourcePanel();
+    setUpListerPane();
+    ui->widgetHeader->hide();
+    setUpKeyboard();
+    setUpOpening();
+}
 
+void Widget::setUpSources()
+{
     lstDriver = new QListWidget;
     lstDriver->setObjectName(QStringLiteral("lstDriver"));
 
@@ -199,7 +209,10 @@ void Widget::completeLayout()
     actDirectory = new QAction(ToolIcon::icon(QStringLiteral("dir")), tr("Directory"), grpSource);
     actDirectory->setObjectName(QStringLiteral("actDirectory"));
     actDirectory->setData(1);
+}
 
+void Widget::setUpTabs()
+{
     m_listerWidget->setFrameShape(QFrame::NoFrame);
     ui->listWidget->installEventFilter(this);
 
@@ -220,7 +233,10 @@ void Widget::completeLayout()
     ui->listWidget->hide();
     // One line per message: the list lays out its thousands of lines without measuring each.
     ui->listWidget->setUniformItemSizes(true);
+}
 
+void Widget::setUpSourcePanel()
+{
     // The two sources one above the other, each with its text beside the icon: the panel's
     // width holds the longer text, where side by side they would not fit (German, or a large
     // font) and one would hide behind the bar's extension button.
@@ -233,9 +249,6 @@ void Widget::completeLayout()
     layDirStack = new QStackedLayout;
     layDirStack->setContentsMargins(0, 0, 0, 0);
     layDirStack->setSpacing(0);
-    layListerStack = new QStackedLayout;
-    layListerStack->setContentsMargins(0, 0, 0, 0);
-    layListerStack->setSpacing(0);
 
     // The source panel: the drive list, and the directory tree on a page nothing selects.
     const auto newPage = [](QWidget* content) {
@@ -250,7 +263,10 @@ void Widget::completeLayout()
     layDirStack->addWidget(newPage(m_dirViewerWidget));
     ui->widget_3->setLayout(layDirStack);
     layDirStack->setCurrentIndex(0);
+}
 
+void Widget::setUpListerPane()
+{
     ui->actImageShowIcon->setData(0);
     ui->actImageShowList->setData(1);
 
@@ -258,6 +274,9 @@ void Widget::completeLayout()
     ui->toolBarListerMode->addAction(ui->actImageShowIcon);
     ui->toolBarListerMode->addAction(ui->actImageShowList);
 
+    layListerStack = new QStackedLayout;
+    layListerStack->setContentsMargins(0, 0, 0, 0);
+    layListerStack->setSpacing(0);
     layListerStack->addWidget(m_listerWidget);
     layListerStack->addWidget(m_lister2Widget);
     ui->layImageLister->addLayout(layListerStack, 0);
@@ -278,11 +297,6 @@ void Widget::completeLayout()
     actReportSelection = new QAction(tr("Report of selection"), this);
     actReportSelection->setObjectName(QStringLiteral("actReportSelection"));
     connect(actReportSelection, &QAction::triggered, this, &Widget::slotReportSelectionTriggered);
-
-    ui->widgetHeader->hide();
-
-    setUpKeyboard();
-    setUpOpening();
 }
 
 Ui::ViewerPage* Widget::viewerPage()
@@ -301,21 +315,7 @@ void Widget::completeViewerPage()
     connect(m_page->editRemarks, &QPlainTextEdit::textChanged, this,
         [this] { m_session->setRemark(m_page->editRemarks->toPlainText()); });
 
-    m_page->toolBarImageViewer->setIconSize(QSize(32, 16));
-    m_page->toolBarImageViewer->hide();
-    m_page->toolBarImageViewer->addWidget(newToolBarSpacer());
-    const MeasureController::Tools& tools = m_measure->tools();
-    m_page->toolBarImageViewer->addActions({ tools.select, tools.dot, tools.line, tools.rectangle,
-        tools.circle, tools.palette, tools.eraser, tools.removeAll });
-    m_page->toolBarImageViewer->addSeparator();
-    m_page->toolBarImageViewer->addAction(ui->actionExport);
-    m_page->toolBarImageViewer->addWidget(newToolBarSpacer());
-    // Where the texts do not all fit (German, a large font, a narrow window) the shape tools,
-    // recognised by their pictures, show their icons alone first, then the other tools, Export
-    // last; every button stays in view.
-    new ToolBarTextFit(m_page->toolBarImageViewer,
-        { { tools.select, tools.dot, tools.line, tools.rectangle, tools.circle },
-            { tools.palette, tools.eraser, tools.removeAll }, { ui->actionExport } });
+    setUpViewerToolBar();
 
     m_page->layImageViewer->addWidget(m_viewerFrame, 1, 0);
     m_plateFrame->setFrameShape(QFrame::Box);
@@ -335,8 +335,43 @@ void Widget::completeViewerPage()
     m_measure->setTables(m_page->tblImageSels, m_page->tblImageInfo);
     m_page->tblImageSels->installEventFilter(this);
     m_page->tblImageInfo->installEventFilter(this);
-    m_connections.append(connect(m_page->tblImageSels, SIGNAL(clicked(QModelIndex)), this,
-        SLOT(slotTblImageSelsClicked(QModelIndex))));
+    keep(m_page->tblImageSels, SIGNAL(clicked(QModelIndex)),
+        SLOT(slotTblImageSelsClicked(QModelIndex)));
+}
+
+namespace {
+
+// As high as its rows, in any font: a blank band below them would cost the panel height it
+// lacks on a 1280 x 800 screen.
+void fitHeightToRows(QTableWidget* table)
+{
+    int height = 2 * table->frameWidth();
+    for (int row = 0; row < table->rowCount(); ++row) {
+        if (!table->isRowHidden(row))
+            height += table->rowHeight(row);
+    }
+    table->setFixedHeight(height);
+}
+
+} // namespace
+
+void Widget::setUpViewerToolBar()
+{
+    m_page->toolBarImageViewer->setIconSize(QSize(32, 16));
+    m_page->toolBarImageViewer->hide();
+    m_page->toolBarImageViewer->addWidget(newToolBarSpacer());
+    const MeasureController::Tools& tools = m_measure->tools();
+    m_page->toolBarImageViewer->addActions({ tools.select, tools.dot, tools.line, tools.rectangle,
+        tools.circle, tools.palette, tools.eraser, tools.removeAll });
+    m_page->toolBarImageViewer->addSeparator();
+    m_page->toolBarImageViewer->addAction(ui->actionExport);
+    m_page->toolBarImageViewer->addWidget(newToolBarSpacer());
+    // Where the texts do not all fit (German, a large font, a narrow window) the shape tools,
+    // recognised by their pictures, show their icons alone first, then the other tools, Export
+    // last; every button stays in view.
+    new ToolBarTextFit(m_page->toolBarImageViewer,
+        { { tools.select, tools.dot, tools.line, tools.rectangle, tools.circle },
+            { tools.palette, tools.eraser, tools.removeAll }, { ui->actionExport } });
 }
 
 void Widget::setUpImageInfoTable()
@@ -377,14 +412,12 @@ void Widget::setUpImageInfoTable()
     }
     table->resizeColumnsToContents();
     table->resizeRowsToContents();
-    // As high as its rows, in any font: a blank band below them would cost the panel height it
-    // lacks on a 1280 x 800 screen.
-    int height = 2 * table->frameWidth();
-    for (int row = 0; row < table->rowCount(); ++row) {
-        if (!table->isRowHidden(row))
-            height += table->rowHeight(row);
-    }
-    table->setFixedHeight(height);
+    fitHeightToRows(table);
+}
+
+void Widget::keep(QObject* sender, const char* signal, const char* slot)
+{
+    m_connections.append(connect(sender, signal, this, slot));
 }
 
 void Widget::connectSignals()
@@ -392,10 +425,6 @@ void Widget::connectSignals()
     // Every connection is made by signature, the plug-ins' and the window's own alike, so each
     // one can be checked (and is kept) by the same means.
     m_connections.clear();
-    const auto keep = [this](QObject* sender, const char* signal, const char* slot) {
-        m_connections.append(connect(sender, signal, this, slot));
-    };
-
     QObject* dmm = m_dmm->object();
     keep(dmm, SIGNAL(opened()), SLOT(slotDmmOpened()));
     keep(dmm, SIGNAL(closed()), SLOT(slotDmmClosed()));
@@ -417,7 +446,11 @@ void Widget::connectSignals()
         keep(action, SIGNAL(toggled(bool)), SLOT(slotActImageViewerToggled(bool)));
     for (QAction* action : { tools.eraser, tools.removeAll, tools.palette })
         keep(action, SIGNAL(triggered(bool)), SLOT(slotActImageViewerToggled(bool)));
+    connectBrowsing();
+}
 
+void Widget::connectBrowsing()
+{
     keep(m_listerWidget, SIGNAL(itemDoubleClicked(QListWidgetItem*)),
         SLOT(slotImageListerItemDoubleClicked(QListWidgetItem*)));
     keep(m_listerWidget, SIGNAL(currentRowChanged(int)),

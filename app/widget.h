@@ -217,9 +217,17 @@ private:
     bool loadPlugins();
     void createMeasurementModel();
     void completeLayout();
+    void setUpSources();
+    void setUpTabs();
+    void setUpSourcePanel();
+    void setUpListerPane();
     void completeViewerPage();
+    void setUpViewerToolBar();
     void setUpImageInfoTable();
     void connectSignals();
+    void connectBrowsing();
+    // Connects by signature and keeps the connection for signalConnections().
+    void keep(QObject* sender, const char* signal, const char* slot);
     void setUpFormIcons();
     void setUpColours();
     QWidget* newToolBarSpacer();
@@ -229,6 +237,8 @@ private:
 
     // Keyboard (widget_keyboard.cpp).
     void setUpKeyboard();
+    // Tool tips that name each action, its shortcut and what it does.
+    void describeActions();
     void stepShot(int step);
 
     // What is open, recent folders, the command line and drops (widget_open.cpp).

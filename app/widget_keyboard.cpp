@@ -51,6 +51,12 @@ void Widget::setUpKeyboard()
     connect(actNextShot, &QAction::triggered, this, [this] { stepShot(1); });
     connect(actPreviousShot, &QAction::triggered, this, [this] { stepShot(-1); });
 
+    describeActions();
+}
+
+void Widget::describeActions()
+{
+    const MeasureController::Tools& tools = m_measure->tools();
     describe(tools.select, tr("click a shape to select it"));
     describe(tools.dot, tr("click to measure one point"));
     describe(tools.line, tr("drag to measure along a line"));
