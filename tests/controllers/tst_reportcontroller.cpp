@@ -5,6 +5,7 @@
 #include "reportcontroller.h"
 
 #include "../app/apptestsupport.h"
+#include "pdfreadback.h"
 #include "pluginbinder.h"
 #include "selmodel.h"
 #include "shotsession.h"
@@ -17,7 +18,6 @@
 #include "ishotstore.h"
 
 #include <QFrame>
-#include <QProcess>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -42,13 +42,6 @@ private:
             return false;
         m_session->open(shot);
         return true;
-    }
-    static QString pdfText(const QString& path)
-    {
-        QProcess pdftotext;
-        pdftotext.start(QStringLiteral("pdftotext"), { path, QStringLiteral("-") });
-        return pdftotext.waitForFinished(30000) ? QString::fromUtf8(pdftotext.readAll())
-                                                : QString();
     }
 
     BoundPlugins m_bound;
@@ -118,7 +111,7 @@ void tst_ReportController::exportOfTheShownShot()
     m_chosen = m_out.filePath(QStringLiteral("shown")); // ".pdf" is added
     m_report->exportShown(QStringLiteral("EN"));
     const QString written = m_chosen + QStringLiteral(".pdf");
-    QVERIFY(pdfText(written).contains(QStringLiteral("North wall")));
+    QVERIFY(PdfReadback::pdfText(written, 1).contains(QStringLiteral("North wall")));
     QCOMPARE(catcher.urls, { QUrl::fromLocalFile(written) });
     QCOMPARE(answerer.seen().size(), 1);
     QVERIFY(answerer.seen().first().text.contains(QStringLiteral("successful")));
@@ -149,11 +142,10 @@ void tst_ReportController::reportOfASelectionShowsEachShotAndComesBack()
     QCOMPARE(m_opened, 3);
     QCOMPARE(m_session->currentFile(), file(1));
     QCOMPARE(m_session->remark(), QStringLiteral("remark of shot 1"));
-    const QString text = pdfText(m_chosen);
-    QVERIFY(text.indexOf(QStringLiteral("remark of shot 2")) >= 0);
-    QVERIFY(text.indexOf(QStringLiteral("remark of shot 2"))
-        < text.indexOf(QStringLiteral("remark of shot 0")));
-    QVERIFY(!text.contains(QStringLiteral("remark of shot 1")));
+    // One page a shot, in the order of the selection.
+    QCOMPARE(PdfReadback::pdfPageCount(m_chosen), 2);
+    QVERIFY(PdfReadback::pdfText(m_chosen, 1).contains(QStringLiteral("remark of shot 2")));
+    QVERIFY(PdfReadback::pdfText(m_chosen, 2).contains(QStringLiteral("remark of shot 0")));
     QCOMPARE(catcher.urls.size(), 1);
 }
 
