@@ -82,8 +82,8 @@ void tst_MeasureController::init()
         SLOT(selectedShape(const QObject*)));
     connect(viewer, SIGNAL(removedShape(const QObject*)), m_measure,
         SLOT(removedShape(const QObject*)));
-    m_session = new ShotSession({ m_bound.viewer, m_bound.viewerFrame, m_bound.plate,
-                                    m_bound.plateFrame, m_measure->model() },
+    m_session = new ShotSession(
+        { m_bound.viewer, m_bound.viewer2, m_bound.plate, m_bound.plate2, m_measure->model() },
         m_annotations.path(), m_window);
     IImageFile* file = m_bound.shotStore->files().value(0);
     QVERIFY(file && file->load());

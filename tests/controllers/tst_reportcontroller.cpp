@@ -76,7 +76,7 @@ void tst_ReportController::init()
     m_window = new QWidget;
     auto* measurements = new SelModel(m_window);
     m_session = new ShotSession(
-        { m_bound.viewer, m_bound.viewerFrame, m_bound.plate, m_bound.plateFrame, measurements },
+        { m_bound.viewer, m_bound.viewer2, m_bound.plate, m_bound.plate2, measurements },
         m_annotations->path(), m_window);
     connect(m_bound.viewer->object(), SIGNAL(fileUpdated(IImageFile*)), m_session,
         SLOT(followViewerFile(IImageFile*)));
