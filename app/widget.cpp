@@ -4,7 +4,7 @@
 
 #include "backgroundfill.h"
 #include "detailsort.h"
-#include "imageinfo.h"
+#include "infotable.h"
 #include "missingplugins.h"
 #include "optionsfile.h"
 #include "programtexts.h"
@@ -339,22 +339,6 @@ void Widget::completeViewerPage()
         SLOT(slotTblImageSelsClicked(QModelIndex)));
 }
 
-namespace {
-
-// As high as its rows, in any font: a blank band below them would cost the panel height it
-// lacks on a 1280 x 800 screen.
-void fitHeightToRows(QTableWidget* table)
-{
-    int height = 2 * table->frameWidth();
-    for (int row = 0; row < table->rowCount(); ++row) {
-        if (!table->isRowHidden(row))
-            height += table->rowHeight(row);
-    }
-    table->setFixedHeight(height);
-}
-
-} // namespace
-
 void Widget::setUpViewerToolBar()
 {
     m_page->toolBarImageViewer->setIconSize(QSize(32, 16));
@@ -376,43 +360,7 @@ void Widget::setUpViewerToolBar()
 
 void Widget::setUpImageInfoTable()
 {
-    QTableWidget* table = m_page->tblImageInfo;
-    table->setRowCount(ImageInfo::RowCount);
-    table->setColumnCount(2);
-
-    QHeaderView* header = table->horizontalHeader();
-    header->setStretchLastSection(true);
-    header->hide();
-    header->setSectionResizeMode(QHeaderView::ResizeToContents);
-    header->setSectionsClickable(false);
-    table->verticalHeader()->hide();
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table->setSelectionMode(QAbstractItemView::NoSelection);
-    table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    table->setFocusPolicy(Qt::NoFocus);
-    table->setFrameShape(QFrame::NoFrame);
-    // One line per value: a wrapped value would show only its last line in the row's height.
-    table->setWordWrap(false);
-
-    for (int row = 0; row < ImageInfo::RowCount; ++row) {
-        auto* label = new QTableWidgetItem(QStringLiteral("%1: ").arg(ImageInfo::label(row)));
-        label->setTextAlignment(Qt::AlignRight | Qt::AlignBottom);
-        table->setItem(row, 0, label);
-
-        auto* value = new QTableWidgetItem(QString());
-        QFont font = value->font();
-        font.setWeight(QFont::Bold);
-        value->setFont(font);
-        value->setTextAlignment(Qt::AlignRight | Qt::AlignBottom);
-        table->setItem(row, 1, value);
-        // "Version" and "ID" are never written.
-        table->setRowHidden(row, !ImageInfo::isWritten(row));
-    }
-    table->resizeColumnsToContents();
-    table->resizeRowsToContents();
-    fitHeightToRows(table);
+    InfoTable::setUp(m_page->tblImageInfo);
 }
 
 void Widget::keep(QObject* sender, const char* signal, const char* slot)

@@ -8,6 +8,7 @@
 
 #include "diplaythumbnailthread.h"
 #include "imageinfo.h"
+#include "infotable.h"
 #include "rangeeditor.h"
 #include "recentfolders.h"
 #include "selmodel.h"
@@ -175,21 +176,10 @@ void Widget::updateImageInfo()
 {
     if (!currentFile())
         return;
-    const QStringList texts = ImageInfo::valueTexts(currentFile(), m_locale);
-    QTableWidget* table = viewerPage()->tblImageInfo;
-    int widest = 0;
-    for (int row = 0; row < ImageInfo::RowCount; ++row) {
-        if (!ImageInfo::isWritten(row))
-            continue;
-        if (QTableWidgetItem* value = table->item(row, 1)) {
-            value->setText(texts.value(row));
-            value->setToolTip(texts.value(row));
-            widest = qMax(widest, QFontMetrics(value->font()).horizontalAdvance(texts.value(row)));
-        }
-    }
+    const int needed = InfoTable::show(
+        viewerPage()->tblImageInfo, ImageInfo::valueTexts(currentFile(), m_locale));
     // Long labels (German) leave the values too little room: the panel widens so that every
     // value shows whole, and the tip holds the full text should the window be narrower still.
-    const int needed = table->columnWidth(0) + widest + 4 * table->fontMetrics().averageCharWidth();
     viewerPage()->frameImageInfo->setMaximumWidth(qMax(360, needed));
     viewerPage()->frameImageInfo->setMinimumWidth(qMin(qMax(300, needed), 480));
 }

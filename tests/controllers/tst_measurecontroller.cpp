@@ -59,9 +59,9 @@ void tst_MeasureController::initTestCase()
         shot, ShotWriter::makeSpec(320, 240, [](int x, int y) { return quint8((x + y) % 256); })));
     // Three kept shapes, brought back the way a shot opens.
     ShotAnnotations kept;
-    kept.shapes = { { 1, QPoint(10, 10), QPoint(), 0, QStringLiteral("S1") },
-        { 3, QPoint(20, 20), QPoint(80, 60), 0, QStringLiteral("S2") },
-        { 4, QPoint(160, 120), QPoint(), 30, QStringLiteral("S3") } };
+    kept.shapes = { { ShapeKind::Dot, QPoint(10, 10), QPoint(), 0, QStringLiteral("S1") },
+        { ShapeKind::Rectangle, QPoint(20, 20), QPoint(80, 60), 0, QStringLiteral("S2") },
+        { ShapeKind::Circle, QPoint(160, 120), QPoint(), 30, QStringLiteral("S3") } };
     kept.nameCounter = 3;
     QVERIFY(AnnotationStore(m_annotations.path())
                 .save(AnnotationStore::keyOfFile(shot), kept, QStringLiteral("IR_0.bmp"), nullptr));
