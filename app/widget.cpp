@@ -193,6 +193,21 @@ void Widget::completeLayout()
     ui->widgetHeader->hide();
     setUpKeyboard();
     setUpOpening();
+    setUpDevice();
+}
+
+void Widget::setUpDevice()
+{
+    m_device = new DeviceController({ m_dmm, m_serialDevice, m_virtualPort, m_uDisk, m_browse },
+        { ui->actionConnect, ui->actionDisconnect, ui->actionStart, ui->actionStop,
+            ui->actionOption, ui->actionClose, ui->actionAbout, ui->listWidget, lstDriver },
+        this);
+    connect(m_device, &DeviceController::languageChosen, this,
+        [this](const QString& code) { m_language = code; });
+    connect(m_device, &DeviceController::driveChosen, this,
+        [this](const QString& drive) { loadFolder(drive, false); });
+    connect(m_device, &DeviceController::openDriveChanged, this,
+        [this] { resetCollection(QString(), false); });
 }
 
 void Widget::setUpSources()

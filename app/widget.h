@@ -1,6 +1,7 @@
 #pragma once
 
 #include "browsecontroller.h"
+#include "devicecontroller.h"
 #include "measurecontroller.h"
 #include "pluginbinder.h"
 #include "reportcontroller.h"
@@ -61,6 +62,7 @@ class Widget;
 // by concern over several files:
 //   widget.cpp          construction, binding, layout, connections, options, close
 //   widget_device.cpp   device link, serial port, drives, messages, manual, dialogs
+//                       (forwarded to DeviceController)
 //   widget_browse.cpp   folders, listers, viewer tools, shape colour, unit, information panel
 //   widget_thumbnails.cpp  the thumbnail thread's start, stop and results
 //   widget_measure.cpp  measurement table and context menus
@@ -78,15 +80,15 @@ public:
     ~Widget() override;
 
     // USB ids of the camera's serial port.
-    static constexpr int cameraVendorId = 0x0483;
-    static constexpr int cameraProductId = 0x5740;
+    static constexpr int cameraVendorId = DeviceController::cameraVendorId;
+    static constexpr int cameraProductId = DeviceController::cameraProductId;
     // The message list keeps the latest lines of the device link, this many.
-    static constexpr int messageLimit = 10000;
+    static constexpr int messageLimit = DeviceController::messageLimit;
     // The dynamic property of a shape tool action that holds its tool number (0 Select,
     // 1 Dot, 2 Line, 3 Rectangle, 4 Circle).
     static constexpr const char* toolNumberProperty = MeasureController::toolNumberProperty;
     // The user manual, opened by name (current folder first, then the application folder).
-    static QString manualFileName() { return QStringLiteral("Software User Manual.pdf"); }
+    static QString manualFileName() { return DeviceController::manualFileName(); }
 
     // Whether every required interface was bound. When not, the window touches no interface
     // and the program reports missingPlugins() and ends.
@@ -232,8 +234,8 @@ private:
     void setUpColours();
     QWidget* newToolBarSpacer();
 
-    // Device side (widget_device.cpp).
-    bool cameraPortPresent();
+    // The device side's controller, tied to the window's browsing (widget.cpp).
+    void setUpDevice();
 
     // Keyboard (widget_keyboard.cpp).
     void setUpKeyboard();
@@ -337,4 +339,7 @@ private:
 
     // The viewer's View menu, palette and typed range.
     ViewMenuController* m_view = nullptr;
+
+    // The device link, drives, messages, manual and dialogs.
+    DeviceController* m_device = nullptr;
 };
