@@ -46,7 +46,7 @@ QVector<quint16> greyPalette();
 
 // A spec whose picture is filled by level(x, y), with the iron palette.
 ShotSpec makeSpec(int width, int height, const std::function<quint8(int x, int y)>& level);
-// The spec with an inverted calibration, level 0 the hottest: 50.0 degrees Celsius at level 0,
+// That shot with an inverted calibration, level 0 the hottest: 50.0 degrees Celsius at level 0,
 // 10.0 at level 255.
 ShotSpec inverted(ShotSpec spec);
 
