@@ -142,22 +142,28 @@ void ViewMenuController::setUpZoom()
         const char* objectName;
         QString text;
         QKeySequence shortcut;
-        void (IImageViewer2::*zoom)();
+        // A plain function, not a member pointer: GCC's ASan build warns of a member pointer
+        // copied into a lambda as maybe uninitialised.
+        void (*zoom)(IImageViewer2* viewer);
     } zoomActions[] = {
         { "actZoomIn", QCoreApplication::translate("Widget", "Zoom in"),
-            QKeySequence(Qt::CTRL + Qt::Key_Plus), &IImageViewer2::zoomIn },
+            QKeySequence(Qt::CTRL + Qt::Key_Plus),
+            [](IImageViewer2* viewer) { viewer->zoomIn(); } },
         { "actZoomOut", QCoreApplication::translate("Widget", "Zoom out"),
-            QKeySequence(Qt::CTRL + Qt::Key_Minus), &IImageViewer2::zoomOut },
+            QKeySequence(Qt::CTRL + Qt::Key_Minus),
+            [](IImageViewer2* viewer) { viewer->zoomOut(); } },
         { "actZoomFit", QCoreApplication::translate("Widget", "Fit to window"),
-            QKeySequence(Qt::CTRL + Qt::Key_0), &IImageViewer2::zoomToFit },
+            QKeySequence(Qt::CTRL + Qt::Key_0),
+            [](IImageViewer2* viewer) { viewer->zoomToFit(); } },
         { "actZoomOne", QCoreApplication::translate("Widget", "Actual pixels"),
-            QKeySequence(Qt::CTRL + Qt::Key_1), &IImageViewer2::zoomOneToOne },
+            QKeySequence(Qt::CTRL + Qt::Key_1),
+            [](IImageViewer2* viewer) { viewer->zoomOneToOne(); } },
     };
     for (const auto& entry : zoomActions) {
         QAction* action = newMenuAction(m_menu, entry.text, entry.shortcut);
         action->setObjectName(QLatin1String(entry.objectName));
         const auto zoom = entry.zoom;
-        connect(action, &QAction::triggered, this, [this, zoom] { (m_viewer->*zoom)(); });
+        connect(action, &QAction::triggered, this, [this, zoom] { zoom(m_viewer); });
         // Shortcuts work while the menu is closed, as long as the viewer is shown.
         m_viewerFrame->addAction(action);
     }
