@@ -19,6 +19,7 @@ private slots:
     void listsTheShotsNewestFirst();
     void shotsDecodeToTheirScenes();
     void isDeterministic();
+    void cardOfAnySizeHoldsDifferentShots();
 
 private:
     static bool runMkshot(const QString& folder);
@@ -114,6 +115,34 @@ void tst_DemoCard::isDeterministic()
         ++compared;
     }
     QCOMPARE(compared, 33); // 30 shots, the hidden and the cut one, the settings file
+}
+
+void tst_DemoCard::cardOfAnySizeHoldsDifferentShots()
+{
+    // More shots than scenes and than one batch of the writer, so that scenes come round again.
+    const int count = 70; // as passed below
+    QTemporaryDir card;
+    const QString mkshot = QCoreApplication::applicationDirPath() + "/mkshot";
+    for (const char* count : { "0", "-3", "many" })
+        QCOMPARE(QProcess::execute(mkshot, { "--card", card.path(), "--count", count }), 2);
+    QCOMPARE(QProcess::execute(mkshot, { "--card", card.path(), "--count", "70" }), 0);
+
+    ShotStore store;
+    QVERIFY(store.setFolder(card.filePath("DCIM/100IMAGE"), false));
+    QCOMPARE(store.files().size(), count);
+    QSet<QByteArray> contents;
+    QSet<QByteArray> pictures;
+    QSet<int> models;
+    for (IImageFile* file : store.files()) {
+        QVERIFY2(file->load(), qPrintable(file->fileInfo().fileName()));
+        contents << file->data()->fileBytes;
+        pictures << file->data()->levels;
+        models << file->data()->modelCode;
+    }
+    QCOMPARE(contents.size(), count);
+    QCOMPARE(pictures.size(), count);
+    QCOMPARE(models, (QSet<int> { 1, 2, 3, 5, 9 }));
+    QVERIFY(QFile::exists(card.filePath("DCIM/100IMAGE/IR_0070.bmp")));
 }
 
 QTEST_GUILESS_MAIN(tst_DemoCard)

@@ -1,6 +1,7 @@
 #include "democard.h"
 
 #include "fuzzinput.h"
+#include "parallelfor.h"
 #include "scene.h"
 #include "shotcollector.h"
 #include "shotwriter.h"
@@ -9,6 +10,11 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QThread>
+
+#include <cmath>
+#include <random>
+#include <vector>
 
 namespace {
 constexpr quint32 seedBase = 20241118;
@@ -46,9 +52,90 @@ bool writeInOrder(
     }
     return false;
 }
+
+// The pieces a large card is made of: each scene's field without noise, rendered once, and a
+// table of standard normal values, so that a shot costs a pass over its pixels and no more.
+class CardShots
+{
+public:
+    CardShots()
+        : m_scenes(demoScenes())
+    {
+        for (Scene scene : qAsConst(m_scenes)) {
+            scene.noise = 0.0;
+            m_fields.append(renderField(scene, seedBase));
+        }
+        std::mt19937 random(seedBase);
+        for (double& value : m_normal) {
+            const double u1 = (double(random()) + 0.5) / 4294967296.0;
+            const double u2 = (double(random()) + 0.5) / 4294967296.0;
+            value = std::sqrt(-2.0 * std::log(u1)) * std::cos(2.0 * 3.14159265358979323846 * u2);
+        }
+    }
+
+    // Shot number index (from 0): scene index modulo the scenes, the room a little warmer or
+    // colder each time the scenes come round, and noise of its own.
+    QByteArray build(int index) const
+    {
+        const int sceneCount = m_scenes.size();
+        const Scene& scene = m_scenes.at(index % sceneCount);
+        const QVector<double>& base = m_fields.at(index % sceneCount);
+        const double room = 0.1 * ((index / sceneCount) % 41 - 20);
+        quint64 state = 0x9e3779b97f4a7c15ULL * quint64(index + 1);
+        QVector<double> field(base.size());
+        for (int i = 0; i < field.size(); ++i) {
+            // splitmix64: a different stream of noise for every shot.
+            quint64 z = (state += 0x9e3779b97f4a7c15ULL);
+            z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+            z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+            z ^= z >> 31;
+            field[i] = base.at(i) + room + scene.noise * m_normal[z % m_normal.size()];
+        }
+        const quint8 models[] = { 1, 2, 3, 5, 9 };
+        ShotSpec spec = shotOf(field, 320, 240, models[index % 5]);
+        spec.emissivity = scene.emissivity;
+        spec.longVariant = index % 3 == 1;
+        spec.unitFlag = index % 4 == 3 ? 1 : 0;
+        return ShotWriter::build(spec);
+    }
+
+private:
+    QVector<Scene> m_scenes;
+    QVector<QVector<double>> m_fields;
+    std::array<double, 4093> m_normal {}; // a prime, so the noise does not repeat in rows
+};
 }
 
 namespace DemoCard {
+bool writeCard(const QString& folder, int count, QString* error)
+{
+    const QString shots = QDir(folder).filePath(QStringLiteral("DCIM/100IMAGE"));
+    if (!QDir().mkpath(shots))
+        return fail(error, QStringLiteral("cannot create %1").arg(shots));
+    const CardShots card;
+    const int digits = qMax(4, int(QString::number(count).size()));
+    const QDateTime firstShot(QDate(2024, 11, 18), QTime(9, 12, 4));
+    // Made on every core a batch at a time, written one after another in their order.
+    constexpr int batch = 64;
+    std::vector<QByteArray> bytes(batch);
+    for (int first = 0; first < count; first += batch) {
+        const int size = qMin(batch, count - first);
+        kelvo::parallelFor(size, QThread::idealThreadCount(),
+            [&](int i) { bytes[size_t(i)] = card.build(first + i); });
+        for (int i = 0; i < size; ++i) {
+            const int number = first + i + 1;
+            const QString path = QStringLiteral("%1/IR_%2.bmp")
+                                     .arg(shots)
+                                     .arg(number, digits, 10, QLatin1Char('0'));
+            if (!writeBytes(path, bytes[size_t(i)]))
+                return fail(error, QStringLiteral("cannot write %1").arg(path));
+            if (!ShotWriter::setFileTime(path, firstShot.addSecs(qint64(number) * 180)))
+                return fail(error, QStringLiteral("cannot set the time of %1").arg(path));
+        }
+    }
+    return true;
+}
+
 bool write(const QString& folder, QString* error)
 {
     const QDir card(folder);
