@@ -30,8 +30,7 @@ QJsonObject build(const QByteArray& fileBytes, const ShotFacts& facts, const uch
     const std::array<double, 256>& celsius, const std::array<double, 256>& fahrenheit,
     const QString& annotationFolder)
 {
-    const QString key = AnnotationStore::keyOf(fileBytes);
-    const AnnotationStore::Loaded kept = AnnotationStore(annotationFolder).load(key);
+    const AnnotationStore::Loaded kept = AnnotationStore(annotationFolder).loadForShot(fileBytes);
     if (kept.status != AnnotationStore::Loaded::Ok)
         return {};
 

@@ -67,8 +67,6 @@ Row summarize(const ShotTask& task, const ExportOptions& options, const QString&
         row.cells.last() = reason;
         return row;
     }
-    // The annotations are found by the checksum of the bytes just read.
-    const QString key = AnnotationStore::keyOf(view.fileBytes());
 
     const ShotFacts& facts = view.facts();
     const int unit = unitOf(options, facts);
@@ -107,7 +105,9 @@ Row summarize(const ShotTask& task, const ExportOptions& options, const QString&
         row.cells[14] = QString::number(stats.coldestPixel / facts.width);
     }
 
-    const AnnotationStore::Loaded kept = AnnotationStore(annotationFolder).load(key);
+    // Found by the checksum of the bytes just read.
+    const AnnotationStore::Loaded kept
+        = AnnotationStore(annotationFolder).loadForShot(view.fileBytes());
     // Unknown for a kept file that cannot be read (damaged, or of a later format).
     if (kept.status == AnnotationStore::Loaded::Ok)
         row.cells[15] = QString::number(kept.annotations.shapes.size());

@@ -72,7 +72,7 @@ Made make(const QString& path, int unit, const QString& annotationFolder, const 
 
     ShotAnnotations kept;
     const AnnotationStore::Loaded loaded
-        = AnnotationStore(annotationFolder).load(AnnotationStore::keyOf(data.fileBytes));
+        = AnnotationStore(annotationFolder).loadForShot(data.fileBytes);
     if (loaded.status == AnnotationStore::Loaded::Ok)
         kept = loaded.annotations;
     else if (loaded.status == AnnotationStore::Loaded::Damaged)

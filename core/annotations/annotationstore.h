@@ -37,6 +37,13 @@ public:
     };
     Loaded load(const QString& key) const;
 
+    // Whether anything at all is kept: one look into the folder, far cheaper than a shot's key,
+    // so that a pass over many shots computes keys only when there is work to find.
+    bool holdsAnyWork() const;
+    // The kept work of the shot whose file holds shotBytes; its key is computed only when
+    // the store holds any work at all.
+    Loaded loadForShot(const QByteArray& shotBytes) const;
+
     // Keeps the annotations of a shot, written atomically. Empty annotations are written only
     // when a file is stored already (so that removing everything is kept too). A file of a
     // later format is never replaced. False with *error set when nothing could be written.

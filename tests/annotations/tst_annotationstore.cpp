@@ -2,6 +2,7 @@
 #include "keptview.h"
 #include "smalldisk.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -17,6 +18,8 @@ class tst_AnnotationStore : public QObject
 
 private slots:
     void keyAndFolder();
+    void keyOfLargeFile();
+    void workFoundByShotBytes();
     void roundTrip();
     void refused_data();
     void refused();
@@ -76,6 +79,48 @@ void tst_AnnotationStore::keyAndFolder()
     qputenv("XDG_DATA_HOME", home.path().toUtf8());
     QCOMPARE(AnnotationStore::defaultFolder(), home.path() + "/kelvo/annotations");
     qputenv("XDG_DATA_HOME", saved);
+}
+
+void tst_AnnotationStore::keyOfLargeFile()
+{
+    // Longer than one read of the file, and not a whole number of them.
+    QByteArray bytes(600 * 1024 + 17, Qt::Uninitialized);
+    for (int i = 0; i < bytes.size(); ++i)
+        bytes[i] = char((i * 7919) >> 5);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("IR_0001.bmp");
+    QVERIFY(writeAll(path, bytes));
+    const QString expected
+        = QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+    QCOMPARE(AnnotationStore::keyOf(bytes), expected);
+    QCOMPARE(AnnotationStore::keyOfFile(path), expected);
+    QString error;
+    QVERIFY(AnnotationStore::keyOfFile(dir.filePath("gone.bmp"), &error).isEmpty());
+    QVERIFY(!error.isEmpty());
+}
+
+void tst_AnnotationStore::workFoundByShotBytes()
+{
+    QTemporaryDir dir;
+    const AnnotationStore store(dir.filePath("annotations"));
+    QVERIFY(!store.holdsAnyWork()); // no folder yet
+    QCOMPARE(store.loadForShot("a shot").status, AnnotationStore::Loaded::None);
+    QVERIFY(QDir().mkpath(store.folder()));
+    QVERIFY(writeAll(store.folder() + "/notes.txt", "not kept work"));
+    QVERIFY(!store.holdsAnyWork());
+
+    // Work kept for another shot only: this one has none, the other is found by its bytes.
+    QVERIFY(store.save(AnnotationStore::keyOf("another shot"), sample(), "IR_0002.bmp", nullptr));
+    QVERIFY(store.holdsAnyWork());
+    QCOMPARE(store.loadForShot("a shot").status, AnnotationStore::Loaded::None);
+    const AnnotationStore::Loaded other = store.loadForShot("another shot");
+    QCOMPARE(other.status, AnnotationStore::Loaded::Ok);
+    QVERIFY(other.annotations == sample());
+
+    // Whatever stands in a kept file's place counts, so that it is reported, not passed over.
+    QVERIFY(QFile::remove(store.pathOf(AnnotationStore::keyOf("another shot"))));
+    QVERIFY(QDir().mkdir(store.pathOf(key)));
+    QCOMPARE(store.loadForShot("a shot").status, AnnotationStore::Loaded::Damaged);
 }
 
 void tst_AnnotationStore::roundTrip()
@@ -231,10 +276,10 @@ void tst_AnnotationStore::viewSettings_data()
     QTest::addColumn<double>("low");
     QTest::addColumn<QString>("colour");
     QTest::addColumn<int>("reference");
-    QTest::newRow("all kept")
-        << QByteArray(R"({"palette": "rainbow", "reference": 2, "isotherm": {"mode": "between",
+    QTest::newRow("all kept") << QByteArray(
+        R"({"palette": "rainbow", "reference": 2, "isotherm": {"mode": "between",
                "low": 30.5, "high": -4, "colour": "#FF00aa"}})")
-        << "rainbow" << 3 << 30.5 << "#ff00aa" << 2;
+                              << "rainbow" << 3 << 30.5 << "#ff00aa" << 2;
     QTest::newRow("nothing kept") << QByteArray("{}") << "" << -1 << 0.0 << "" << -1;
     QTest::newRow("reference on the first shape")
         << QByteArray(R"({"reference": 0})") << "" << -1 << 0.0 << "" << 0;
@@ -293,8 +338,7 @@ void tst_AnnotationStore::viewKeepsLaterKeys()
     shown.palette = "whitehot";
     shown.reference = -1;
     shown.writeInto(&view);
-    QCOMPARE(view,
-        QJsonObject({ { "palette", "whitehot" }, { "zoom", 2.5 } }));
+    QCOMPARE(view, QJsonObject({ { "palette", "whitehot" }, { "zoom", 2.5 } }));
 }
 
 QTEST_GUILESS_MAIN(tst_AnnotationStore)
