@@ -3,11 +3,7 @@
 #include "isotherm.h"
 #include "levelorder.h"
 #include "palettes.h"
-#include "shotpicture.h"
 #include "shotview.h"
-
-#include <QBuffer>
-#include <QImageWriter>
 
 #include <algorithm>
 
@@ -24,20 +20,9 @@ const QByteArray* PngPicture::make(
     std::array<quint32, 256> colours;
     if (!levelColours(view, temperatures, &colours, error))
         return nullptr;
-    if (!ShotPicture::build(
-            colours, view.levels(), facts.width, facts.height, m_options.scale, &m_image)) {
+    if (!m_writer.write(
+            view.levels(), facts.width, facts.height, m_options.scale, colours, &m_png)) {
         *error = "the picture is too large";
-        return nullptr;
-    }
-    m_png.resize(0);
-    QBuffer buffer(&m_png);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "png");
-    // zlib level 4 instead of the default 6 with its filter search: a third of the time for
-    // files about a tenth larger.
-    writer.setQuality(50);
-    if (!writer.write(m_image)) {
-        *error = writer.errorString();
         return nullptr;
     }
     return &m_png;

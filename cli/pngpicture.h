@@ -1,13 +1,14 @@
 #pragma once
 
 #include "exportpictures.h"
+#include "indexedpng.h"
 
-#include <QImage>
 #include <QVector>
 
 // The PNG of a shot as kelvo-export writes it: the shot's own palette unless --palette chose
 // another, the isotherm painted over it, each pixel a block of --scale pixels. Without these
-// options exactly the camera's picture. One per worker: the picture and the bytes are reused.
+// options exactly the camera's picture. Written as an 8-bit palette PNG, the levels being the
+// indexes. One per worker: the compressor and the bytes are reused.
 class PngPicture final : public ExportPictures::Png
 {
 public:
@@ -23,6 +24,6 @@ private:
     const ExportOptions& m_options;
     // A built-in palette does not depend on the shot: made once.
     const QVector<QRgb> m_paletteTable;
-    QImage m_image;
+    IndexedPng m_writer;
     QByteArray m_png;
 };

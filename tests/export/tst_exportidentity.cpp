@@ -3,6 +3,7 @@
 
 #include <QCryptographicHash>
 #include <QDirIterator>
+#include <QImage>
 #include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -14,6 +15,9 @@
 // lengths, every model code the camera uses and some it does not, both stored units, a picture
 // size other than 320 x 240, readings around zero and at the ends of the int16 range, and a
 // broken calibration whose temperatures are not numbers.
+//
+// A PNG is pinned by its decoded pixels, and must be an 8-bit palette PNG: its bytes depend on the
+// compressor, its pixels on the program.
 //
 // When an output changes on purpose, run the test with KELVO_PRINT_DIGESTS=1 to print the new
 // table; the card and the outputs are then kept for a look.
@@ -135,6 +139,21 @@ QByteArray withoutDate(const QByteArray& json)
     return text;
 }
 
+// The pixels of a PNG as 0xffRRGGBB words, row after row; empty unless it is an 8-bit palette PNG.
+QByteArray pixelsOfPalettePng(const QByteArray& png)
+{
+    const bool palette8 = png.startsWith("\x89PNG\r\n\x1a\n") && png.mid(12, 4) == "IHDR"
+        && png.at(24) == 8 && png.at(25) == 3;
+    QImage image;
+    if (!palette8 || !image.loadFromData(png, "PNG"))
+        return QByteArray();
+    image = image.convertToFormat(QImage::Format_RGB32);
+    QByteArray pixels;
+    for (int y = 0; y < image.height(); ++y)
+        pixels.append(reinterpret_cast<const char*>(image.constScanLine(y)), image.width() * 4);
+    return pixels;
+}
+
 QString digestOf(const QString& path)
 {
     QFile file(path);
@@ -143,10 +162,15 @@ QString digestOf(const QString& path)
     QByteArray bytes = file.readAll();
     if (path.endsWith(".json"))
         bytes = withoutDate(bytes);
+    if (path.endsWith(".png")) {
+        bytes = pixelsOfPalettePng(bytes);
+        if (bytes.isEmpty())
+            return "<not an 8-bit palette PNG>";
+    }
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex().left(32);
 }
 
-// "option set/output file" -> the first 128 bits of the SHA-256 of its bytes.
+// "option set/output file" -> the first 128 bits of the SHA-256 of its bytes (a PNG's pixels).
 const QMap<QString, QString>& expectedDigests()
 {
     static const QMap<QString, QString> digests {
