@@ -2,6 +2,7 @@
 
 #include "calibrationline.h"
 #include "iimagefile.h"
+#include "temperaturefield.h"
 #include "temperatureunit.h"
 #include "thermalimagedata.h"
 
@@ -9,20 +10,15 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 
 RangeEditor::RangeEditor(QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("rangeEditor"));
     const auto field = [this](const char* name, const QString& tip) {
-        auto* edit = new QLineEdit(this);
+        auto* edit = new TemperatureField(this);
         edit->setObjectName(QLatin1String(name));
         edit->setToolTip(tip);
-        edit->setAlignment(Qt::AlignRight);
-        // Room for "-40.0" or "1832.0" and no more: the panel is narrow.
-        edit->setMaximumWidth(
-            edit->fontMetrics().horizontalAdvance(QStringLiteral("-0000.0")) + 12);
         connect(edit, &QLineEdit::editingFinished, this, &RangeEditor::applyTyped);
         return edit;
     };
@@ -86,14 +82,16 @@ void RangeEditor::showRange(int minV, int maxV, bool byUser)
 void RangeEditor::refreshTexts()
 {
     m_unit->setText(m_file ? unitText() : QString());
+    m_low->setUnitText(unitText());
+    m_high->setUnitText(unitText());
     if (!m_file) {
         m_low->clear();
         m_high->clear();
         return;
     }
     const std::array<double, 256> temperatures = levelTemperatures();
-    m_low->setText(TypedRange::text(temperatures[size_t(colderEnd())], m_locale));
-    m_high->setText(TypedRange::text(temperatures[size_t(hotterEnd())], m_locale));
+    m_low->showTemperature(temperatures[size_t(colderEnd())]);
+    m_high->showTemperature(temperatures[size_t(hotterEnd())]);
 }
 
 bool RangeEditor::keepsRange() const
@@ -112,7 +110,7 @@ TypedRange::Levels RangeEditor::keptLevels()
         return {};
     const int unit = m_file->unit();
     const TypedRange::Levels levels
-        = TypedRange::toLevels(kelvo::inUnit(m_keptCelsius->first, unit),
+        = TypedRange::keptToLevels(kelvo::inUnit(m_keptCelsius->first, unit),
             kelvo::inUnit(m_keptCelsius->second, unit), levelTemperatures(), unitText(), m_locale);
     showHint(levels.hint);
     return levels;
@@ -137,27 +135,40 @@ void RangeEditor::applyTyped()
 {
     if (!m_file)
         return;
-    const std::array<double, 256> temperatures = levelTemperatures();
-    // Leaving a field unchanged applies nothing: the shown text is a rounded value.
-    if (m_low->text() == TypedRange::text(temperatures[size_t(colderEnd())], m_locale)
-        && m_high->text() == TypedRange::text(temperatures[size_t(hotterEnd())], m_locale)) {
+    // Leaving the fields as shown applies nothing: the shown text is a rounded value.
+    if (!m_low->isTyped() && !m_high->isTyped()) {
         showHint(QString()); // a refused text mended back to the shown range
         return;
     }
-    const TypedRange::Levels levels = TypedRange::fromTexts(
-        m_low->text(), m_high->text(), temperatures, unitText(), m_locale);
+    const TemperatureEntry::Reading low = m_low->reading();
+    const TemperatureEntry::Reading high = m_high->reading();
+    for (const TemperatureEntry::Reading& reading : { low, high }) {
+        if (!reading.value && !reading.isEmpty()) {
+            showHint(reading.hint); // the typed text stays, to be mended
+            return;
+        }
+    }
+    // One end typed is no error yet: an empty other end, or one that still shows the shot's
+    // value and the typed end passes, waits for its turn.
+    const bool bothTyped = m_low->isTyped() && m_high->isTyped();
+    if (low.isEmpty() || high.isEmpty() || (!bothTyped && !(*low.value < *high.value))) {
+        showHint(tr("Now type the other end: the range applies when both ends are typed."));
+        return;
+    }
+    const std::array<double, 256> temperatures = levelTemperatures();
+    const TypedRange::Levels levels
+        = TypedRange::toLevels(*low.value, *high.value, temperatures, unitText(), m_locale);
     if (!levels.ok) {
         showHint(levels.hint); // the typed text stays, to be mended
         return;
     }
     // The typed ends are what is kept, not where they landed on this shot: the next shot may
-    // reach further. Read before the plate's answer puts the landed values into the fields.
+    // reach further.
     const int unit = m_file->unit();
-    const auto celsius = [this, unit](const QLineEdit* field) {
-        const double value = *TypedRange::read(field->text(), m_locale, unitText());
+    const auto celsius = [unit](double value) {
         return kelvo::isFahrenheit(unit) ? kelvo::celsiusFromFahrenheit(value) : value;
     };
-    const std::pair<double, double> typedCelsius(celsius(m_low), celsius(m_high));
+    const std::pair<double, double> typedCelsius(celsius(*low.value), celsius(*high.value));
     const QString note = levels.hint;
     if (levels.minV != m_minV || levels.maxV != m_maxV)
         emit rangeTyped(levels.minV, levels.maxV); // comes back through showRange

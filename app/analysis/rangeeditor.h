@@ -13,7 +13,7 @@
 class IImageFile;
 class QCheckBox;
 class QLabel;
-class QLineEdit;
+class TemperatureField;
 
 // The display range as numbers: the temperatures of the plate's two ends, which the user may
 // type over, and "Keep range", which carries the range to the next shots opened. What is kept
@@ -59,8 +59,8 @@ private:
     int hotterEnd() const;
     QString unitText() const;
 
-    QLineEdit* m_low = nullptr;
-    QLineEdit* m_high = nullptr;
+    TemperatureField* m_low = nullptr;
+    TemperatureField* m_high = nullptr;
     QLabel* m_unit = nullptr;
     QCheckBox* m_keep = nullptr;
     QLabel* m_hint = nullptr;

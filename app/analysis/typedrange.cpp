@@ -1,6 +1,9 @@
 #include "typedrange.h"
 
 #include "calibrationline.h"
+#include "temperatureentry.h"
+
+#include <QStringList>
 
 #include <algorithm>
 #include <cmath>
@@ -8,24 +11,7 @@
 std::optional<double> TypedRange::read(
     const QString& text, const QLocale& locale, const QString& unitText)
 {
-    QString number = text.trimmed();
-    // The unit as shown ("℃") or as most keyboards type it ("°C").
-    const QString typedUnit = unitText == QStringLiteral("\u2103") ? QStringLiteral("\u00b0C")
-        : unitText == QStringLiteral("\u2109")                      ? QStringLiteral("\u00b0F")
-                                                                    : QString();
-    for (const QString& unit : { unitText, typedUnit }) {
-        if (!unit.isEmpty() && number.endsWith(unit, Qt::CaseInsensitive)) {
-            number.chop(unit.size());
-            break;
-        }
-    }
-    QLocale strict = locale;
-    strict.setNumberOptions(strict.numberOptions() | QLocale::RejectGroupSeparator);
-    bool ok = false;
-    const double value = strict.toDouble(number.trimmed(), &ok);
-    if (!ok || !std::isfinite(value))
-        return std::nullopt;
-    return value;
+    return TemperatureEntry::read(text, locale, unitText).value;
 }
 
 TypedRange::Levels TypedRange::toLevels(double low, double high,
@@ -58,7 +44,8 @@ TypedRange::Levels TypedRange::toLevels(double low, double high,
     result.maxV = std::max(a, b);
 
     // Beyond the shot's own temperatures by more than half a step, an end stops at the
-    // shot's extreme: say so, since the fields then show other values than typed.
+    // shot's extreme; within them it moves to the nearest step. Either way the fields then show
+    // other values than typed: say so, never replace a typed end silently.
     const auto [coldest, hottest]
         = std::minmax_element(levelTemperatures.cbegin(), levelTemperatures.cend());
     const double halfStep = std::abs(levelTemperatures[1] - levelTemperatures[0]) / 2.0;
@@ -66,6 +53,62 @@ TypedRange::Levels TypedRange::toLevels(double low, double high,
         result.hint = tr("This shot's temperatures run from %1 to %2: the range is narrowed "
                          "to them.")
                           .arg(shown(*coldest), shown(*hottest));
+        return result;
+    }
+    QStringList moved;
+    for (const auto& [typed, level] : { std::pair(low, a), std::pair(high, b) }) {
+        const double landed = levelTemperatures[size_t(level)];
+        if (text(typed, locale) != text(landed, locale)) {
+            moved.append(
+                tr("%1 falls between this shot's steps: it shows %2, the nearest.")
+                    .arg(locale.toString(typed, 'f', QLocale::FloatingPointShortest) + unitText,
+                        shown(landed)));
+        }
+    }
+    result.hint = moved.join(QLatin1Char(' '));
+    return result;
+}
+
+TypedRange::Levels TypedRange::keptToLevels(double low, double high,
+    const std::array<double, 256>& levelTemperatures, const QString& unitText,
+    const QLocale& locale)
+{
+    Levels result;
+    const auto span = [&](double from, double to) {
+        return text(from, locale) + QChar(0x2013) + text(to, locale) + unitText;
+    };
+    if (!std::all_of(levelTemperatures.cbegin(), levelTemperatures.cend(),
+            [](double t) { return std::isfinite(t); })) {
+        result.hint = tr("Kept range %1: this shot holds no temperatures (its calibration is "
+                         "broken), so it is shown in its own range.")
+                          .arg(span(low, high));
+        return result;
+    }
+    // The kept temperatures as far as the shot reaches, the rest said plainly: a kept range
+    // compares shots, so it is never dropped in silence.
+    const auto [coldestAt, hottestAt]
+        = std::minmax_element(levelTemperatures.cbegin(), levelTemperatures.cend());
+    const double coldest = *coldestAt;
+    const double hottest = *hottestAt;
+    const int a = kelvo::nearestLevel(levelTemperatures, std::clamp(low, coldest, hottest));
+    const int b = kelvo::nearestLevel(levelTemperatures, std::clamp(high, coldest, hottest));
+    if (a == b) {
+        result.hint = tr("Kept range %1 lies outside this shot's %2: it is shown in its own "
+                         "range.")
+                          .arg(span(low, high), span(coldest, hottest));
+        return result;
+    }
+    result.ok = true;
+    result.minV = std::min(a, b);
+    result.maxV = std::max(a, b);
+    const double halfStep = std::abs(levelTemperatures[1] - levelTemperatures[0]) / 2.0;
+    if (low < coldest - halfStep || high > hottest + halfStep) {
+        const double shownLow
+            = std::min(levelTemperatures[size_t(a)], levelTemperatures[size_t(b)]);
+        const double shownHigh
+            = std::max(levelTemperatures[size_t(a)], levelTemperatures[size_t(b)]);
+        result.hint = tr("Kept range %1; this shot reaches %2: shown %3.")
+                          .arg(span(low, high), span(coldest, hottest), span(shownLow, shownHigh));
     }
     return result;
 }
@@ -74,24 +117,19 @@ TypedRange::Levels TypedRange::fromTexts(const QString& low, const QString& high
     const std::array<double, 256>& levelTemperatures, const QString& unitText,
     const QLocale& locale)
 {
-    const std::optional<double> lowValue = read(low, locale, unitText);
-    const std::optional<double> highValue = read(high, locale, unitText);
-    for (const auto& [value, typed] : { std::pair(lowValue, low), std::pair(highValue, high) }) {
-        if (value)
+    const TemperatureEntry::Reading lowValue = TemperatureEntry::read(low, locale, unitText);
+    const TemperatureEntry::Reading highValue = TemperatureEntry::read(high, locale, unitText);
+    for (const TemperatureEntry::Reading& reading : { lowValue, highValue }) {
+        if (reading.value)
             continue;
         Levels refused;
-        refused.hint = typed.trimmed().isEmpty()
-            ? tr("Type both ends of the range.")
-            : tr("\"%1\" is not a temperature: type a number such as %2.")
-                  .arg(typed.trimmed(), text(36.6, locale));
+        refused.hint = reading.isEmpty() ? tr("Type both ends of the range.") : reading.hint;
         return refused;
     }
-    return toLevels(*lowValue, *highValue, levelTemperatures, unitText, locale);
+    return toLevels(*lowValue.value, *highValue.value, levelTemperatures, unitText, locale);
 }
 
 QString TypedRange::text(double temperature, const QLocale& locale)
 {
-    QLocale plain = locale;
-    plain.setNumberOptions(plain.numberOptions() | QLocale::OmitGroupSeparator);
-    return plain.toString(temperature, 'f', 1);
+    return TemperatureEntry::fieldText(temperature, locale);
 }

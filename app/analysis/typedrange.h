@@ -22,8 +22,8 @@ public:
         QString hint; // why it was refused, or what was changed on the way; empty otherwise
     };
 
-    // A temperature typed in the locale's format, the unit allowed after it ("℃" or "°C"). Group
-    // separators are refused, so "20.5" typed in a German window is not read as 205.
+    // A temperature typed in the locale's format, the unit allowed after it ("℃" or "°C"), as
+    // TemperatureEntry reads it.
     static std::optional<double> read(
         const QString& text, const QLocale& locale, const QString& unitText);
 
@@ -31,7 +31,13 @@ public:
     static Levels toLevels(double low, double high,
         const std::array<double, 256>& levelTemperatures, const QString& unitText,
         const QLocale& locale);
-    // The same from the texts of the two fields; a text that is no temperature is named.
+    // A kept range on a shot: its ends as far as the shot reaches, the hint saying what was
+    // clipped; refused (shown in the shot's own range) when nothing of it lies on the shot.
+    static Levels keptToLevels(double low, double high,
+        const std::array<double, 256>& levelTemperatures, const QString& unitText,
+        const QLocale& locale);
+    // The same as toLevels from the texts of the two fields; a text that is no temperature is
+    // named.
     static Levels fromTexts(const QString& low, const QString& high,
         const std::array<double, 256>& levelTemperatures, const QString& unitText,
         const QLocale& locale);

@@ -832,6 +832,10 @@
         <source>%1: all %2 pixels; %3</source>
         <translation>%1: alle %2 Pixel; %3</translation>
     </message>
+    <message>
+        <source>Type a temperature.</source>
+        <translation>Geben Sie eine Temperatur ein.</translation>
+    </message>
 </context>
 <context>
     <name>RangeEditor</name>
@@ -850,6 +854,10 @@
     <message>
         <source>Open the next shots in this range instead of their own, to compare them</source>
         <translation>Die nächsten Aufnahmen in diesem Bereich statt in ihrem eigenen zeigen, um sie zu vergleichen</translation>
+    </message>
+    <message>
+        <source>Now type the other end: the range applies when both ends are typed.</source>
+        <translation>Geben Sie nun das andere Ende ein: Der Bereich gilt, sobald beide Enden eingegeben sind.</translation>
     </message>
 </context>
 <context>
@@ -873,6 +881,41 @@
     <message>
         <source>Type both ends of the range.</source>
         <translation>Geben Sie beide Enden des Bereichs ein.</translation>
+    </message>
+    <message>
+        <source>%1 falls between this shot&apos;s steps: it shows %2, the nearest.</source>
+        <translation>%1 liegt zwischen den Stufen dieser Aufnahme: Gezeigt wird %2, die nächste.</translation>
+    </message>
+    <message>
+        <source>Kept range %1: this shot holds no temperatures (its calibration is broken), so it is shown in its own range.</source>
+        <translation>Beibehaltener Bereich %1: Diese Aufnahme enthält keine Temperaturen (ihre Kalibrierung ist defekt), daher wird sie in ihrem eigenen Bereich gezeigt.</translation>
+    </message>
+    <message>
+        <source>Kept range %1 lies outside this shot&apos;s %2: it is shown in its own range.</source>
+        <translation>Der beibehaltene Bereich %1 liegt außerhalb dieser Aufnahme (%2): Sie wird in ihrem eigenen Bereich gezeigt.</translation>
+    </message>
+    <message>
+        <source>Kept range %1; this shot reaches %2: shown %3.</source>
+        <translation>Beibehaltener Bereich %1; diese Aufnahme umfasst %2: gezeigt %3.</translation>
+    </message>
+</context>
+<context>
+    <name>TemperatureEntry</name>
+    <message>
+        <source>&quot;%1&quot; could be read two ways: type %2 or %3, without a thousands separator.</source>
+        <translation>„%1“ lässt sich zweifach lesen: Geben Sie %2 oder %3 ein, ohne Tausendertrennzeichen.</translation>
+    </message>
+    <message>
+        <source>Use a comma for decimals: %1 (not &quot;%2&quot;).</source>
+        <translation>Verwenden Sie ein Komma für Dezimalstellen: %1 (nicht „%2“).</translation>
+    </message>
+    <message>
+        <source>Use a point for decimals: %1 (not &quot;%2&quot;).</source>
+        <translation>Verwenden Sie einen Punkt für Dezimalstellen: %1 (nicht „%2“).</translation>
+    </message>
+    <message>
+        <source>Type numbers without a thousands separator: %1 (not &quot;%2&quot;).</source>
+        <translation>Geben Sie Zahlen ohne Tausendertrennzeichen ein: %1 (nicht „%2“).</translation>
     </message>
     <message>
         <source>&quot;%1&quot; is not a temperature: type a number such as %2.</source>

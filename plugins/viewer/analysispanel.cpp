@@ -2,6 +2,8 @@
 
 #include "axisticks.h"
 #include "imageviewer.h"
+#include "temperaturefield.h"
+#include "temperaturetext.h"
 #include "temperatureunit.h"
 
 #include <QApplication>
@@ -9,7 +11,6 @@
 #include <QCursor>
 #include <QColorDialog>
 #include <QComboBox>
-#include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -252,19 +253,28 @@ QWidget* AnalysisPanel::makeIsothermPage()
     m_isothermMode->addItem(tr("Between"), int(Isotherm::Mode::Between));
     form->addRow(tr("Isotherm"), m_isothermMode);
 
-    const auto newValueBox = [](const char* name, double value) {
-        auto* box = new QDoubleSpinBox;
-        box->setObjectName(QLatin1String(name));
-        box->setDecimals(1);
-        box->setRange(-1000.0, 5000.0);
-        box->setValue(value);
-        box->setKeyboardTracking(false);
-        return box;
+    // Any temperature is taken, beyond the shot's too: "above 60" on a cold shot is an empty
+    // isotherm, and the result says where the picture lies.
+    const auto newValueField = [this, form](const char* name, const QString& label, QLabel** unit) {
+        auto* field = new TemperatureField;
+        field->setObjectName(QLatin1String(name));
+        connect(field, &QLineEdit::editingFinished, this, &AnalysisPanel::applyIsotherm);
+        *unit = new QLabel;
+        auto* row = new QHBoxLayout;
+        row->addWidget(field);
+        row->addWidget(*unit);
+        row->addStretch(1);
+        form->addRow(label, row);
+        return field;
     };
-    m_isothermLow = newValueBox("isothermLow", 30.0);
-    m_isothermHigh = newValueBox("isothermHigh", 40.0);
-    form->addRow(tr("Temperature"), m_isothermLow);
-    form->addRow(tr("Up to"), m_isothermHigh);
+    m_isothermLow = newValueField("isothermLow", tr("Temperature"), &m_isothermLowUnit);
+    m_isothermHigh = newValueField("isothermHigh", tr("Up to"), &m_isothermHighUnit);
+    m_isothermHint = new QLabel;
+    m_isothermHint->setObjectName(QStringLiteral("isothermHint"));
+    m_isothermHint->setWordWrap(true);
+    m_isothermHint->hide();
+    form->addRow(m_isothermHint);
+    showIsothermValues();
 
     m_isothermColour = new QToolButton;
     m_isothermColour->setObjectName(QStringLiteral("isothermColour"));
@@ -281,10 +291,6 @@ QWidget* AnalysisPanel::makeIsothermPage()
     form->addRow(m_isothermResult);
 
     connect(m_isothermMode, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-        &AnalysisPanel::applyIsotherm);
-    connect(m_isothermLow, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
-        &AnalysisPanel::applyIsotherm);
-    connect(m_isothermHigh, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
         &AnalysisPanel::applyIsotherm);
     return page;
 }
@@ -303,21 +309,9 @@ QString AnalysisPanel::missingReason(bool needsLine) const
 
 void AnalysisPanel::refresh()
 {
-    // Typed values follow a change of unit, so the isotherm keeps its place.
     const QString unit = m_viewer->unitText();
     if (!unit.isEmpty() && unit != m_shownUnit) {
-        QSignalBlocker lowBlocker(m_isothermLow);
-        QSignalBlocker highBlocker(m_isothermHigh);
-        if (!m_shownUnit.isEmpty()) {
-            const bool toFahrenheit = unit == QStringLiteral("\u2109");
-            for (QDoubleSpinBox* box : { m_isothermLow, m_isothermHigh }) {
-                const double v = box->value();
-                box->setValue(toFahrenheit ? kelvo::fahrenheitFromCelsius(v)
-                                           : kelvo::celsiusFromFahrenheit(v));
-            }
-        }
-        for (QDoubleSpinBox* box : { m_isothermLow, m_isothermHigh })
-            box->setSuffix(QLatin1Char(' ') + unit);
+        setIsothermUnit(unit);
         m_profileY->setTitleText(tr("Temperature (%1)").arg(unit));
         m_histogramX->setTitleText(tr("Temperature (%1)").arg(unit));
         m_shownUnit = unit;
@@ -345,10 +339,42 @@ void AnalysisPanel::followIsotherm()
     const auto shown = [fahrenheit](double celsius) {
         return fahrenheit ? kelvo::fahrenheitFromCelsius(celsius) : celsius;
     };
-    QSignalBlocker lowBlocker(m_isothermLow);
-    QSignalBlocker highBlocker(m_isothermHigh);
-    m_isothermLow->setValue(shown(record.lowC));
-    m_isothermHigh->setValue(shown(record.highC));
+    // Only a threshold set elsewhere is shown anew: a text still being typed stays.
+    const QLocale locale;
+    const auto same = [&locale](double a, double b) {
+        return TemperatureEntry::fieldText(a, locale) == TemperatureEntry::fieldText(b, locale);
+    };
+    if (same(shown(record.lowC), m_isothermLowValue)
+        && same(shown(record.highC), m_isothermHighValue))
+        return;
+    m_isothermLowValue = shown(record.lowC);
+    m_isothermHighValue = shown(record.highC);
+    showIsothermValues();
+}
+
+void AnalysisPanel::setIsothermUnit(const QString& unit)
+{
+    // Typed values follow a change of unit, so the isotherm keeps its place.
+    if (!m_shownUnit.isEmpty()) {
+        const bool toFahrenheit = unit == QStringLiteral("\u2109");
+        for (double* value : { &m_isothermLowValue, &m_isothermHighValue }) {
+            *value = toFahrenheit ? kelvo::fahrenheitFromCelsius(*value)
+                                  : kelvo::celsiusFromFahrenheit(*value);
+        }
+    }
+    for (QLabel* label : { m_isothermLowUnit, m_isothermHighUnit })
+        label->setText(unit);
+    for (TemperatureField* field : { m_isothermLow, m_isothermHigh })
+        field->setUnitText(unit);
+    showIsothermValues();
+}
+
+void AnalysisPanel::showIsothermValues()
+{
+    m_isothermLow->showTemperature(m_isothermLowValue);
+    m_isothermHigh->showTemperature(m_isothermHighValue);
+    m_isothermHint->clear();
+    m_isothermHint->hide();
 }
 
 void AnalysisPanel::refreshProfile()
@@ -475,8 +501,24 @@ void AnalysisPanel::refreshIsothermResult()
 
 void AnalysisPanel::applyIsotherm()
 {
-    m_viewer->setIsotherm(Isotherm::Mode(m_isothermMode->currentData().toInt()),
-        m_isothermLow->value(), m_isothermHigh->value(), m_viewer->isothermColour());
+    // A typed threshold counts once the field reads it; a refused one stays in its field, to be
+    // mended, and the isotherm keeps the last threshold it was given.
+    QString hint;
+    for (TemperatureField* field : { m_isothermLow, m_isothermHigh }) {
+        if (!field->isTyped())
+            continue;
+        const TemperatureEntry::Reading reading = field->reading();
+        if (reading.value) {
+            (field == m_isothermLow ? m_isothermLowValue : m_isothermHighValue) = *reading.value;
+            field->keepTyped();
+        } else if (hint.isEmpty()) {
+            hint = reading.isEmpty() ? tr("Type a temperature.") : reading.hint;
+        }
+    }
+    m_isothermHint->setText(hint);
+    m_isothermHint->setVisible(!hint.isEmpty());
+    m_viewer->setIsotherm(Isotherm::Mode(m_isothermMode->currentData().toInt()), m_isothermLowValue,
+        m_isothermHighValue, m_viewer->isothermColour());
 }
 
 void AnalysisPanel::chooseIsothermColour()
@@ -484,8 +526,8 @@ void AnalysisPanel::chooseIsothermColour()
     const QColor colour = QColorDialog::getColor(m_viewer->isothermColour(), this, QString());
     if (!colour.isValid())
         return;
-    m_viewer->setIsotherm(Isotherm::Mode(m_isothermMode->currentData().toInt()),
-        m_isothermLow->value(), m_isothermHigh->value(), colour);
+    m_viewer->setIsotherm(Isotherm::Mode(m_isothermMode->currentData().toInt()), m_isothermLowValue,
+        m_isothermHighValue, colour);
     updateIsothermColourButton();
 }
 

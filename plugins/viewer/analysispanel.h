@@ -4,13 +4,13 @@
 
 class ImageViewer;
 class QComboBox;
-class QDoubleSpinBox;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
 class QToolButton;
 class QVBoxLayout;
 class PointChartView;
+class TemperatureField;
 
 namespace QtCharts {
 class QChart;
@@ -61,6 +61,9 @@ private:
     // Why there is nothing to draw, or empty when there is.
     QString missingReason(bool needsLine) const;
     void updateIsothermColourButton();
+    // The isotherm's thresholds as the fields show them, in the shown unit.
+    void showIsothermValues();
+    void setIsothermUnit(const QString& unit);
 
     ImageViewer* m_viewer;
     QString m_shownUnit;
@@ -86,8 +89,14 @@ private:
     QPushButton* m_copyHistogramButton = nullptr;
 
     QComboBox* m_isothermMode = nullptr;
-    QDoubleSpinBox* m_isothermLow = nullptr;
-    QDoubleSpinBox* m_isothermHigh = nullptr;
+    TemperatureField* m_isothermLow = nullptr;
+    TemperatureField* m_isothermHigh = nullptr;
+    QLabel* m_isothermLowUnit = nullptr;
+    QLabel* m_isothermHighUnit = nullptr;
+    QLabel* m_isothermHint = nullptr;
+    // The thresholds in the shown unit: what the fields show and the viewer is given.
+    double m_isothermLowValue = 30.0;
+    double m_isothermHighValue = 40.0;
     QToolButton* m_isothermColour = nullptr;
     QLabel* m_isothermResult = nullptr;
 };

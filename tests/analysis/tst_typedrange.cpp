@@ -16,6 +16,8 @@ class tst_TypedRange : public QObject
 private slots:
     void typedEnds_data();
     void typedEnds();
+    void keptEnds_data();
+    void keptEnds();
     void editorShowsTheEndsByTemperature();
 };
 
@@ -46,17 +48,22 @@ void tst_TypedRange::typedEnds_data()
     // Level L stands for 35 - 15 L / 255 degrees: the low end lies on the higher level.
     QTest::newRow("falling calibration")
         << "en_US" << falling << "24.0" << "32" << 51 << 187 << "";
-    QTest::newRow("nearest level") << "en_US" << rising << "24.02" << "31.96" << 68 << 203 << "";
+    QTest::newRow("nearest level, a moved end said")
+        << "en_US" << rising << "24.02"
+        << "31.96" << 68 << 203
+        << QString("31.96%1 falls between this shot's steps: it shows 31.9%1, the nearest.")
+               .arg(celsius);
     QTest::newRow("within half a step of the ends, no note")
         << "en_US" << rising << "19.98" << "35.02" << 0 << 255 << "";
     QTest::newRow("beyond the shot: narrowed, and said")
         << "en_US" << rising << "-5" << "100" << 0 << 255
         << QString("This shot's temperatures run from 20.0%1 to 35.0%1").arg(celsius);
     QTest::newRow("German window, dot refused, not read as 205")
-        << "de_DE" << rising << "20.5" << "30" << -1 << -1
-        << "\"20.5\" is not a temperature: type a number such as 36,6.";
+        << "de_DE" << rising << "20.5"
+        << "30" << -1 << -1 << "Use a comma for decimals: 20,5 (not \"20.5\").";
     QTest::newRow("group separator refused")
-        << "en_US" << rising << "1,000" << "30" << -1 << -1 << "\"1,000\" is not a temperature";
+        << "en_US" << rising << "1,000"
+        << "30" << -1 << -1 << "\"1,000\" could be read two ways";
     QTest::newRow("letters") << "en_US" << rising << "24" << "warm" << -1 << -1
                              << "\"warm\" is not a temperature";
     QTest::newRow("empty") << "en_US" << rising << "" << "30" << -1 << -1
@@ -100,6 +107,54 @@ void tst_TypedRange::typedEnds()
         QCOMPARE(levels.hint, QString());
     else
         QVERIFY2(levels.hint.contains(hint), qPrintable(levels.hint));
+}
+
+void tst_TypedRange::keptEnds_data()
+{
+    QTest::addColumn<double>("low");
+    QTest::addColumn<double>("high");
+    QTest::addColumn<int>("minV"); // -1: shown in the shot's own range
+    QTest::addColumn<int>("maxV");
+    QTest::addColumn<QString>("hint"); // empty for none
+
+    // Level L stands for 20 + 15 L / 255 degrees.
+    QTest::newRow("inside: no note") << 24.0 << 32.0 << 68 << 204 << "";
+    QTest::newRow("wider: clipped to the shot, and said")
+        << 10.0 << 50.0 << 0 << 255
+        << QString("Kept range 10.0\u201350.0%1; this shot reaches 20.0\u201335.0%1: shown "
+                   "20.0\u201335.0%1.")
+               .arg(celsius);
+    QTest::newRow("reaching in from below")
+        << 10.0 << 32.0 << 0 << 204
+        << QString("Kept range 10.0\u201332.0%1; this shot reaches 20.0\u201335.0%1: shown "
+                   "20.0\u201332.0%1.")
+               .arg(celsius);
+    QTest::newRow("wholly above: the shot's own range, said")
+        << 40.0 << 50.0 << -1 << -1
+        << QString("Kept range 40.0\u201350.0%1 lies outside this shot's 20.0\u201335.0%1: it "
+                   "is shown in its own range.")
+               .arg(celsius);
+}
+
+void tst_TypedRange::keptEnds()
+{
+    QFETCH(double, low);
+    QFETCH(double, high);
+    QFETCH(int, minV);
+    QFETCH(int, maxV);
+    QFETCH(QString, hint);
+
+    std::array<double, 256> temperatures {};
+    for (int level = 0; level < 256; ++level)
+        temperatures[size_t(level)] = 20.0 + 15.0 * level / 255.0;
+    const TypedRange::Levels levels
+        = TypedRange::keptToLevels(low, high, temperatures, celsius, QLocale::c());
+    QCOMPARE(levels.ok, minV >= 0);
+    if (levels.ok) {
+        QCOMPARE(levels.minV, minV);
+        QCOMPARE(levels.maxV, maxV);
+    }
+    QCOMPARE(levels.hint, hint);
 }
 
 void tst_TypedRange::editorShowsTheEndsByTemperature()

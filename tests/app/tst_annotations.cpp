@@ -7,7 +7,6 @@
 
 #include <QComboBox>
 #include <QCryptographicHash>
-#include <QDoubleSpinBox>
 #include <QDesktopServices>
 #include <QDirIterator>
 #include <QProcess>
@@ -18,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QStatusBar>
 #include <QTableView>
+#include <QLineEdit>
 #include <QtTest>
 
 using namespace AppTest;
@@ -414,8 +414,9 @@ void tst_Annotations::viewKeptPerShot()
         QWidget* panel = s.lib->viewer2()->analysisPanel();
         QVERIFY(panel);
         auto* mode = panel->findChild<QComboBox*>("isothermMode");
-        auto* low = panel->findChild<QDoubleSpinBox*>("isothermLow");
-        low->setValue(30.0);
+        auto* low = panel->findChild<QLineEdit*>("isothermLow");
+        low->setText(QLocale().toString(30.0, 'f', 1));
+        emit low->editingFinished();
         mode->setCurrentIndex(mode->findData(1)); // Above
         auto* table = s.window->findChild<QTableView*>("tblImageSels");
         auto* model = qobject_cast<SelModel*>(table->model());
@@ -435,7 +436,7 @@ void tst_Annotations::viewKeptPerShot()
         QCOMPARE(shownPalette(s.window.get()), QStringLiteral("whitehot"));
         QCOMPARE(s.viewer->property("paletteName").toString(), QStringLiteral("whitehot"));
         QCOMPARE(mode->currentData().toInt(), 1);
-        QCOMPARE(low->value(), 30.0);
+        QCOMPARE(low->text(), QLocale().toString(30.0, 'f', 1));
         QCOMPARE(rows(s), shownRows);
 
         // The report of the shot: the isotherm's pixels on the picture's right half and its

@@ -197,9 +197,9 @@ void tst_Translations::everyTextIsTranslated()
     QVERIFY2(catalogue.error.isEmpty(), qPrintable(catalogue.error));
     QVERIFY(catalogue.texts.size() > 80);
     QVERIFY2(catalogue.untranslated.isEmpty(), qPrintable(catalogue.untranslated.join("; ")));
-    const QStringList contexts = { "Widget", "SelModel", "DlgSettings", "DlgAbout",
-        "AnalysisPanel", "ImagePlate", "StartArguments", "OpenTarget", "WindowTexts",
-        "DetailTable", "RangeEditor", "TypedRange", "ViewerPage" };
+    const QStringList contexts = { "Widget", "SelModel", "DlgSettings", "DlgAbout", "AnalysisPanel",
+        "ImagePlate", "StartArguments", "OpenTarget", "WindowTexts", "DetailTable", "RangeEditor",
+        "TypedRange", "TemperatureEntry", "ViewerPage" };
     for (const QString& text : catalogue.texts)
         QVERIFY2(contexts.contains(text.section(QStringLiteral(": "), 0, 0)), qPrintable(text));
 }

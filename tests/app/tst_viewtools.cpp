@@ -11,7 +11,6 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QTableView>
-#include <QDoubleSpinBox>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -43,6 +42,7 @@ private slots:
     void brokenCalibrationShowsNothingAndSaysWhy();
     void deltaAgainstAReferenceInTableAndReport();
     void typedAndKeptRange();
+    void everyTemperatureFieldTakesTheWindowsFormat();
     void settingsShowWholeInGermanAt1280();
 
 private:
@@ -93,6 +93,15 @@ void tst_ViewTools::initTestCase()
     ShotSpec narrow = ShotWriter::makeSpec(320, 240, rampLevel);
     narrow.emissivity = 90;
     QVERIFY(ShotWriter::write(QDir(m_card).filePath("narrow.bmp"), narrow));
+    // For typing into every field: a ramp of its own, its whole range 20 to 35 degrees.
+    ShotSpec entry = ShotWriter::makeSpec(320, 240, rampLevel);
+    entry.emissivity = 80;
+    QVERIFY(ShotWriter::write(QDir(m_card).filePath("entry.bmp"), entry));
+    // Hotter than the kept range reaches: level L at 40 + 20 L / 255 degrees Celsius.
+    ShotSpec hot = ShotWriter::makeSpec(320, 240, rampLevel);
+    hot.highTemp = 600;
+    hot.lowTemp = 400;
+    QVERIFY(ShotWriter::write(QDir(m_card).filePath("hot.bmp"), hot));
     ShotSpec wide = ShotWriter::makeSpec(320, 240, rampLevel);
     wide.highTemp = 500;
     wide.lowTemp = 100;
@@ -352,8 +361,9 @@ void tst_ViewTools::spotsProfileHistogramAndIsotherm()
     // default magenta.
     panel->setCurrentIndex(2);
     auto* mode = panel->findChild<QComboBox*>("isothermMode");
-    auto* lowBox = panel->findChild<QDoubleSpinBox*>("isothermLow");
-    lowBox->setValue(30.0);
+    auto* lowBox = panel->findChild<QLineEdit*>("isothermLow");
+    lowBox->setText(QStringLiteral("30"));
+    emit lowBox->editingFinished();
     mode->setCurrentIndex(1);
     int inside = 0;
     for (int y = 0; y < 240; ++y)
@@ -371,7 +381,7 @@ void tst_ViewTools::spotsProfileHistogramAndIsotherm()
 
     // In Fahrenheit the typed value follows and the same pixels stay inside.
     s.window->findChild<QComboBox*>("cbUnit")->setCurrentIndex(1);
-    QCOMPARE(lowBox->value(), 86.0);
+    QCOMPARE(lowBox->text(), QStringLiteral("86.0"));
     QVERIFY(result->text().startsWith(
         QStringLiteral("At or above 86.0\u2109: %1 pixels").arg(QLocale().toString(inside))));
 }
@@ -529,13 +539,11 @@ void tst_ViewTools::typedAndKeptRange()
         QString text;
         QString hint;
     } refusals[] = {
-        { high, "20",
-            QString("Das untere Ende (24,0%1) muss unter dem oberen Ende (20,0%1) "
-                    "liegen.")
-                .arg(celsius) },
         { low, "24.5",
-            QString::fromUtf8("„24.5“ ist keine Temperatur: Geben Sie eine Zahl wie "
-                              "36,6 ein.") },
+            QString::fromUtf8("Verwenden Sie ein Komma für Dezimalstellen: 24,5 (nicht "
+                              "„24.5“).") },
+        { high, "warm",
+            QString::fromUtf8("„warm“ ist keine Temperatur: Geben Sie eine Zahl wie 36,6 ein.") },
     };
     {
         // The hints as a German user reads them; the translators go with the block.
@@ -551,7 +559,31 @@ void tst_ViewTools::typedAndKeptRange()
             type(refusal.field, refusal.field == low ? "24,0" : "32,0");
             QVERIFY(hint->isHidden());
         }
+        // Both ends typed, in the wrong order.
+        type(low, QStringLiteral("33"));
+        type(high, QStringLiteral("20"));
+        QCOMPARE(hint->text(),
+            QString("Das untere Ende (33,0%1) muss unter dem oberen Ende (20,0%1) liegen.")
+                .arg(celsius));
+        QCOMPARE(plateTexts(), QString("24,0%1|32,0%1").arg(celsius));
+        type(low, QStringLiteral("24,0"));
+        type(high, QStringLiteral("32,0"));
+        QVERIFY(hint->isHidden());
     }
+
+    // One end typed past the other, shown one is no error: it waits for the other end, and only
+    // then is the range applied (33 and 34.5 degrees are the levels 221 and 246).
+    type(low, QStringLiteral("33"));
+    QCOMPARE(hint->text(),
+        QStringLiteral("Now type the other end: the range applies when both ends are typed."));
+    QCOMPARE(low->text(), QStringLiteral("33"));
+    QCOMPARE(plateTexts(), QString("24,0%1|32,0%1").arg(celsius));
+    type(high, QStringLiteral("34,5"));
+    QVERIFY(hint->isHidden());
+    QVERIFY(checkPixels(221, 246));
+    type(low, QStringLiteral("24"));
+    type(high, QStringLiteral("32"));
+    QVERIFY(checkPixels(68, 204));
 
     // Kept: the next shot shows the same temperatures, at its own levels: 24 and 32 degrees are
     // the levels 89 and 140 of the wide shot (10 + 40 L / 255).
@@ -576,15 +608,35 @@ void tst_ViewTools::typedAndKeptRange()
     QCOMPARE(plateTexts(), QString("24,0%1|32,0%1").arg(celsius));
     QVERIFY(checkPixels(68, 204));
 
-    // A kept range wider than a shot's temperatures is narrowed to them, and the hint says so.
+    // A shot of another calibration that the kept range misses altogether opens in its own
+    // range and says so; the range stays kept for the next shots.
+    QVERIFY(show(&s, QStringLiteral("hot.bmp")));
+    QVERIFY(checkPixels(0, 255));
+    QCOMPARE(hint->text(),
+        QString("Kept range 24,0\u201332,0%1 lies outside this shot's 40,0\u201360,0%1: it is "
+                "shown in its own range.")
+            .arg(celsius));
+    QVERIFY(keep->isChecked());
+    QVERIFY(show(&s, QStringLiteral("narrow.bmp")));
+    QCOMPARE(plateTexts(), QString("24,0%1|32,0%1").arg(celsius));
+    QVERIFY(hint->isHidden());
+
+    // A kept range wider than a shot's temperatures is clipped to them, and the hint says what
+    // was kept, what the shot reaches and what is shown.
     type(low, QStringLiteral("12"));
     QVERIFY(show(&s, QStringLiteral("wide.bmp")));
     QVERIFY(show(&s, QStringLiteral("narrow.bmp")));
     QCOMPARE(plateTexts(), QString("20,0%1|32,0%1").arg(celsius));
     QVERIFY(hint->isVisible());
-    QVERIFY2(hint->text().contains(QString("run from 20,0%1 to 35,0%1").arg(celsius)),
-        qPrintable(hint->text()));
+    QCOMPARE(hint->text(),
+        QString("Kept range 12,0\u201332,0%1; this shot reaches 20,0\u201335,0%1: shown "
+                "20,0\u201332,0%1.")
+            .arg(celsius));
     QVERIFY(checkPixels(0, 204));
+    // The hot shot reaches above it: clipped at the shot's coldest, 40 degrees, up to level 0.
+    QVERIFY(show(&s, QStringLiteral("hot.bmp")));
+    QVERIFY(
+        hint->text().startsWith(QString("Kept range 12,0\u201332,0%1 lies outside").arg(celsius)));
 
     // Not kept: the next shot opens in its own range, the kept one never written into it: the
     // wide shot whole, the ramp as typed on it before the range was kept.
@@ -594,6 +646,111 @@ void tst_ViewTools::typedAndKeptRange()
     QVERIFY(show(&s, QStringLiteral("narrow.bmp")));
     QCOMPARE(plateTexts(), QString("24,0%1|32,0%1").arg(celsius));
     QVERIFY(checkPixels(68, 204));
+}
+
+void tst_ViewTools::everyTemperatureFieldTakesTheWindowsFormat()
+{
+    // Each temperature field of the window and its panels takes the window's number format and
+    // refuses the other with a hint, never reading "30.5" as 305 in a German window. Isotherm
+    // thresholds beyond the shot are taken as typed (5500 is not cut to 550).
+    struct Entry
+    {
+        const char* typed;
+        const char* shown; // what the field's effect shows; empty: refused
+        const char* hint; // for a refused entry
+    };
+    const struct
+    {
+        QLocale locale;
+        QVector<Entry> entries;
+    } windows[] = {
+        { QLocale(QLocale::English, QLocale::UnitedStates),
+            { { "30.5", "30.5", "" }, { "30,5", "", "Use a point for decimals: 30.5" },
+                { "1,000", "", "\"1,000\" could be read two ways" } } },
+        { QLocale(QLocale::German, QLocale::Germany),
+            { { "30,5", "30,5", "" }, { "30.5", "", "Use a comma for decimals: 30,5" },
+                { "1.000,5", "", "without a thousands separator: 1000,5" } } },
+    };
+    const auto english = qScopeGuard(
+        [] { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); });
+    const QString celsius = QStringLiteral("\u2103");
+    for (const auto& window : windows) {
+        QLocale::setDefault(window.locale);
+        Session s;
+        QVERIFY(open(&s, QStringLiteral("entry.bmp")));
+        menuAction(s, "actAnalysis")->setChecked(true);
+        auto* panel = s.window->findChild<QTabWidget*>("analysisPanel");
+        panel->setCurrentIndex(2);
+        auto* mode = panel->findChild<QComboBox*>("isothermMode");
+        auto* rangeHint = s.window->findChild<QLabel*>("rangeHint");
+        auto* isothermHint = panel->findChild<QLabel*>("isothermHint");
+        auto* result = panel->findChild<QLabel*>("isothermResult");
+        const auto plateTexts = [&s] {
+            return s.plate->property("lowText").toString() + '|'
+                + s.plate->property("highText").toString();
+        };
+        const QString wholeRange = plateTexts();
+        // Every field, how to see what it took, and the label of its hints.
+        const struct
+        {
+            const char* name;
+            int isothermMode; // -1: a range field
+            std::function<QString()> effect;
+            QLabel* hint;
+        } fields[] = {
+            { "rangeLow", -1, [&] { return plateTexts().section('|', 0, 0); }, rangeHint },
+            { "rangeHigh", -1, [&] { return plateTexts().section('|', 1, 1); }, rangeHint },
+            { "isothermLow", 1, [&] { return result->text(); }, isothermHint },
+            { "isothermHigh", 3, [&] { return result->text(); }, isothermHint },
+        };
+        for (const auto& field : fields) {
+            auto* edit = s.window->findChild<QLineEdit*>(field.name);
+            QVERIFY2(edit && edit->isVisible(), field.name);
+            mode->setCurrentIndex(qMax(0, field.isothermMode));
+            for (const Entry& entry : window.entries) {
+                const QString what
+                    = QString("%1 %2 \"%3\"").arg(window.locale.name(), field.name, entry.typed);
+                const QString before = field.effect();
+                edit->setFocus();
+                edit->selectAll();
+                QTest::keyClicks(edit, QString::fromUtf8(entry.typed));
+                QTest::keyClick(edit, Qt::Key_Return);
+                if (*entry.shown) {
+                    QVERIFY2(field.hint->isHidden(), qPrintable(what + ": " + field.hint->text()));
+                    QVERIFY2(field.effect().contains(entry.shown + celsius),
+                        qPrintable(what + ": " + field.effect()));
+                } else {
+                    QVERIFY2(field.hint->isVisible(), qPrintable(what));
+                    QVERIFY2(field.hint->text().contains(QString::fromUtf8(entry.hint)),
+                        qPrintable(what + ": " + field.hint->text()));
+                    QCOMPARE(field.effect(), before);
+                    QCOMPARE(edit->text(), QString::fromUtf8(entry.typed)); // kept, to be mended
+                }
+            }
+            // Back to the shot's whole range (or the isotherm's default) for the next field.
+            edit->setFocus();
+            edit->selectAll();
+            QTest::keyClicks(edit,
+                window.locale.toString(field.isothermMode < 0
+                        ? (field.name == QLatin1String("rangeLow") ? 20.0 : 35.0)
+                        : (field.isothermMode == 1 ? 30.0 : 40.0),
+                    'f', 1));
+            QTest::keyClick(edit, Qt::Key_Return);
+            if (field.isothermMode < 0)
+                QCOMPARE(plateTexts(), wholeRange);
+        }
+        // Beyond any shot's range, an isotherm threshold is taken whole: nothing lies above it.
+        mode->setCurrentIndex(1);
+        auto* low = panel->findChild<QLineEdit*>("isothermLow");
+        low->setFocus();
+        low->selectAll();
+        QTest::keyClicks(low, QStringLiteral("5500"));
+        QTest::keyClick(low, Qt::Key_Return);
+        QVERIFY2(result->text().startsWith("At or above " + window.locale.toString(5500.0, 'f', 1)
+                     + celsius + ": no pixels"),
+            qPrintable(result->text()));
+        QCOMPARE(low->text(), QStringLiteral("5500"));
+    }
 }
 
 void tst_ViewTools::settingsShowWholeInGermanAt1280()

@@ -5,6 +5,8 @@
 #include "levelorder.h"
 #include "shotdate.h"
 #include "shotfilename.h"
+#include "temperatureentry.h"
+#include "temperaturetext.h"
 #include "temperatureunit.h"
 #include "thermalimagedata.h"
 
@@ -46,6 +48,9 @@ private slots:
     void shotDateIsTheEarlierOfBirthAndModification();
     void shotFileNames_data();
     void shotFileNames();
+    void typedTemperatures_data();
+    void typedTemperatures();
+    void noTemperatureReadsAsDashes();
 };
 
 void tst_Thermal::calibrationLineIsBitIdentical_data()
@@ -310,6 +315,84 @@ void tst_Thermal::shotFileNames()
     QFETCH(QString, path);
     QFETCH(bool, shot);
     QCOMPARE(kelvo::isShotFileName(path), shot);
+}
+
+void tst_Thermal::typedTemperatures_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<double>("value"); // NaN: refused, or empty when the hint is empty too
+    QTest::addColumn<QString>("hint");
+
+    const double refused = qQNaN();
+    const struct
+    {
+        const char* name;
+        const char* locale;
+        QString typed;
+        double value;
+        QString hint;
+    } rows[] = {
+        { "English point", "en_US", "30.5", 30.5, "" },
+        { "German comma", "de_DE", "30,5", 30.5, "" },
+        { "negative, unit as shown", "de_DE", QString::fromUtf8("-12,5 ℃"), -12.5, "" },
+        { "unit as typed", "en_US", QString::fromUtf8("98.6°f"), 98.6, "" },
+        { "typographic minus", "en_US", QString::fromUtf8("−4"), -4.0, "" },
+        { "beyond any shot", "en_US", "5500", 5500.0, "" },
+        { "German window, point: not 305", "de_DE", "30.5", refused,
+            "Use a comma for decimals: 30,5 (not \"30.5\")." },
+        { "English window, comma", "en_US", "30,5", refused,
+            "Use a point for decimals: 30.5 (not \"30,5\")." },
+        { "thousand or one", "en_US", "1,000", refused,
+            "\"1,000\" could be read two ways: type 1000 or 1.000, without a thousands "
+            "separator." },
+        { "German group separator", "de_DE", "1.000,5", refused,
+            "Type numbers without a thousands separator: 1000,5 (not \"1.000,5\")." },
+        { "letters", "de_DE", "warm", refused,
+            "\"warm\" is not a temperature: type a number such as 36,6." },
+        { "not finite", "en_US", "inf", refused,
+            "\"inf\" is not a temperature: type a number such as 36.6." },
+        { "empty", "en_US", "  ", refused, "" },
+    };
+    for (const auto& row : rows)
+        QTest::newRow(row.name) << row.locale << row.typed << row.value << row.hint;
+}
+
+void tst_Thermal::typedTemperatures()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, typed);
+    QFETCH(double, value);
+    QFETCH(QString, hint);
+
+    const QString unit
+        = typed.contains(QChar(0x00b0)) ? QStringLiteral("\u2109") : QStringLiteral("\u2103");
+    const TemperatureEntry::Reading reading = TemperatureEntry::read(typed, QLocale(locale), unit);
+    QCOMPARE(reading.hint, hint);
+    QCOMPARE(reading.value.has_value(), !qIsNaN(value));
+    if (reading.value)
+        QCOMPARE(*reading.value, value);
+    QCOMPARE(reading.isEmpty(), typed.trimmed().isEmpty());
+    // What a field shows, it reads back.
+    if (reading.value) {
+        const QString shown = TemperatureEntry::fieldText(*reading.value, QLocale(locale));
+        QCOMPARE(*TemperatureEntry::read(shown, QLocale(locale), unit).value,
+            std::round(*reading.value * 10.0) / 10.0);
+    }
+}
+
+void tst_Thermal::noTemperatureReadsAsDashes()
+{
+    const QLocale german(QLocale::German, QLocale::Germany);
+    for (double broken : { qQNaN(), qInf(), -qInf() }) {
+        QCOMPARE(kelvo::temperatureText(broken, german), QStringLiteral("--"));
+        QCOMPARE(TemperatureEntry::fieldText(broken, german), QStringLiteral("--"));
+    }
+    QCOMPARE(kelvo::temperatureText(-1234.56, german), QStringLiteral("-1.234,6"));
+    QCOMPARE(TemperatureEntry::fieldText(-1234.56, german), QStringLiteral("-1234,6"));
+    // The broken calibration's own numbers (equal levels) read the same way.
+    const kelvo::CalibrationLine line(40, 350, 40, 200);
+    QCOMPARE(kelvo::temperatureText(line.celsiusAt(10), german), QStringLiteral("--"));
 }
 
 QTEST_GUILESS_MAIN(tst_Thermal)

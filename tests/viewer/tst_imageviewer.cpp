@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
-#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
@@ -16,6 +15,7 @@
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
 #include <QtCharts/QValueAxis>
+#include <QLineEdit>
 #include <QtTest>
 
 #include <algorithm>
@@ -632,8 +632,12 @@ void tst_ImageViewer::isothermPanelSaysWhatIsInside()
     QFETCH(double, high);
     QFETCH(QString, text);
     QScopedPointer<QWidget> panel(m_viewer->analysisPanel());
-    panel->findChild<QDoubleSpinBox*>("isothermLow")->setValue(low);
-    panel->findChild<QDoubleSpinBox*>("isothermHigh")->setValue(high);
+    for (const auto& [name, value] :
+        { std::pair("isothermLow", low), std::pair("isothermHigh", high) }) {
+        auto* field = panel->findChild<QLineEdit*>(name);
+        field->setText(QLocale().toString(value, 'f', 1));
+        emit field->editingFinished();
+    }
     panel->findChild<QComboBox*>("isothermMode")->setCurrentIndex(mode);
     QCOMPARE(panel->findChild<QLabel*>("isothermResult")->text(), text);
     // The picture shows what the panel counts.

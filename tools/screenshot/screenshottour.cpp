@@ -11,7 +11,7 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QDoubleSpinBox>
+#include <QLineEdit>
 #include <QMenu>
 #include <QApplication>
 #include <QDir>
@@ -285,10 +285,11 @@ bool ScreenshotTour::showAnalysis()
     }
     auto* panel = m_window->findChild<QTabWidget*>(QStringLiteral("analysisPanel"));
     auto* mode = m_window->findChild<QComboBox*>(QStringLiteral("isothermMode"));
-    auto* low = m_window->findChild<QDoubleSpinBox*>(QStringLiteral("isothermLow"));
+    auto* low = m_window->findChild<QLineEdit*>(QStringLiteral("isothermLow"));
     if (!panel || !mode || !low)
         return fail(QStringLiteral("no analysis panel"));
-    low->setValue(55.0);
+    low->setText(QLocale().toString(55.0, 'f', 1));
+    emit low->editingFinished();
     mode->setCurrentIndex(1); // Above
     if (!waitUntil([this] { return m_viewerFrame->height() > 200; }, shortWait))
         return fail(QStringLiteral("the viewer has no room left"));
