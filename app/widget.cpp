@@ -2,39 +2,32 @@
 #include "ui_viewerpage.h"
 #include "ui_widget.h"
 
-#include "backgroundfill.h"
+#include "contextmenucontroller.h"
 #include "detailsort.h"
 #include "infotable.h"
+#include "keyboardcontroller.h"
 #include "missingplugins.h"
+#include "openingcontroller.h"
 #include "optionsfile.h"
-#include "programtexts.h"
-#include "recentfolders.h"
-#include "toolbarfit.h"
-#include "toolicon.h"
-#include "windowtexts.h"
-#include "selmodel.h"
 #include "shotsession.h"
-#include "reportcontroller.h"
+#include "toolicon.h"
+#include "viewerpanel.h"
 #include "viewmenucontroller.h"
+#include "windowlayout.h"
+#include "windowtexts.h"
 
 #include <QAbstractNativeEventFilter>
-#include <QActionGroup>
-#include <QComboBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <QHeaderView>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QStatusBar>
-#include <QStackedLayout>
-#include <QTabBar>
 #include <QTableWidget>
 #include <QTimer>
-#include <QTreeView>
-#include <QVBoxLayout>
 
 Widget::Widget(QWidget* parent)
     : Widget(PluginBinder::defaultFolder(), OptionsFile::defaultPath(), parent)
@@ -58,14 +51,16 @@ void Widget::construct()
     qRegisterMetaType<IImageFile*>("IImageFile*");
 
     ui->setupUi(this);
-    setUpFormIcons();
+    WindowLayout::setUpFormIcons(ui);
     setWindowIcon(ToolIcon::icon(QStringLiteral("Kelvo")));
 
     // Without its plug-ins the program cannot work: main() reports what is missing and ends.
-    m_bound = loadPlugins();
+    bindPlugins();
     if (m_bound) {
-        createMeasurementModel();
-        completeLayout();
+        createShotControllers();
+        createWindowControllers();
+        createOpening();
+        createDevice();
     }
 
     setWindowTitle(WindowTexts::title(QString()));
@@ -73,7 +68,7 @@ void Widget::construct()
         return;
 
     connectSignals();
-    m_uDisk->refreshDisks();
+    m_plugins.uDisk->refreshDisks();
 }
 
 Widget::~Widget()
@@ -82,49 +77,28 @@ Widget::~Widget()
     if (m_browse)
         m_browse->stopThumbnails();
     if (m_bound)
-        m_dmm->closeDevice();
+        m_plugins.dmm->closeDevice();
+    delete m_layout;
     delete m_page;
     delete ui;
 }
 
-bool Widget::loadPlugins()
+void Widget::bindPlugins()
 {
     PluginBinder binder;
-    const BoundPlugins bound = binder.bind(m_pluginFolder);
+    m_plugins = binder.bind(m_pluginFolder);
     m_pluginRecords = binder.records();
-    m_missingPlugins = MissingPlugins::describe(bound, m_pluginRecords, m_pluginFolder);
-
-    m_serialDevice = bound.serialDevice;
-    m_virtualPort = bound.virtualPort;
-    m_dmm = bound.dmm;
-    m_myDmm = bound.myDmm;
-    m_shotStore = bound.shotStore;
-    m_viewer = bound.viewer;
-    m_viewer2 = bound.viewer2;
-    m_viewerFrame = bound.viewerFrame;
-    m_lister = bound.lister;
-    m_listerWidget = bound.listerWidget;
-    m_uDisk = bound.uDisk;
-    m_uDiskFilter = bound.uDiskFilter;
-    m_dirViewer = bound.dirViewer;
-    m_dirViewerWidget = bound.dirViewerWidget;
-    m_plate = bound.plate;
-    m_plate2 = bound.plate2;
-    m_plateFrame = bound.plateFrame;
-    m_lister2 = bound.lister2;
-    m_lister2Widget = bound.lister2Widget;
-    return bound.isComplete();
+    m_missingPlugins = MissingPlugins::describe(m_plugins, m_pluginRecords, m_pluginFolder);
+    m_bound = m_plugins.isComplete();
 }
 
-void Widget::createMeasurementModel()
+void Widget::createShotControllers()
 {
-    // The measurement table lives as long as the window.
-    m_measure = new MeasureController(m_viewer, this);
+    const BoundPlugins& p = m_plugins;
+    m_measure = new MeasureController(p.viewer, this);
     m_browse = new BrowseController(
-        { m_shotStore, m_lister, m_listerWidget, m_lister2, m_lister2Widget }, this);
-    connect(m_browse, &BrowseController::folderOpened, this, &Widget::folderOpened);
-    connect(m_browse, &BrowseController::recentFoldersChanged, this, &Widget::updateRecentMenu);
-    m_session = new ShotSession({ m_viewer, m_viewer2, m_plate, m_plate2, m_measure->model() },
+        { p.shotStore, p.lister, p.listerWidget, p.lister2, p.lister2Widget }, this);
+    m_session = new ShotSession({ p.viewer, p.viewer2, p.plate, p.plate2, m_measure->model() },
         AnnotationStore::defaultFolder(), this);
     connect(m_session, &ShotSession::message, this,
         [this](const QString& text) { statusBar()->showMessage(text); });
@@ -133,185 +107,80 @@ void Widget::createMeasurementModel()
     connect(m_session, &ShotSession::shapesRestored, this,
         [this] { viewerPage()->tblImageSels->clearSelection(); });
     m_report = new ReportController(m_session, this);
-    m_report->setShotOpener([this](IImageFile* file) { return openInViewer(file); });
     connect(m_report, &ReportController::failed, this, &Widget::showFailure);
     connect(m_report, &ReportController::message, this,
         [this](const QString& text) { statusBar()->showMessage(text); });
-    m_view = new ViewMenuController(m_viewerFrame, m_viewer2, m_plate2, this);
+    m_view = new ViewMenuController(p.viewerFrame, p.viewer2, p.plate2, this);
     connect(m_session, &ShotSession::paletteRestored, m_view, &ViewMenuController::applyPalette);
 
     // The drive watcher learns of drive changes through the application's native events.
-    if (m_uDiskFilter)
-        QCoreApplication::instance()->installNativeEventFilter(m_uDiskFilter);
-    // The context menus of the event filter tell the two listers apart by these names.
-    m_listerWidget->setObjectName(QStringLiteral("Lister"));
-    m_lister2Widget->setObjectName(QStringLiteral("Lister2"));
+    if (p.uDiskFilter)
+        QCoreApplication::instance()->installNativeEventFilter(p.uDiskFilter);
+    // The context menus tell the two listers apart by these names.
+    p.listerWidget->setObjectName(QStringLiteral("Lister"));
+    p.lister2Widget->setObjectName(QStringLiteral("Lister2"));
 }
 
-void Widget::setUpFormIcons()
+void Widget::createWindowControllers()
 {
-    // The form's actions take their drawings here, where each is read when first shown.
-    const std::pair<QAction*, const char*> icons[] = { { ui->actionConnect, "connect" },
-        { ui->actionDisconnect, "disconnect" }, { ui->actionOption, "options" },
-        { ui->actionClose, "exit" }, { ui->actionStart, "play" }, { ui->actionStop, "stop" },
-        { ui->actionManual, "help" }, { ui->actionExport, "export" },
-        { ui->actionImport, "import" }, { ui->actRemoveShape, "delete" },
-        { ui->actImageShowIcon, "icon" }, { ui->actImageShowList, "list2" },
-        { ui->actView, "VIEW" }, { ui->actView2, "VIEW" }, { ui->actionAbout, "about" } };
-    for (const auto& [action, name] : icons)
-        action->setIcon(ToolIcon::icon(QLatin1String(name)));
+    const BoundPlugins& p = m_plugins;
+    m_layout = new WindowLayout(this, ui,
+        { p.viewerFrame, p.plateFrame, p.listerWidget, p.lister2Widget, p.dirViewerWidget });
+    // The Viewer tab is never shown without its widgets.
+    connect(ui->tabWidget, &QTabWidget::currentChanged, this, [this](int index) {
+        if (ui->tabWidget->widget(index) == ui->tabViewer)
+            viewerPage();
+    });
+    m_menus = new ContextMenuController(
+        m_measure, p.shotStore,
+        { ui->actRemoveShape, ui->actView, ui->actView2, m_layout->reportSelection() },
+        [this] { return !m_browse->selectedFiles(m_layout->shownLister() == 1).isEmpty(); }, this);
+    for (QWidget* widget : { static_cast<QWidget*>(ui->listWidget),
+             static_cast<QWidget*>(p.listerWidget), static_cast<QWidget*>(p.lister2Widget) })
+        m_menus->watch(widget);
+    m_menus->silence(ui->mainToolBar);
+    connect(m_layout->reportSelection(), &QAction::triggered, this,
+        &Widget::slotReportSelectionTriggered);
 }
 
-void Widget::setUpColours()
+void Widget::createOpening()
 {
-    // The window's grey, and the lighter grey of the source and file panels, behind what they
-    // hold: a style sheet on the window would be set out over each of its hundreds of widgets,
-    // a good part of the start-up. The source panel's sheet, over its few widgets, also gives
-    // its frame the shades of its grey; the tab captions keep theirs, on the tab bar alone.
-    new BackgroundFill(this, QColor(172, 172, 172));
-    new BackgroundFill(ui->widgetFile, QColor(192, 192, 192));
-    ui->widgetDir->setStyleSheet(
-        QStringLiteral("QFrame#widgetDir{background-color:rgb(192,192,192)}"));
-    ui->tabWidget->tabBar()->setStyleSheet(
-        QStringLiteral("QTabBar::tab{color:rgb(255,0,0);font-weight:bold;min-width:330px}"));
+    m_keyboard = new KeyboardController(
+        { m_measure->tools(), ui->actionExport, m_layout->removable(), m_layout->directory(),
+            ui->actionManual, ui->actionClose, ui->actionOption, ui->actionAbout,
+            ui->actImageShowIcon, ui->actImageShowList },
+        ui->tabViewer, this);
+    m_opening = new OpeningController({ m_plugins.shotStore, m_browse, m_session },
+        { this, statusBar(), ui->tabWidget, ui->layImageLister, m_layout->directory(),
+            ui->toolBarGroup, m_measure->tools().dot },
+        this);
+    connect(
+        m_keyboard, &KeyboardController::stepRequested, m_opening, &OpeningController::stepShot);
+    connect(m_opening, &OpeningController::refused, this,
+        [this](const QString& reason) { QMessageBox::warning(this, QString(), reason); });
+    // The page's readout goes with the shot; the page comes first, so the typed range is there
+    // when the shot opens.
+    connect(m_opening, &OpeningController::shotOpening, this, [this] {
+        viewerPage();
+        m_panel->clearCursorReadout();
+    });
+    m_report->setShotOpener([this](IImageFile* file) { return m_opening->openInViewer(file); });
 }
 
-QWidget* Widget::newToolBarSpacer()
+void Widget::createDevice()
 {
-    auto* spacer = new QWidget;
-    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    return spacer;
-}
-
-void Widget::completeLayout()
-{
-    setUpColours();
-    setUpSources();
-    setUpTabs();
-    setUpSourcePanel();
-    setUpListerPane();
-    ui->widgetHeader->hide();
-    setUpKeyboard();
-    setUpOpening();
-    setUpDevice();
-}
-
-void Widget::setUpDevice()
-{
-    m_device = new DeviceController({ m_dmm, m_serialDevice, m_virtualPort, m_uDisk, m_browse },
+    const BoundPlugins& p = m_plugins;
+    m_device = new DeviceController({ p.dmm, p.serialDevice, p.virtualPort, p.uDisk, m_browse },
         { ui->actionConnect, ui->actionDisconnect, ui->actionStart, ui->actionStop,
-            ui->actionOption, ui->actionClose, ui->actionAbout, ui->listWidget, lstDriver },
+            ui->actionOption, ui->actionClose, ui->actionAbout, ui->listWidget,
+            m_layout->driveList() },
         this);
     connect(m_device, &DeviceController::languageChosen, this,
         [this](const QString& code) { m_language = code; });
     connect(m_device, &DeviceController::driveChosen, this,
         [this](const QString& drive) { loadFolder(drive, false); });
     connect(m_device, &DeviceController::openDriveChanged, this,
-        [this] { resetCollection(QString(), false); });
-}
-
-void Widget::setUpSources()
-{
-    lstDriver = new QListWidget;
-    lstDriver->setObjectName(QStringLiteral("lstDriver"));
-
-    // Source actions: a drive from the list or a folder from the folder dialog.
-    grpSource = new QActionGroup(this);
-    actRemovable
-        = new QAction(ToolIcon::icon(QStringLiteral("SDCard")), tr("Removable"), grpSource);
-    actRemovable->setObjectName(QStringLiteral("actRemovable"));
-    actRemovable->setData(0);
-    actDirectory = new QAction(ToolIcon::icon(QStringLiteral("dir")), tr("Directory"), grpSource);
-    actDirectory->setObjectName(QStringLiteral("actDirectory"));
-    actDirectory->setData(1);
-}
-
-void Widget::setUpTabs()
-{
-    m_listerWidget->setFrameShape(QFrame::NoFrame);
-    ui->listWidget->installEventFilter(this);
-
-    // Connect waits for the camera's port, looked for once the window is on screen.
-    ui->actionConnect->setEnabled(false);
-
-    ui->tabWidget->setTabText(0, tr("Photos"));
-    ui->tabWidget->setTabIcon(0, ToolIcon::icon(QStringLiteral("list")));
-    ui->tabWidget->setTabText(1, tr("Viewer"));
-    ui->tabWidget->setTabIcon(1, ToolIcon::icon(QStringLiteral("image")));
-    ui->tabWidget->setCurrentIndex(0);
-    // The Viewer tab is never shown without its widgets.
-    connect(ui->tabWidget, &QTabWidget::currentChanged, this, [this](int index) {
-        if (ui->tabWidget->widget(index) == ui->tabViewer)
-            viewerPage();
-    });
-
-    ui->listWidget->hide();
-    // One line per message: the list lays out its thousands of lines without measuring each.
-    ui->listWidget->setUniformItemSizes(true);
-}
-
-void Widget::setUpSourcePanel()
-{
-    // The two sources one above the other, each with its text beside the icon: the panel's
-    // width holds the longer text, where side by side they would not fit (German, or a large
-    // font) and one would hide behind the bar's extension button.
-    ui->toolBarGroup->setOrientation(Qt::Vertical);
-    ui->toolBarGroup->setIconSize(QSize(32, 16));
-    ui->toolBarGroup->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    ui->toolBarGroup->addAction(actRemovable);
-    ui->toolBarGroup->addAction(actDirectory);
-
-    layDirStack = new QStackedLayout;
-    layDirStack->setContentsMargins(0, 0, 0, 0);
-    layDirStack->setSpacing(0);
-
-    // The source panel: the drive list, and the directory tree on a page nothing selects.
-    const auto newPage = [](QWidget* content) {
-        auto* page = new QWidget;
-        auto* layout = new QVBoxLayout(page);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->setSpacing(0);
-        layout->addWidget(content);
-        return page;
-    };
-    layDirStack->addWidget(newPage(lstDriver));
-    layDirStack->addWidget(newPage(m_dirViewerWidget));
-    ui->widget_3->setLayout(layDirStack);
-    layDirStack->setCurrentIndex(0);
-}
-
-void Widget::setUpListerPane()
-{
-    ui->actImageShowIcon->setData(0);
-    ui->actImageShowList->setData(1);
-
-    ui->toolBarListerMode->addWidget(newToolBarSpacer());
-    ui->toolBarListerMode->addAction(ui->actImageShowIcon);
-    ui->toolBarListerMode->addAction(ui->actImageShowList);
-
-    layListerStack = new QStackedLayout;
-    layListerStack->setContentsMargins(0, 0, 0, 0);
-    layListerStack->setSpacing(0);
-    layListerStack->addWidget(m_listerWidget);
-    layListerStack->addWidget(m_lister2Widget);
-    ui->layImageLister->addLayout(layListerStack, 0);
-    layListerStack->setCurrentIndex(0);
-
-    ui->mainToolBar->addWidget(newToolBarSpacer());
-    ui->mainToolBar->addAction(ui->actionOption);
-    ui->mainToolBar->addAction(ui->actionAbout);
-    ui->mainToolBar->addAction(ui->actionManual);
-    ui->mainToolBar->addAction(ui->actionClose);
-
-    m_listerWidget->installEventFilter(this);
-    m_lister2Widget->installEventFilter(this);
-    ui->mainToolBar->installEventFilter(this);
-    // Several shots are chosen as in a file manager: Ctrl adds one, Shift a run.
-    m_listerWidget->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_lister2Widget->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    actReportSelection = new QAction(tr("Report of selection"), this);
-    actReportSelection->setObjectName(QStringLiteral("actReportSelection"));
-    connect(actReportSelection, &QAction::triggered, this, &Widget::slotReportSelectionTriggered);
+        [this] { m_opening->resetCollection(QString(), false); });
 }
 
 Ui::ViewerPage* Widget::viewerPage()
@@ -329,53 +198,19 @@ void Widget::completeViewerPage()
         &Widget::slotCbUnitCurrentIndexChanged);
     connect(m_page->editRemarks, &QPlainTextEdit::textChanged, this,
         [this] { m_session->setRemark(m_page->editRemarks->toPlainText()); });
-
-    setUpViewerToolBar();
-
-    m_page->layImageViewer->addWidget(m_viewerFrame, 1, 0);
-    m_plateFrame->setFrameShape(QFrame::Box);
-    m_plateFrame->setFrameShadow(QFrame::Sunken);
-    m_page->gridLayout_4->addWidget(m_plateFrame);
-    m_page->frameImageInfo->hide();
-    setUpImageInfoTable();
+    m_layout->completeViewerPage(m_page, m_measure->tools(), ui->actionExport);
+    InfoTable::setUp(m_page->tblImageInfo);
     m_view->setUp(m_page->formLayout_3, m_page->cbUnit->minimumWidth(), m_page->layImageViewer);
     m_session->setRangeEditor(m_view->rangeEditor());
-
-    QHeaderView* selsHeader = m_page->tblImageSels->horizontalHeader();
-    selsHeader->setSectionResizeMode(QHeaderView::ResizeToContents);
-    selsHeader->setSectionsClickable(false);
-    m_page->tblImageSels->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_page->tblImageSels->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_page->tblImageSels->setFrameShape(QFrame::NoFrame);
+    m_panel = new ViewerPanel({ m_session, m_plugins.viewer, m_measure, m_view },
+        { m_page->lblCursorInfo, m_page->frameImageInfo, m_page->tblImageInfo,
+            m_page->toolBarImageViewer, m_plugins.plateFrame, m_page->cbUnit },
+        this);
     m_measure->setTables(m_page->tblImageSels, m_page->tblImageInfo);
-    m_page->tblImageSels->installEventFilter(this);
-    m_page->tblImageInfo->installEventFilter(this);
+    m_menus->watch(m_page->tblImageSels);
+    m_menus->watch(m_page->tblImageInfo);
     keep(m_page->tblImageSels, SIGNAL(clicked(QModelIndex)),
         SLOT(slotTblImageSelsClicked(QModelIndex)));
-}
-
-void Widget::setUpViewerToolBar()
-{
-    m_page->toolBarImageViewer->setIconSize(QSize(32, 16));
-    m_page->toolBarImageViewer->hide();
-    m_page->toolBarImageViewer->addWidget(newToolBarSpacer());
-    const MeasureController::Tools& tools = m_measure->tools();
-    m_page->toolBarImageViewer->addActions({ tools.select, tools.dot, tools.line, tools.rectangle,
-        tools.circle, tools.palette, tools.eraser, tools.removeAll });
-    m_page->toolBarImageViewer->addSeparator();
-    m_page->toolBarImageViewer->addAction(ui->actionExport);
-    m_page->toolBarImageViewer->addWidget(newToolBarSpacer());
-    // Where the texts do not all fit (German, a large font, a narrow window) the shape tools,
-    // recognised by their pictures, show their icons alone first, then the other tools, Export
-    // last; every button stays in view.
-    new ToolBarTextFit(m_page->toolBarImageViewer,
-        { { tools.select, tools.dot, tools.line, tools.rectangle, tools.circle },
-            { tools.palette, tools.eraser, tools.removeAll }, { ui->actionExport } });
-}
-
-void Widget::setUpImageInfoTable()
-{
-    InfoTable::setUp(m_page->tblImageInfo);
 }
 
 void Widget::keep(QObject* sender, const char* signal, const char* slot)
@@ -388,19 +223,19 @@ void Widget::connectSignals()
     // Every connection is made by signature, the plug-ins' and the window's own alike, so each
     // one can be checked (and is kept) by the same means.
     m_connections.clear();
-    QObject* dmm = m_dmm->object();
+    QObject* dmm = m_plugins.dmm->object();
     keep(dmm, SIGNAL(opened()), SLOT(slotDmmOpened()));
     keep(dmm, SIGNAL(closed()), SLOT(slotDmmClosed()));
     keep(dmm, SIGNAL(message(QString)), SLOT(slotMessage(QString)));
     keep(dmm, SIGNAL(display(const DmmData*)), SLOT(slotDmmDisplay(const DmmData*)));
-    keep(m_serialDevice->object(), SIGNAL(usbRefreshed()), SLOT(slotUSBRefreshed()));
-    keep(lstDriver, SIGNAL(itemClicked(QListWidgetItem*)),
+    keep(m_plugins.serialDevice->object(), SIGNAL(usbRefreshed()), SLOT(slotUSBRefreshed()));
+    keep(m_layout->driveList(), SIGNAL(itemClicked(QListWidgetItem*)),
         SLOT(slotLstDriverItemClicked(QListWidgetItem*)));
 
     for (QAction* action : { ui->actionConnect, ui->actionDisconnect, ui->actionOption,
              ui->actionClose, ui->actionAbout })
         keep(action, SIGNAL(triggered(bool)), SLOT(slotAction()));
-    for (QAction* action : { actRemovable, actDirectory })
+    for (QAction* action : { m_layout->removable(), m_layout->directory() })
         keep(action, SIGNAL(triggered(bool)), SLOT(slotActGroupToggled(bool)));
     for (QAction* action : { ui->actImageShowIcon, ui->actImageShowList })
         keep(action, SIGNAL(triggered(bool)), SLOT(slotActShowModeTriggered(bool)));
@@ -410,26 +245,31 @@ void Widget::connectSignals()
     for (QAction* action : { tools.eraser, tools.removeAll, tools.palette })
         keep(action, SIGNAL(triggered(bool)), SLOT(slotActImageViewerToggled(bool)));
     connectBrowsing();
+    connectViewer();
 }
 
 void Widget::connectBrowsing()
 {
-    keep(m_listerWidget, SIGNAL(itemDoubleClicked(QListWidgetItem*)),
+    const BoundPlugins& p = m_plugins;
+    keep(p.listerWidget, SIGNAL(itemDoubleClicked(QListWidgetItem*)),
         SLOT(slotImageListerItemDoubleClicked(QListWidgetItem*)));
-    keep(m_listerWidget, SIGNAL(currentRowChanged(int)),
+    keep(p.listerWidget, SIGNAL(currentRowChanged(int)),
         SLOT(slotImageListerCurrentRowChanged(int)));
-    keep(m_lister2Widget->selectionModel(), SIGNAL(currentRowChanged(QModelIndex, QModelIndex)),
+    keep(p.lister2Widget->selectionModel(), SIGNAL(currentRowChanged(QModelIndex, QModelIndex)),
         SLOT(slotImageLister2CurrentRowChanged(QModelIndex, QModelIndex)));
-    keep(m_lister2Widget, SIGNAL(itemDoubleClicked(QTableWidgetItem*)),
+    keep(p.lister2Widget, SIGNAL(itemDoubleClicked(QTableWidgetItem*)),
         SLOT(slotImageLister2ItemDoubleClicked(QTableWidgetItem*)));
 
-    keep(m_uDisk->object(), SIGNAL(disksFresh(int)), SLOT(slotDisksFresh(int)));
+    keep(p.uDisk->object(), SIGNAL(disksFresh(int)), SLOT(slotDisksFresh(int)));
     keep(
-        m_dirViewer->object(), SIGNAL(dirChanged(QString)), SLOT(slotDirViewerDirChanged(QString)));
-    keep(m_plate->object(), SIGNAL(rangeChanged(int, int)),
+        p.dirViewer->object(), SIGNAL(dirChanged(QString)), SLOT(slotDirViewerDirChanged(QString)));
+    keep(p.plate->object(), SIGNAL(rangeChanged(int, int)),
         SLOT(slotImagePlateRangeChanged(int, int)));
+}
 
-    QObject* viewer = m_viewer->object();
+void Widget::connectViewer()
+{
+    QObject* viewer = m_plugins.viewer->object();
     keep(viewer, SIGNAL(shapeParamUpdate(QObject*, SelParam*)),
         SLOT(slotImageViewerShapeParamUpdate(QObject*, SelParam*)));
     keep(viewer, SIGNAL(fileUpdated(IImageFile*)), SLOT(slotImageViewerFileUpdated(IImageFile*)));
@@ -449,22 +289,23 @@ void Widget::readOptions()
         restoreState(*values.state, 0);
     if (values.language)
         m_language = *values.language;
-    if (values.shapeColor && m_measure)
-        m_measure->applyShapeColor(*values.shapeColor);
-    if (values.preDir && m_browse)
-        m_browse->setPreDir(*values.preDir);
-    if (values.preExportDir && m_report)
-        m_report->setExportFolder(*values.preExportDir);
     if (values.palette)
         applyPalette(*values.palette);
-    if (values.recentFolders && m_browse)
+    if (!m_bound)
+        return;
+    if (values.shapeColor)
+        m_measure->applyShapeColor(*values.shapeColor);
+    if (values.preDir)
+        m_browse->setPreDir(*values.preDir);
+    if (values.preExportDir)
+        m_report->setExportFolder(*values.preExportDir);
+    if (values.recentFolders)
         m_browse->setRecentFolders(*values.recentFolders);
-    if (values.reopenLastFolder && m_browse)
+    if (values.reopenLastFolder)
         m_browse->setReopenLastFolder(*values.reopenLastFolder);
     // The detail table sorts (and the thumbnails follow) when its header's indicator is set.
-    const auto sort = DetailSort::parse(values.detailSort.value_or(QString()));
-    if (sort && m_bound)
-        m_lister2Widget->horizontalHeader()->setSortIndicator(sort->column, sort->order);
+    if (const auto sort = DetailSort::parse(values.detailSort.value_or(QString())))
+        m_plugins.lister2Widget->horizontalHeader()->setSortIndicator(sort->column, sort->order);
 }
 
 void Widget::writeOptions()
@@ -482,7 +323,7 @@ void Widget::writeOptions()
     data.recentFolders = recentFolders();
     data.reopenLastFolder = reopenLastFolder();
     if (m_bound) {
-        const QHeaderView* header = m_lister2Widget->horizontalHeader();
+        const QHeaderView* header = m_plugins.lister2Widget->horizontalHeader();
         data.detailSort
             = DetailSort::text(header->sortIndicatorSection(), header->sortIndicatorOrder());
     }
@@ -493,6 +334,8 @@ void Widget::writeOptions()
             QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(m_optionsPath), error));
     }
 }
+
+// What the window shows and holds, asked of the controllers (their defaults while unbound).
 
 QString Widget::preDir() const
 {
@@ -560,6 +403,37 @@ QString Widget::annotationFolder() const
     return m_session ? m_session->annotationFolder() : AnnotationStore::defaultFolder();
 }
 
+QString Widget::cursorReadout(
+    const QPoint& cursor, double temper, const QString& unit, const QLocale& locale)
+{
+    return ViewerPanel::cursorReadout(cursor, temper, unit, locale);
+}
+
+void Widget::setSaveFileDialog(const SaveFileDialog& dialog)
+{
+    m_report->setSaveFileDialog(dialog);
+}
+
+// Opening: OpeningController.
+
+void Widget::loadFolder(const QString& folder, bool topLevelOnly)
+{
+    m_opening->loadFolder(folder, topLevelOnly);
+}
+
+bool Widget::openPath(const QString& path)
+{
+    return m_bound && m_opening->openPath(path);
+}
+
+void Widget::openAtStart(const QStringList& paths)
+{
+    if (m_bound)
+        m_opening->openAtStart(paths);
+}
+
+// The window's own events.
+
 void Widget::showFailure(const QString& text, const QString& reason)
 {
     // The system's reason under the failure, so the user knows what to mend.
@@ -577,18 +451,8 @@ void Widget::showEvent(QShowEvent* event)
         readOptions();
     }
     setWindowState(Qt::WindowMaximized);
-    // The source panel holds the longer of its two button texts, in any language and font;
-    // both buttons are as wide, their texts one under the other.
-    if (m_bound) {
-        int widest = 0;
-        for (QAction* action : { actRemovable, actDirectory })
-            widest
-                = std::max(widest, ui->toolBarGroup->widgetForAction(action)->sizeHint().width());
-        for (QAction* action : { actRemovable, actDirectory })
-            ui->toolBarGroup->widgetForAction(action)->setMinimumWidth(widest);
-        const int needed = ui->toolBarGroup->sizeHint().width() + 2 * ui->widgetDir->frameWidth();
-        ui->widgetDir->setMinimumWidth(std::max(ui->widgetDir->minimumWidth(), needed));
-    }
+    if (m_bound)
+        m_layout->fitSourcePanel();
 }
 
 void Widget::paintEvent(QPaintEvent* event)
@@ -608,11 +472,223 @@ void Widget::closeEvent(QCloseEvent* event)
 {
     if (m_bound) {
         m_browse->stopThumbnails();
-        m_dmm->closeDevice();
+        m_plugins.dmm->closeDevice();
         // The status bar goes with the window: a failure to keep the annotations is told here.
         if (!m_session->save())
             QMessageBox::warning(this, QString(), statusBar()->currentMessage(), QMessageBox::Ok);
     }
     writeOptions();
     QMainWindow::closeEvent(event);
+}
+
+// The device link, serial port, drives and messages: DeviceController.
+
+void Widget::slotAction()
+{
+    m_device->trigger(qobject_cast<QAction*>(sender()), m_language);
+}
+
+void Widget::slotDmmOpened()
+{
+    m_device->linkOpened();
+}
+
+void Widget::slotDmmClosed()
+{
+    m_device->linkClosed();
+}
+
+void Widget::slotMessage(QString msg)
+{
+    m_device->addMessage(msg);
+}
+
+void Widget::slotDmmDisplay(const DmmData* data)
+{
+    // This window shows no readings.
+    Q_UNUSED(data)
+}
+
+void Widget::slotUSBRefreshed()
+{
+    m_device->refreshPort();
+}
+
+void Widget::slotDisksFresh(int count)
+{
+    Q_UNUSED(count)
+    m_device->listDrives();
+}
+
+void Widget::slotLstDriverItemClicked(QListWidgetItem* item)
+{
+    m_device->openDrive(item);
+}
+
+void Widget::on_actionClearMsg_triggered()
+{
+    m_device->clearMessages();
+}
+
+void Widget::on_actionManual_triggered()
+{
+    m_device->openManual();
+}
+
+void Widget::on_actionTest_triggered() { }
+
+// Browsing and the Viewer tab: BrowseController, OpeningController, ViewerPanel, ShotSession.
+
+void Widget::slotActGroupToggled(bool b)
+{
+    Q_UNUSED(b)
+    // Drives are opened from the drive list.
+    if (sender() == m_layout->directory())
+        m_opening->chooseFolder();
+}
+
+void Widget::slotDirViewerDirChanged(QString dir)
+{
+    loadFolder(dir, true);
+}
+
+void Widget::slotActShowModeTriggered(bool b)
+{
+    Q_UNUSED(b)
+    if (auto* action = qobject_cast<QAction*>(sender()))
+        m_layout->showLister(action->data().toInt());
+}
+
+void Widget::slotImageListerCurrentRowChanged(int row)
+{
+    m_browse->listerRowChanged(row);
+}
+
+void Widget::slotImageLister2CurrentRowChanged(QModelIndex current, QModelIndex previous)
+{
+    Q_UNUSED(previous)
+    m_browse->lister2RowChanged(current);
+}
+
+void Widget::slotImageListerItemDoubleClicked(QListWidgetItem* item)
+{
+    if (item)
+        m_opening->openInViewer(ListerRole::imageFileOf(item->data(ListerRole::ImageFile)));
+}
+
+void Widget::slotImageLister2ItemDoubleClicked(QTableWidgetItem* item)
+{
+    if (item)
+        m_opening->openInViewer(BrowseController::fileOfRow(m_plugins.lister2Widget, item->row()));
+}
+
+void Widget::on_actView_triggered()
+{
+    QListWidget* list = m_plugins.listerWidget;
+    if (list->currentIndex().isValid())
+        m_opening->openInViewer(BrowseController::fileOfRow(list, list->currentRow()));
+}
+
+void Widget::on_actView2_triggered()
+{
+    const QModelIndex current = m_plugins.lister2Widget->currentIndex();
+    if (current.isValid())
+        m_opening->openInViewer(
+            BrowseController::fileOfRow(m_plugins.lister2Widget, current.row()));
+}
+
+void Widget::slotImagePlateRangeChanged(int minV, int maxV)
+{
+    m_session->followPlateRange(minV, maxV);
+}
+
+void Widget::slotImageViewerFileUpdated(IImageFile* file)
+{
+    // The viewer may report "no file" while it had none (a folder opened before any shot):
+    // that is no change, and the panels keep the state the window started with.
+    if (!m_session->followViewerFile(file))
+        return;
+    viewerPage();
+    m_panel->showFile(file);
+    m_opening->updateTitle();
+}
+
+void Widget::slotImageViewerCursorInfo(const QPoint& cursor, double temper, const QString& unit)
+{
+    viewerPage();
+    m_panel->showCursor(cursor, temper, unit);
+}
+
+void Widget::slotCbUnitCurrentIndexChanged(int index)
+{
+    m_panel->unitChosen(index);
+}
+
+void Widget::slotUpdateUnit(int unit)
+{
+    Q_UNUSED(unit) // the values come from the file
+    viewerPage();
+    m_panel->unitChanged();
+}
+
+// Measuring: MeasureController.
+
+void Widget::slotActImageViewerToggled(bool b)
+{
+    m_measure->useTool(qobject_cast<QAction*>(sender()), b);
+}
+
+void Widget::slotImageViewerShapeParamUpdate(QObject* shape, SelParam* param)
+{
+    viewerPage(); // the table shows the row
+    m_measure->shapeParamUpdate(shape, param);
+}
+
+void Widget::slotImageViewerSelectedShape(const QObject* shape)
+{
+    viewerPage();
+    m_measure->selectedShape(shape);
+}
+
+void Widget::slotImageViewerRemovedShape(const QObject* shape)
+{
+    m_measure->removedShape(shape);
+}
+
+void Widget::slotTblImageSelsClicked(QModelIndex index)
+{
+    m_measure->rowClicked(index);
+}
+
+void Widget::on_actRemoveShape_triggered()
+{
+    // The row goes when the viewer reports the removal.
+    m_plugins.viewer->removeSelectedShape();
+}
+
+// The thumbnail walk's results: BrowseController.
+
+void Widget::slotLister2AddLabel(int row, QLabel* label)
+{
+    m_browse->addTableLabel(row, label);
+}
+
+void Widget::slotRefreshLister1(int row)
+{
+    m_browse->refreshListRow(row);
+}
+
+// Reports: ReportController.
+
+void Widget::on_actionExport_triggered()
+{
+    m_report->exportShown(m_language);
+}
+
+void Widget::slotReportSelectionTriggered()
+{
+    // The window shows the tab it showed before once every shot was shown in turn.
+    const int tabBefore = ui->tabWidget->currentIndex();
+    m_report->reportOf(m_browse->selectedFiles(m_layout->shownLister() == 1), m_language,
+        [this, tabBefore] { ui->tabWidget->setCurrentIndex(tabBefore); });
 }

@@ -28,45 +28,28 @@
 
 #include <functional>
 
-class QAbstractNativeEventFilter;
-class QDragEnterEvent;
-class QDropEvent;
-class QAction;
-class QActionGroup;
-class QComboBox;
-class QFrame;
 class QLabel;
-class QListWidget;
 class QListWidgetItem;
 class QMenu;
-class QPushButton;
-class QStackedLayout;
-class QTableWidget;
 class QTableWidgetItem;
-class QTreeView;
 
+class ContextMenuController;
 class DiplayThumbnailThread;
-struct KeptView;
-class RangeEditor;
-class SelModel;
+class KeyboardController;
+class OpeningController;
 class ShotSession;
+class ViewerPanel;
 class ViewMenuController;
+class WindowLayout;
 
 namespace Ui {
 class ViewerPage;
 class Widget;
 }
 
-// Kelvo's main window. It binds the plug-ins of one folder at construction and coordinates
-// them; the work itself happens in the plug-ins and in small classes. The operations are split
-// by concern over several files:
-//   widget.cpp          construction, binding, layout, connections, options, close
-//   widget_device.cpp   device link, serial port, drives, messages, manual, dialogs
-//                       (forwarded to DeviceController)
-//   widget_browse.cpp   folders, listers, viewer tools, shape colour, unit, information panel
-//   widget_thumbnails.cpp  the thumbnail thread's start, stop and results
-//   widget_measure.cpp  measurement table and context menus
-//   widget_report.cpp   the PDF report
+// Kelvo's main window. It binds the plug-ins of one folder at construction, lays out its panes
+// (WindowLayout) and wires the plug-ins to the controllers that own each concern; its slots are
+// forwards to them.
 class Widget : public QMainWindow
 {
     Q_OBJECT
@@ -160,12 +143,9 @@ protected:
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* obj, QEvent* event) override;
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
 
 private slots:
-    // Device link, serial port, drives and messages (widget_device.cpp).
+    // The device link, serial port, drives and messages: DeviceController.
     void slotAction();
     void slotDmmOpened();
     void slotDmmClosed();
@@ -178,7 +158,8 @@ private slots:
     void on_actionManual_triggered();
     void on_actionTest_triggered();
 
-    // Browsing and viewer control (widget_browse.cpp).
+    // Browsing, opening and the Viewer tab's readouts: BrowseController, OpeningController,
+    // ViewerPanel, ShotSession.
     void slotActGroupToggled(bool b);
     void slotActShowModeTriggered(bool b);
     void slotActImageViewerToggled(bool b);
@@ -195,18 +176,18 @@ private slots:
     void on_actView2_triggered();
     void slotCbUnitCurrentIndexChanged(int index);
 
-    // Measurement table (widget_measure.cpp).
+    // Measuring: MeasureController.
     void slotImageViewerShapeParamUpdate(QObject* shape, SelParam* param);
     void slotImageViewerSelectedShape(const QObject* shape);
     void slotImageViewerRemovedShape(const QObject* shape);
     void slotTblImageSelsClicked(QModelIndex index);
     void on_actRemoveShape_triggered();
 
-    // Thumbnail thread (widget_thumbnails.cpp).
+    // The thumbnail walk's results: BrowseController.
     void slotLister2AddLabel(int row, QLabel* label);
     void slotRefreshLister1(int row);
 
-    // Report (widget_report.cpp).
+    // Reports: ReportController.
     void on_actionExport_triggered();
     void slotReportSelectionTriggered();
 
@@ -214,61 +195,18 @@ private:
     // A warning box: text, and under it the system's reason for the failure.
     void showFailure(const QString& text, const QString& reason);
 
-    // Construction (widget.cpp).
     void construct();
-    bool loadPlugins();
-    void createMeasurementModel();
-    void completeLayout();
-    void setUpSources();
-    void setUpTabs();
-    void setUpSourcePanel();
-    void setUpListerPane();
+    void bindPlugins();
+    void createShotControllers();
+    void createWindowControllers();
+    void createOpening();
+    void createDevice();
     void completeViewerPage();
-    void setUpViewerToolBar();
-    void setUpImageInfoTable();
     void connectSignals();
     void connectBrowsing();
+    void connectViewer();
     // Connects by signature and keeps the connection for signalConnections().
     void keep(QObject* sender, const char* signal, const char* slot);
-    void setUpFormIcons();
-    void setUpColours();
-    QWidget* newToolBarSpacer();
-
-    // The device side's controller, tied to the window's browsing (widget.cpp).
-    void setUpDevice();
-
-    // Keyboard (widget_keyboard.cpp).
-    void setUpKeyboard();
-    // Tool tips that name each action, its shortcut and what it does.
-    void describeActions();
-    void stepShot(int step);
-
-    // What is open, recent folders, the command line and drops (widget_open.cpp).
-    void setUpOpening();
-    void folderOpened();
-    void updateRecentMenu();
-    void updateTitle();
-    void updateListerHint();
-    void showFeedback(const QString& text);
-    bool openShotOfCollection(const QString& shotPath);
-
-    // Browsing (widget_browse.cpp).
-    // Drops the open content (thumbnail walk, measurement rows, viewer, plate) and hands the
-    // listers the folder's shots; an empty folder leaves the collection empty.
-    void resetCollection(const QString& folder, bool topLevelOnly);
-    bool openInViewer(IImageFile* file);
-    void redrawCursorReadout();
-    void updateImageInfo();
-
-    // Context menus (widget_measure.cpp): of the widget named name, at the mouse.
-    void showContextMenu(const QString& name, const QPoint& globalPos);
-
-    // Report (widget_report.cpp).
-    void exportReport();
-    // One report of the shots selected in the list in view, each with its kept annotations.
-    void reportOfSelection();
-    QVector<IImageFile*> selectedFiles() const;
-
     void applyPalette(const QString& name);
 
     Ui::Widget* ui;
@@ -279,67 +217,23 @@ private:
     QVector<PluginBinder::FileRecord> m_pluginRecords;
     QStringList m_missingPlugins;
     QVector<QMetaObject::Connection> m_connections;
+    BoundPlugins m_plugins; // set only by bindPlugins()
+    WindowLayout* m_layout = nullptr;
 
     // Settings (options.xml).
     QString m_language;
     bool m_optionsRead = false;
     bool m_portCheckPosted = false;
 
-    // Bound plug-ins; set only by loadPlugins().
-    SerialDeviceInf* m_serialDevice = nullptr;
-    SerialRS232VirInf* m_virtualPort = nullptr;
-    IDmm* m_dmm = nullptr;
-    IMyDmm* m_myDmm = nullptr;
-    IShotStore* m_shotStore = nullptr;
-    IImageViewer* m_viewer = nullptr;
-    IImageViewer2* m_viewer2 = nullptr;
-    QFrame* m_viewerFrame = nullptr;
-    IImageLister* m_lister = nullptr;
-    QListWidget* m_listerWidget = nullptr;
-    IUDisk* m_uDisk = nullptr;
-    QAbstractNativeEventFilter* m_uDiskFilter = nullptr;
-    IDirViewer* m_dirViewer = nullptr;
-    QTreeView* m_dirViewerWidget = nullptr;
-    IImagePlate* m_plate = nullptr;
-    IImagePlate2* m_plate2 = nullptr;
-    QFrame* m_plateFrame = nullptr;
-    IImageLister2* m_lister2 = nullptr;
-    QTableWidget* m_lister2Widget = nullptr;
-
-    // Widgets and actions the window adds to its form.
-    QListWidget* lstDriver = nullptr;
-    QStackedLayout* layDirStack = nullptr;
-    QStackedLayout* layListerStack = nullptr;
-    QAction* actRemovable = nullptr;
-    QAction* actDirectory = nullptr;
-    QActionGroup* grpSource = nullptr;
-    QAction* actReportSelection = nullptr;
-    QAction* actNextShot = nullptr;
-    QAction* actPreviousShot = nullptr;
-    QMenu* m_recentMenu = nullptr;
-    QLabel* m_statusFolder = nullptr;
-    QWidget* m_listerHint = nullptr;
-    QLabel* m_listerHintText = nullptr;
-    QPushButton* m_openWithSubFolders = nullptr;
-
-    // Browsing state.
-    QPoint m_cursorPixel { -1, -1 }; // the picture pixel of the readout; -1 while none
-    QLocale m_locale;
-    // The open folder, recent folders, listers and thumbnail walk.
+    // The concerns, each with its state and slots.
     BrowseController* m_browse = nullptr;
-
-    // Shape tools, measurement table and copying; made by createMeasurementModel().
     MeasureController* m_measure = nullptr;
-
-    // The PDF report of the shown shot and of a selection.
-    ReportController* m_report = nullptr;
-
-    // The shown shot and its kept work; made with the measurement table.
     ShotSession* m_session = nullptr;
-
-    // The viewer's View menu, palette and typed range.
+    ReportController* m_report = nullptr;
     ViewMenuController* m_view = nullptr;
-
-    // The device link, drives, messages, manual and dialogs.
+    OpeningController* m_opening = nullptr;
+    KeyboardController* m_keyboard = nullptr;
+    ContextMenuController* m_menus = nullptr;
+    ViewerPanel* m_panel = nullptr; // made with the Viewer tab's widgets
     DeviceController* m_device = nullptr;
 };

@@ -13,6 +13,8 @@
 #include <QListWidget>
 #include <QTableWidget>
 
+#include <algorithm>
+
 BrowseController::BrowseController(const Parts& parts, QObject* parent)
     : QObject(parent)
     , m_parts(parts)
@@ -82,6 +84,12 @@ IImageFile* BrowseController::fileOfRow(const QListWidget* list, int row)
 {
     const QListWidgetItem* item = list->item(row);
     return item ? ListerRole::imageFileOf(item->data(ListerRole::ImageFile)) : nullptr;
+}
+
+IImageFile* BrowseController::fileOfRow(const QTableWidget* table, int row)
+{
+    const QTableWidgetItem* name = table->item(row, 1);
+    return name ? ListerRole::imageFileOf(name->data(ListerRole::ImageFile)) : nullptr;
 }
 
 IImageFile* BrowseController::step(int step, IImageFile* shown)
@@ -184,4 +192,28 @@ void BrowseController::lister2RowChanged(const QModelIndex& current)
         m_walk->showRowSoon(true, row);
     if (IImageFile* file = ListerRole::imageFileOf(item->data(ListerRole::ImageFile)))
         m_parts.lister->selectImageFile(file);
+}
+
+QVector<IImageFile*> BrowseController::selectedFiles(bool tableShown) const
+{
+    QVector<QPair<int, IImageFile*>> rows;
+    if (!tableShown) {
+        for (QListWidgetItem* item : m_parts.listerWidget->selectedItems()) {
+            rows.append({ m_parts.listerWidget->row(item),
+                ListerRole::imageFileOf(item->data(ListerRole::ImageFile)) });
+        }
+    } else {
+        for (const QModelIndex& index : m_parts.lister2Widget->selectionModel()->selectedRows(1)) {
+            rows.append(
+                { index.row(), ListerRole::imageFileOf(index.data(ListerRole::ImageFile)) });
+        }
+    }
+    std::sort(
+        rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    QVector<IImageFile*> files;
+    for (const auto& row : qAsConst(rows)) {
+        if (row.second)
+            files.append(row.second);
+    }
+    return files;
 }

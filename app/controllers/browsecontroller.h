@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 class DiplayThumbnailThread;
 class IImageFile;
@@ -67,6 +68,9 @@ public:
     // The shot step shots away from shown (or from the current row) in the thumbnail list's
     // order, made the current row; null at either end.
     IImageFile* step(int step, IImageFile* shown);
+    // The shots selected in the list in view (the table when tableShown, else the thumbnails),
+    // in its order.
+    QVector<IImageFile*> selectedFiles(bool tableShown) const;
     // Marks a shot's thumbnail and rows as refused, reason in their tips.
     void markUndecodable(IImageFile* file, const QString& reason);
 
@@ -75,6 +79,8 @@ public:
     void stopThumbnails();
 
     static IImageFile* fileOfRow(const QListWidget* list, int row);
+    // The detail table keeps the shot on its name column.
+    static IImageFile* fileOfRow(const QTableWidget* table, int row);
 
 public slots:
     // The current row of a lister moved: its picture comes next, the other lister follows.
