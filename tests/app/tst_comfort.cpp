@@ -47,6 +47,8 @@ private slots:
     void copyingTheTables();
     void toolBarsShowEveryButtonAt1280_data();
     void toolBarsShowEveryButtonAt1280();
+    void controlsUsableAt1280_data() { toolBarsShowEveryButtonAt1280_data(); }
+    void controlsUsableAt1280();
 
 private:
     struct Session : WindowSession
@@ -530,8 +532,8 @@ void tst_Comfort::toolBarsShowEveryButtonAt1280()
         qPrintable(QString::number(s.window->minimumSizeHint().height())));
     auto* info = s.window->findChild<QTableWidget*>("tblImageInfo");
     const int lastRow = info->rowCount() - 1;
-    QCOMPARE(info->rowViewportPosition(lastRow) + info->rowHeight(lastRow),
-        info->viewport()->height());
+    QCOMPARE(
+        info->rowViewportPosition(lastRow) + info->rowHeight(lastRow), info->viewport()->height());
 
     // Room enough again: every tool shows its text.
     s.window->resize(1900, 1000);
@@ -539,6 +541,75 @@ void tst_Comfort::toolBarsShowEveryButtonAt1280()
     for (QAction* action : viewerBar->actions()) {
         if (auto* button = qobject_cast<QToolButton*>(viewerBar->widgetForAction(action))) {
             QTRY_COMPARE_WITH_TIMEOUT(button->toolButtonStyle(), Qt::ToolButtonTextUnderIcon, 2000);
+        }
+    }
+}
+
+void tst_Comfort::controlsUsableAt1280()
+{
+    // On a 1280 x 800 screen each pane and field of both tabs is shown whole (neither the window
+    // nor the pane that holds it cuts it off), can be used, and says its text in the language
+    // chosen, wide enough to be read whole.
+    QFETCH(QString, language);
+    const bool german = !language.isEmpty();
+    Translations translations;
+    if (german)
+        QVERIFY(translations.install(language) && translations.programLoaded());
+    Session s;
+    QVERIFY(s.start(Session::Shown::Exposed));
+    s.window->setWindowState(Qt::WindowNoState);
+    s.window->resize(1280, 800);
+    QTRY_COMPARE(s.window->size(), QSize(1280, 800));
+    QVERIFY(s.window->openPath(m_card));
+
+    struct Control
+    {
+        const char* name;
+        int tab;
+        const char* english; // a label's text, null for no label
+        const char* german;
+    };
+    const Control controls[] = { { "toolBarGroup", 0, nullptr, nullptr },
+        { "lstDriver", 0, nullptr, nullptr }, { "toolBarListerMode", 0, nullptr, nullptr },
+        { "Lister", 0, nullptr, nullptr }, { "mainToolBar", 0, nullptr, nullptr },
+        { "frameImagePlat", 1, nullptr, nullptr }, { "frameImageViewer", 1, nullptr, nullptr },
+        { "toolBarImageViewer", 1, nullptr, nullptr }, { "frameImageInfo", 1, nullptr, nullptr },
+        { "label", 1, "Settings", "Einstellungen" }, { "unitLabel", 1, "Unit", "Einheit" },
+        { "cbUnit", 1, nullptr, nullptr },
+        { "label_2", 1, "Photo Information", "Bildinformationen" },
+        { "tblImageInfo", 1, nullptr, nullptr }, { "label_4", 1, "Remarks", "Bemerkungen" },
+        { "editRemarks", 1, nullptr, nullptr },
+        { "label_5", 1, "Temperature information", "Messwerte" },
+        { "tblImageSels", 1, nullptr, nullptr } };
+    for (int tab : { 0, 1 }) {
+        if (tab == 1)
+            QVERIFY(s.window->openPath(m_card + "/IR_0002.bmp"));
+        QCOMPARE(s.tab(), tab);
+        QApplication::processEvents();
+        for (const Control& c : controls) {
+            if (c.tab != tab)
+                continue;
+            auto* widget = s.window->findChild<QWidget*>(QLatin1String(c.name));
+            QVERIFY2(widget && widget->isVisible() && widget->isEnabled(), c.name);
+            QVERIFY2(!widget->size().isEmpty(), c.name);
+            for (QWidget* holder = widget->parentWidget(); holder;
+                 holder = holder->parentWidget()) {
+                const QRect within(widget->mapTo(holder, QPoint(0, 0)), widget->size());
+                QVERIFY2(holder->rect().contains(within),
+                    qPrintable(QStringLiteral("%1 in %2").arg(c.name, holder->objectName())));
+                if (holder == s.window.get())
+                    break;
+            }
+            if (auto* box = qobject_cast<QComboBox*>(widget))
+                QVERIFY2(box->width() >= box->sizeHint().width(), c.name);
+            if (c.english) {
+                auto* label = qobject_cast<QLabel*>(widget);
+                QVERIFY2(label, c.name);
+                QCOMPARE(label->text(), QString::fromUtf8(german ? c.german : c.english));
+                QVERIFY2(label->contentsRect().width()
+                        >= label->fontMetrics().horizontalAdvance(label->text()),
+                    c.name);
+            }
         }
     }
 }

@@ -176,6 +176,8 @@ void tst_Widget::stateAfterStart()
 
 void tst_Widget::formSettings_data()
 {
+    // The form's settings no behaviour shows; the labels' texts and the unit box's width are
+    // checked as the user sees them at 1280 x 800 (tst_comfort's controlsUsableAt1280).
     // Property names starting with '@' are read by the test from the size policy.
     QTest::addColumn<QString>("object");
     QTest::addColumn<QByteArray>("property");
@@ -236,14 +238,8 @@ void tst_Widget::formSettings_data()
     row("toolBarImageViewer", "windowTitle", QStringLiteral("Viewer Tools"));
     row("frameImageInfo", "minimumWidth", 300);
     row("frameImageInfo", "maximumWidth", 360);
-    row("label", "text", QStringLiteral("Settings"));
-    row("unitLabel", "text", QStringLiteral("Unit"));
-    row("cbUnit", "minimumWidth", 120);
-    row("label_2", "text", QStringLiteral("Photo Information"));
-    row("label_4", "text", QStringLiteral("Remarks"));
     row("editRemarks", "minimumHeight", 50);
     row("editRemarks", "maximumHeight", 50);
-    row("label_5", "text", QStringLiteral("Temperature information"));
     row("lblCursorInfo", "text", QString());
     row("lblCursorInfo", "alignment", int(Qt::AlignRight | Qt::AlignVCenter));
     row("tblImageSels", "frameShape", int(QFrame::NoFrame));
