@@ -38,6 +38,8 @@ ImageFile::ImageFile(const QString& absolutePath, bool existsNow, QObject* paren
 
 ImageFile::~ImageFile()
 {
+    if (m_pool)
+        m_pool->forget(this);
     delete m_data;
 }
 
@@ -91,14 +93,25 @@ bool ImageFile::load()
         return false;
     }
     bytes.truncate(length);
-    if (!ShotDecoder::decode(bytes, m_data)) {
-        // Only the start of a file longer than any shot was read: its length alone refuses it.
-        ShotFacts facts;
-        facts.fileSize = length;
-        const ShotFault fault = length > bytes.size()
-            ? ShotFault::WrongLength
-            : ShotParts::parse(reinterpret_cast<const uchar*>(bytes.constData()), length, &facts);
+    // Only the start of a file longer than any shot was read: its length alone refuses it.
+    ShotFacts facts;
+    facts.fileSize = length;
+    const ShotFault fault = length > bytes.size()
+        ? ShotFault::WrongLength
+        : ShotParts::parse(reinterpret_cast<const uchar*>(bytes.constData()), length, &facts);
+    if (fault != ShotFault::None) {
         m_loadError = ShotParts::faultText(fault, facts);
+        return false;
+    }
+    if (m_pool)
+        m_pool->take(this, m_data);
+    ShotFault decodeFault = ShotFault::None;
+    if (!ShotDecoder::decode(bytes, m_data, nullptr, &decodeFault)) {
+        // The bytes parsed above: not reached, but no other shot's arrays are left behind.
+        if (m_pool)
+            m_pool->forget(this);
+        *m_data = ThermalImageData();
+        m_loadError = ShotParts::faultText(decodeFault, facts);
         return false;
     }
     m_loadError.clear();
@@ -107,6 +120,15 @@ bool ImageFile::load()
     m_data->unitText = kelvo::unitText(m_unit);
     m_loaded = true;
     return true;
+}
+
+void ImageFile::giveUpRecord(ThermalImageData* target)
+{
+    const QString unitText = m_data->unitText;
+    std::swap(*m_data, *target);
+    *m_data = ThermalImageData();
+    m_data->unitText = unitText;
+    m_loaded = false;
 }
 
 bool ImageFile::isShotFile(const QFileInfo& freshInfo)

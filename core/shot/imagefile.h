@@ -1,6 +1,7 @@
 #pragma once
 
 #include "iimagefile.h"
+#include "recordpool.h"
 
 #include <QFileInfo>
 #include <QObject>
@@ -32,6 +33,13 @@ public:
     // The file is a shot candidate: it exists and its suffix is "bmp" in any letter case.
     static bool isShotFile(const QFileInfo& freshInfo);
 
+    // Decodes into the records of pool from now on (see RecordPool), instead of a record of its
+    // own that lives as long as the object.
+    void shareRecords(const SharedRecordPool& pool) { m_pool = pool; }
+    // Called by the pool: moves this shot's decoded arrays into target, for another shot to
+    // decode into, and leaves this one unloaded with an empty record.
+    void giveUpRecord(ThermalImageData* target);
+
 signals:
     void updateUnit(int unit);
 
@@ -45,4 +53,5 @@ private:
     bool m_loaded = false;
     QString m_loadError;
     QString m_path; // absolute path, kept apart so m_fileInfo is only ever copied
+    SharedRecordPool m_pool;
 };

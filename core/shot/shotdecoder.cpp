@@ -1,27 +1,30 @@
 #include "shotdecoder.h"
 
 #include <array>
+#include <cstring>
 
 namespace {
-// Fills a vector of count entries from a table indexed by level. Plain values (the
-// temperatures) are zeroed in one pass and written through a pointer, which takes less than
-// half the time of appending, whose capacity check per entry keeps the loop from being
-// unrolled. Colours are appended, since their default construction is a pass of its own.
+// Fills a vector of count entries from a table indexed by level, in place: a vector that holds
+// count entries already (the record of the shot decoded before) is written over without a
+// new allocation, default construction or page faults, which cost far more than the copy.
 template <typename T>
 void fillByLevel(QVector<T>* out, const uchar* levels, int count, const std::array<T, 256>& table)
 {
-    if constexpr (!QTypeInfo<T>::isComplex) {
+    if (out->size() != count) {
+        out->clear();
         out->reserve(count); // exactly count: resize alone would round the capacity up
         out->resize(count);
-        T* entry = out->data();
-        for (int i = 0; i < count; ++i)
-            entry[i] = table[levels[i]];
-    } else {
-        out->clear();
-        out->reserve(count);
-        for (int i = 0; i < count; ++i)
-            out->append(table[levels[i]]);
     }
+    T* entry = out->data();
+    for (int i = 0; i < count; ++i)
+        entry[i] = table[levels[i]];
+}
+
+// Copies count bytes into target, reusing its allocation.
+void assignBytes(QByteArray* target, const char* bytes, int count)
+{
+    target->resize(count);
+    std::memcpy(target->data(), bytes, size_t(count));
 }
 }
 
@@ -45,8 +48,8 @@ bool decode(const QByteArray& bytes, ThermalImageData* record, int* paletteOffse
 
     ThermalImageData& d = *record;
     d.fileBytes = bytes;
-    d.rawLevels = bytes.mid(ShotLayout::trailerOffset, count);
-    d.rawPalette = bytes.mid(p, ShotLayout::paletteLength);
+    assignBytes(&d.rawLevels, bytes.constData() + ShotLayout::trailerOffset, count);
+    assignBytes(&d.rawPalette, bytes.constData() + p, ShotLayout::paletteLength);
     d.unitFlag = f.unitFlag;
     d.highTemp = f.highTemp;
     d.lowTemp = f.lowTemp;
@@ -64,7 +67,7 @@ bool decode(const QByteArray& bytes, ThermalImageData* record, int* paletteOffse
     d.width = f.width;
     d.height = f.height;
 
-    d.levels = QByteArray(count, Qt::Uninitialized);
+    d.levels.resize(count);
     auto* levels = reinterpret_cast<uchar*>(d.levels.data());
     ShotParts::levelsInPictureOrder(file, f, levels);
 
@@ -83,14 +86,14 @@ bool decode(const QByteArray& bytes, ThermalImageData* record, int* paletteOffse
     // palette: entries in reverse order, bytes inside an entry unchanged; paletteColors: its
     // colours, so the colour of level 255 comes first.
     const char* rawPalette = bytes.constData() + p;
-    d.palette = QByteArray(ShotLayout::paletteLength, Qt::Uninitialized);
+    d.palette.resize(ShotLayout::paletteLength);
     char* palette = d.palette.data();
-    d.paletteColors.clear();
-    d.paletteColors.reserve(256);
+    d.paletteColors.resize(256);
+    QColor* paletteColors = d.paletteColors.data();
     for (int i = 0; i < 256; ++i) {
         palette[2 * i] = rawPalette[510 - 2 * i];
         palette[2 * i + 1] = rawPalette[511 - 2 * i];
-        d.paletteColors.append(colours[size_t(255 - i)]);
+        paletteColors[i] = colours[size_t(255 - i)];
     }
 
     if (paletteOffset)

@@ -62,6 +62,7 @@ bool ShotStore::rescan(bool topLevelOnly)
     m_files.reserve(dated.size());
     for (const ShotCollector::DatedFile& entry : dated) {
         auto* file = new ImageFile(entry.path, true);
+        file->shareRecords(m_records);
         if (file->isValid())
             m_files.append(file);
         else

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ishotstore.h"
+#include "recordpool.h"
 
 #include <QList>
 #include <QObject>
@@ -33,4 +34,6 @@ private:
     QString m_folder;
     QList<IImageFile*> m_files;
     QList<IImageFile*> m_previousFiles;
+    // The decoded records of both generations' shots: viewing shot after shot reuses them.
+    const SharedRecordPool m_records = std::make_shared<RecordPool>();
 };

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPointer>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -30,6 +31,7 @@ private slots:
     void folderLinksAreNotFollowed();
     void fileLinksAndSystemEntries();
     void twoGenerationsLive();
+    void steppingReusesRecords();
     void casts_data();
     void casts();
 
@@ -274,6 +276,53 @@ void tst_ShotStore::twoGenerationsLive()
     delete store;
     QVERIFY(allGone(last));
     QVERIFY(allGone(current));
+}
+
+void tst_ShotStore::steppingReusesRecords()
+{
+    QTemporaryDir folder;
+    const int count = 5;
+    for (int i = 0; i < count; ++i) {
+        ShotSpec spec
+            = ShotWriter::makeSpec(320, 240, [i](int x, int y) { return quint8(x * (i + 1) + y); });
+        spec.modelCode = quint8(i % 2 ? 1 : 5); // turned and reversed pictures alike
+        spec.highTemp = qint16(300 + 10 * i);
+        QVERIFY(ShotWriter::write(folder.filePath(QString("IR_%1.bmp").arg(i)), spec));
+    }
+    ShotStore store;
+    QVERIFY(store.setFolder(folder.path(), true));
+    QCOMPARE(store.files().size(), count);
+
+    // Twice through the folder, as the Right key steps: every shot decodes to what a shot of its
+    // own decodes to, the last three loaded keep their records, and after the first three the
+    // arrays are those used before.
+    QSet<const double*> arrays;
+    int loads = 0;
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < count; ++i) {
+            IImageFile* file = store.file(i);
+            QVERIFY(file->load());
+            ImageFile alone(file->fileInfo());
+            QVERIFY(alone.load());
+            const ThermalImageData& d = *file->data();
+            QCOMPARE(d.levels, alone.data()->levels);
+            QCOMPARE(d.tempsC, alone.data()->tempsC);
+            QCOMPARE(d.tempsF, alone.data()->tempsF);
+            QCOMPARE(d.pixels, alone.data()->pixels);
+            QCOMPARE(d.paletteColors, alone.data()->paletteColors);
+            QCOMPARE(d.fileBytes, alone.data()->fileBytes);
+            QCOMPARE(d.highTemp, alone.data()->highTemp);
+            if (++loads <= 3)
+                arrays << d.tempsC.constData();
+            else
+                QVERIFY(arrays.contains(d.tempsC.constData()));
+            for (int back = 1; back < count; ++back) {
+                const int other = (i - back + count) % count;
+                const bool held = back < 3 && loads > back;
+                QCOMPARE(!store.file(other)->data()->levels.isEmpty(), held);
+            }
+        }
+    }
 }
 
 void tst_ShotStore::casts_data()
