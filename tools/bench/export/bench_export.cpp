@@ -3,16 +3,19 @@
 // - CSV of 1,000 shots on one thread, next to reading the same files from the page cache plus
 //   writing the same number of bytes into the same number of files;
 // - the same on 8 threads: CPU time next to one thread's, and the wall-clock speed-up;
-// - PNG of 1,000 shots next to ImageMagick's mogrify converting the same pictures with as many
-//   processes;
+// - JSON of 1,000 shots next to the CSV of the same card, and next to reading the same files
+//   plus writing the same bytes, nothing kept for the shots;
+// - PNG of 1,000 shots on one thread next to a C program that reads each shot and writes its
+//   levels and palette as an 8-bit palette PNG with libpng (floor_png);
 // - peak memory at 1,000 and at 10,000 shots;
-// - a second pass over a 10,000-file card whose outputs all exist, next to find | sort;
+// - a second pass over a 10,000-file card whose outputs all exist, next to a C walk of both trees
+//   (floor_walk);
 // - kelvo-export --version, next to a bare QCoreApplication program: what the program's own
 //   start-up adds to every run without pictures, the second pass included.
+// The card is mkshot's (scene-like shots, every one different). Ratios are medians of pairs
+// timed one after the other, so that both sides meet the same load.
 // Prints one line per figure: bench, name, value, baseline, unit, target.
 //   bench_export [--make-cards FOLDER]   (only writes the cards, to profile by hand)
-#include "shotwriter.h"
-
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
@@ -49,23 +52,18 @@ QString number(double value)
     return QString::number(value, 'f', 2);
 }
 
-// Ten camera folders of 100 shots, each shot different.
+// mkshot's card of 1,000 scene-like shots, each different.
 bool writeCard(const QString& card, QStringList* files)
 {
-    for (int i = 0; i < shotCount; ++i) {
-        ShotSpec spec = ShotWriter::makeSpec(320, 240,
-            [i](int x, int y) { return quint8((x * 3 + y * 5 + i * 11) ^ (x * y >> 6)); });
-        spec.modelCode = (i % 3 == 0) ? 1 : 5;
-        spec.highTemp = qint16(300 + i % 200);
-        spec.lowTemp = qint16(-50 - i % 70);
-        spec.longVariant = i % 4 == 0;
-        const QString path
-            = QString("%1/DCIM/%2/IR_%3.bmp").arg(card).arg(100 + i % 10).arg(i, 4, 10, QChar('0'));
-        if (!ShotWriter::write(path, spec))
-            return false;
-        files->append(path);
-    }
-    return true;
+    if (QProcess::execute(QCoreApplication::applicationDirPath() + "/mkshot",
+            { "--card", card, "--count", QString::number(shotCount) })
+        != 0)
+        return false;
+    QDirIterator it(card, { "*.bmp" }, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files->append(it.next());
+    files->sort();
+    return files->size() == shotCount;
 }
 
 // The 10,000-file card: every shot under ten names (hard links), so it costs no more memory
@@ -199,6 +197,25 @@ double writeSeconds(const QString& outputs, const QString& plainOut)
     return clock.nsecsElapsed() / 1e9;
 }
 
+double median(std::vector<double> values)
+{
+    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    return values[values.size() / 2];
+}
+
+// The medians of rounds pairs, a then b in each.
+std::pair<double, double> medianPairs(
+    const std::function<double()>& a, const std::function<double()>& b, int pairs = 5)
+{
+    std::vector<double> first;
+    std::vector<double> second;
+    for (int i = 0; i < pairs; ++i) {
+        first.push_back(a());
+        second.push_back(b());
+    }
+    return { median(first), median(second) };
+}
+
 double best(const std::function<double()>& measure, int times = rounds)
 {
     double fastest = 1e300;
@@ -226,6 +243,8 @@ int main(int argc, char* argv[])
     // Inputs and outputs on a RAM disk, so the figures show the program's work, not a disk's.
     QTemporaryDir dir(QDir("/dev/shm").exists() ? "/dev/shm/bench_export-XXXXXX"
                                                 : QDir::tempPath() + "/bench_export-XXXXXX");
+    // No kept work: the user's own annotations stay out of the figures.
+    qputenv("XDG_DATA_HOME", QFile::encodeName(dir.filePath("data")));
     const QString card = dir.filePath("card");
     const QString bigCard = dir.filePath("bigcard");
     QStringList shots;
@@ -266,41 +285,62 @@ int main(int argc, char* argv[])
     line("kelvo-export --csv speed-up -j1 -> -j8 (wall)", oneThread * 1000, number(eight * 1000),
         "ms", ">= 5x (ratio is the speed-up)");
 
-    // PNG on eight threads next to mogrify converting the same pictures with eight processes:
-    // the bitmap of each shot as its own header gives its length, without the trailer and
-    // padding ImageMagick does not know.
+    // JSON next to CSV on the same card, and next to reading the shots plus writing the same
+    // bytes. Nothing is kept for the shots (a private data folder), as on most cards.
+    const QString jsonOut = dir.filePath("json");
+    if (!runExport({ "--json", "-j1", card, "-o", jsonOut }).ok)
+        return 1;
+    const auto [json, csv] = medianPairs(
+        [&] {
+            return runExport({ "--json", "--force", "-j1", card, "-o", jsonOut }).seconds;
+        },
+        [&] {
+            return runExport({ "--csv", "--force", "-j1", card, "-o", csvOut }).seconds;
+        });
+    line("kelvo-export --json -j1 against --csv -j1, 1000 shots", json * 1000, number(csv * 1000),
+        "ms", "<= 1.2x --csv");
+    int plainRound = 0;
+    const auto [jsonAgain, jsonFloor] = medianPairs(
+        [&] {
+            return runExport({ "--json", "--force", "-j1", card, "-o", jsonOut }).seconds;
+        },
+        [&] {
+            return readSeconds(shots)
+                + writeSeconds(
+                    jsonOut, dir.filePath("plain-json-" + QString::number(plainRound++)));
+        });
+    line("kelvo-export --json -j1, 1000 shots", jsonAgain * 1000, number(jsonFloor * 1000), "ms",
+        "<= 1.5x page-cache read + plain write of the same bytes");
+
+    // PNG on one thread next to the C floor writing the same pictures as palette PNGs.
     const QString pngOut = dir.filePath("png");
-    const QString pictures = dir.filePath("pictures");
-    const QString mogrifyOut = dir.filePath("mogrify");
-    QDir().mkpath(mogrifyOut);
-    for (const QString& shot : qAsConst(shots)) {
-        QFile in(shot);
-        QFile out(pictures + "/" + QDir(card).relativeFilePath(shot));
-        QDir().mkpath(QFileInfo(out).path());
-        if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly))
-            return 1;
-        const QByteArray bitmap = in.read(ShotFormat::trailerOffset);
-        const auto* header = reinterpret_cast<const uchar*>(bitmap.constData());
-        const int length = header[2] | header[3] << 8 | header[4] << 16 | header[5] << 24;
-        if (out.write(bitmap.left(length)) != length)
+    const QString floorOut = dir.filePath("floor-png");
+    QDir().mkpath(floorOut);
+    const QString shotList = dir.filePath("shots.txt");
+    {
+        QFile list(shotList);
+        if (!list.open(QIODevice::WriteOnly) || list.write(shots.join('\n').toUtf8() + '\n') < 0)
             return 1;
     }
-    const double ours = best([&] {
+    if (!runExport({ "--png", "-j1", card, "-o", pngOut }).ok)
+        return 1;
+    const auto [png, pngFloor] = medianPairs(
+        [&] {
+            return runExport({ "--png", "--force", "-j1", card, "-o", pngOut }).seconds;
+        },
+        [&] {
+            return runProgram("sh",
+                { "-c", "\"$0\" \"$1\" < \"$2\" > /dev/null",
+                    QCoreApplication::applicationDirPath() + "/floor_png", floorOut, shotList })
+                .seconds;
+        });
+    line("kelvo-export --png -j1, 1000 shots", png * 1000, number(pngFloor * 1000), "ms",
+        "<= 1.5x a C program writing the same palette PNGs with libpng");
+    const double pngEight = best([&] {
         return runExport({ "--png", "--force", "-j8", card, "-o", pngOut }).seconds;
     });
-    QString theirs = "-";
-    if (!QStandardPaths::findExecutable("mogrify").isEmpty()) {
-        const double seconds = best([&] {
-            QStringList arguments { "-c",
-                "find \"$0\" -name '*.bmp' -print0 | xargs -0 -P8 -n125 mogrify -path \"$1\" "
-                "-format png",
-                pictures, mogrifyOut };
-            return runProgram("sh", arguments).seconds;
-        });
-        theirs = number(seconds * 1000);
-    }
-    line("kelvo-export --png -j8, 1000 shots", ours * 1000, theirs, "ms",
-        "< mogrify -format png, 8 processes");
+    line("kelvo-export --png speed-up -j1 -> -j8 (wall)", png * 1000, number(pngEight * 1000), "ms",
+        "- (ratio is the speed-up)");
 
     line("peak memory of kelvo-export --csv -j8, 1000 shots",
         peakMiB({ "--csv", "--force", "-j8", card, "-o", csvOut }), "-", "MiB",
@@ -313,21 +353,20 @@ int main(int argc, char* argv[])
     while (pngs.hasNext())
         QFile::remove(pngs.next()); // room on the RAM disk; the JSON files stay for the skip pass
 
-    // A second pass over the big card with every output present, next to listing the card.
-    const double skip = best(
+    // A second pass over the big card with every output present, next to a C walk of both
+    // trees, each a process of its own.
+    const auto [skip, walk] = medianPairs(
         [&] {
             return runExport({ "--json", bigCard, "-o", bigOut }).seconds;
         },
-        5);
-    const double find = best(
         [&] {
             return runProgram(
-                "sh", { "-c", "find \"$0\" -printf '%p\\n' | sort > /dev/null", bigCard })
+                QCoreApplication::applicationDirPath() + "/floor_walk", { bigCard, bigOut })
                 .seconds;
         },
-        5);
-    line("skip pass, 10000 files, every output present", skip * 1000, number(find * 1000), "ms",
-        "<= 2x find -printf, sorted");
+        11);
+    line("skip pass, 10000 files, every output present", skip * 1000, number(walk * 1000), "ms",
+        "<= 1.5x a C walk of both trees");
 
     const QString bare = QCoreApplication::applicationDirPath() + "/bare_coreapp";
     double startup = 1e300;

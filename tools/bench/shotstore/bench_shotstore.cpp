@@ -1,6 +1,7 @@
 // Measures ShotStore's two costs next to what they cannot avoid, in the same run:
-// - decoding one shot (ImageFile::load) next to the plainest way to build a record of the same
-//   arrays: one read of the file, each array filled once;
+// - decoding the next shot of a folder (ImageFile::load through the store, into its reused
+//   records) next to the plainest program doing that work: one read into a kept buffer, the
+//   levels reordered, colours and temperatures from 256-entry tables into kept arrays;
 // - scanning a 10,000-file tree (ShotStore::setFolder) next to a QDirIterator walk that stats
 //   every file.
 // Prints one line per figure: bench, name, value, baseline, unit, target.
@@ -21,7 +22,9 @@
 #include <functional>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 volatile double g_sink = 0; // keeps the work of both sides from being optimised away
@@ -55,61 +58,75 @@ void print(const char* name, double value, double baseline, const char* target)
 
 void benchDecode(const QString& folder)
 {
-    const QString path = folder + "/IR_0001.bmp";
-    const ShotSpec spec
-        = ShotWriter::makeSpec(320, 240, [](int x, int y) { return quint8((x + 2 * y) % 256); });
-    if (!ShotWriter::write(path, spec))
-        qFatal("cannot write %s", qPrintable(path));
-    const QFileInfo info(path);
-
-    auto decode = [&info] {
-        ImageFile file(info);
-        if (!file.load())
+    // Shots of a folder loaded one after another, as stepping through it loads them: each load
+    // decodes into the records the store reuses.
+    constexpr int shots = 8;
+    for (int i = 0; i < shots; ++i) {
+        ShotSpec spec = ShotWriter::makeSpec(
+            320, 240, [i](int x, int y) { return quint8((x + 2 * y + 7 * i) % 256); });
+        spec.modelCode = 5; // stored reversed: the picture is turned on reading
+        if (!ShotWriter::write(
+                QStringLiteral("%1/IR_%2.bmp").arg(folder).arg(i + 1, 4, 10, QLatin1Char('0')),
+                spec))
+            qFatal("cannot write the shots");
+    }
+    ShotStore store;
+    if (!store.setFolder(folder, true) || store.files().size() != shots)
+        qFatal("the shots are not listed");
+    QStringList paths;
+    for (IImageFile* file : store.files())
+        paths << file->fileInfo().absoluteFilePath();
+    int next = 0;
+    auto decode = [&] {
+        IImageFile* file = store.file(next++ % shots);
+        if (!file->load())
             qFatal("the shot does not load");
-        g_sink = g_sink + file.data()->tempsC.at(1234);
+        g_sink = g_sink + file->data()->tempsC.at(1234);
     };
-    // Reading the file once and filling arrays of the record's sizes from it.
-    auto baseline = [&path] {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-            qFatal("cannot open %s", qPrintable(path));
-        const QByteArray bytes = file.read(231014);
-        const int n = 320 * 240;
-        const auto* raw = reinterpret_cast<const uchar*>(bytes.constData()) + 153657;
-        QByteArray rawLevels = bytes.mid(153657, n);
-        QByteArray rawPalette = bytes.mid(153657 + n, 512);
-        QByteArray levels(n, Qt::Uninitialized);
-        QByteArray palette(512, Qt::Uninitialized);
-        // Colours are appended, so none is first constructed and then overwritten; doubles are
-        // zeroed in one pass and written through a pointer, faster than appending them.
-        QVector<QColor> pixels;
-        QVector<QColor> paletteColors;
-        QVector<double> tempsC;
-        QVector<double> tempsF;
-        pixels.reserve(n);
-        paletteColors.reserve(256);
-        tempsC.reserve(n);
-        tempsF.reserve(n);
-        tempsC.resize(n);
-        tempsF.resize(n);
-        for (int i = 0; i < 256; ++i)
-            paletteColors.append(QColor(i, i, i));
-        const QColor* colours = paletteColors.constData();
-        char* level = levels.data();
-        double* celsius = tempsC.data();
-        double* fahrenheit = tempsF.data();
-        for (int i = 0; i < n; ++i) {
-            level[i] = char(raw[i]);
-            pixels.append(colours[raw[i]]);
-            celsius[i] = raw[i];
-            fahrenheit[i] = raw[i];
+    // The plainest program doing the same work: one read of the file into a buffer kept from
+    // shot to shot, its levels reordered, and each pixel's colour and temperatures in both
+    // units from 256-entry tables into arrays kept from shot to shot.
+    const int n = 320 * 240;
+    std::vector<char> bytes(231014);
+    std::vector<uchar> levels(static_cast<size_t>(n));
+    std::vector<quint32> colours(static_cast<size_t>(n));
+    std::vector<double> celsius(static_cast<size_t>(n));
+    std::vector<double> fahrenheit(static_cast<size_t>(n));
+    int plainNext = 0;
+    auto baseline = [&] {
+        const int fd = ::open(
+            QFile::encodeName(paths.at(plainNext++ % shots)).constData(), O_RDONLY | O_CLOEXEC);
+        const ssize_t got = fd < 0 ? -1 : ::read(fd, bytes.data(), bytes.size());
+        if (fd >= 0)
+            ::close(fd);
+        if (got < 153657 + n + 512)
+            qFatal("cannot read the shot");
+        const auto* raw = reinterpret_cast<const uchar*>(bytes.data()) + 153657;
+        const auto* words = raw + n;
+        quint32 colourOf[256];
+        double celsiusOf[256];
+        double fahrenheitOf[256];
+        for (int k = 0; k < 256; ++k) {
+            const quint32 w = words[2 * k] | words[2 * k + 1] << 8;
+            colourOf[k] = 0xff000000u | (w >> 11 & 31) << 19 | (w >> 5 & 63) << 10 | (w & 31) << 3;
+            celsiusOf[k] = 20.0 + k * 0.1;
+            fahrenheitOf[k] = celsiusOf[k] * 1.8 + 32.0;
         }
-        std::copy(rawPalette.cbegin(), rawPalette.cend(), palette.begin());
-        g_sink = g_sink + tempsC.at(1234) + tempsF.at(99) + levels.at(5) + palette.at(3)
-            + rawLevels.at(7) + pixels.at(8).red() + paletteColors.at(9).green();
+        for (int i = 0; i < n; ++i) {
+            const uchar level = raw[n - 1 - i];
+            levels[size_t(i)] = level;
+            colours[size_t(i)] = colourOf[level];
+            celsius[size_t(i)] = celsiusOf[level];
+            fahrenheit[size_t(i)] = fahrenheitOf[level];
+        }
+        g_sink = g_sink + celsius[1234] + fahrenheit[99] + levels[5] + colours[8];
     };
+    for (int i = 0; i < shots; ++i) { // the records and the page cache warm
+        decode();
+        baseline();
+    }
     const auto [value, base] = medianPair(301, decode, baseline);
-    print("decode one shot", value, base, "<= 3x baseline");
+    print("decode the next shot of a folder", value, base, "<= 1.5x baseline");
 }
 
 void benchScan(const QString& root)
