@@ -5,6 +5,7 @@
 #include "measurecontroller.h"
 #include "rangeeditor.h"
 #include "shotsession.h"
+#include "temperaturetext.h"
 #include "temperatureunit.h"
 #include "viewmenucontroller.h"
 
@@ -29,7 +30,7 @@ QString ViewerPanel::cursorReadout(
     // same: the precision already pads with zeros, and the compiler warns of the flag).
     return QStringLiteral("X:%1 Y:%2   %3%4")
         .arg(QString::asprintf("%.3d", cursor.x()), QString::asprintf("%.3d", cursor.y()),
-            locale.toString(temper, 'f', 1), unit);
+            kelvo::temperatureText(temper, locale), unit);
 }
 
 void ViewerPanel::clearCursorReadout()

@@ -1,5 +1,7 @@
 #include "selmodel.h"
 
+#include "temperaturetext.h"
+
 #include "imeasurementshape.h"
 
 #include <QMetaObject>
@@ -49,11 +51,11 @@ QVariant SelModel::data(const QModelIndex& index, int role) const
     case TypeColumn:
         return kindName(row.shape);
     case HighColumn:
-        return row.param ? m_valueLocale.toString(row.param->high, 'f', 1) : QString();
+        return row.param ? kelvo::temperatureText(row.param->high, m_valueLocale) : QString();
     case LowColumn:
-        return row.param ? m_valueLocale.toString(row.param->low, 'f', 1) : QString();
+        return row.param ? kelvo::temperatureText(row.param->low, m_valueLocale) : QString();
     case AverageColumn:
-        return row.param ? m_valueLocale.toString(row.param->average, 'f', 1) : QString();
+        return row.param ? kelvo::temperatureText(row.param->average, m_valueLocale) : QString();
     case DeltaColumn: {
         const int referenceRow = rowOfShape(m_reference);
         const SelParam* reference = m_items.value(referenceRow).param;
@@ -62,8 +64,8 @@ QVariant SelModel::data(const QModelIndex& index, int role) const
         // Both Highs are in the shown unit, so their difference is one too (x 1.8 for
         // Fahrenheit, no offset). A warmer row reads with a plus sign.
         const double delta = row.param->high - reference->high;
-        const QString text = m_valueLocale.toString(delta, 'f', 1);
-        return delta > 0 && text != m_valueLocale.toString(0.0, 'f', 1)
+        const QString text = kelvo::temperatureText(delta, m_valueLocale);
+        return delta > 0 && text != kelvo::temperatureText(0.0, m_valueLocale)
             ? m_valueLocale.positiveSign() + text
             : text;
     }

@@ -1,6 +1,7 @@
 #include "imageinfo.h"
 
 #include "shotdate.h"
+#include "temperaturetext.h"
 #include "temperatureunit.h"
 
 #include <QCoreApplication>
@@ -101,10 +102,11 @@ QStringList valueTexts(
     texts[CenterTempRow] = temperatureText(data.centerTemp, unit, locale);
     texts[HighTempRow] = temperatureText(data.highTemp, unit, locale);
     texts[LowTempRow] = temperatureText(data.lowTemp, unit, locale);
-    // A shot without temperatures has no average; an empty text says so better than "nan".
+    // A shot without a picture has no average; one whose calibration gives no temperatures
+    // reads "--", as everywhere.
     double average = 0;
     if (averageTemperature(data, kelvo::isFahrenheit(unit), &average))
-        texts[AverageTempRow] = locale.toString(average, 'f', 1);
+        texts[AverageTempRow] = kelvo::temperatureText(average, locale);
     return texts;
 }
 

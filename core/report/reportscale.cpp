@@ -2,18 +2,10 @@
 
 #include "calibrationline.h"
 #include "levelorder.h"
+#include "temperaturetext.h"
 #include "thermalimagedata.h"
 
 #include <cmath>
-
-namespace {
-
-QString temperatureText(double value, const QLocale& locale)
-{
-    return std::isfinite(value) ? locale.toString(value, 'f', 1) : QStringLiteral("--");
-}
-
-} // namespace
 
 ReportColourScale colourScaleOf(
     const ThermalImageData& data, int minV, int maxV, int unit, const QLocale& locale)
@@ -29,9 +21,9 @@ ReportColourScale colourScaleOf(
     const kelvo::CalibrationLine calibration(data);
     const kelvo::LevelOrder order(calibration);
     scale.lowText
-        = temperatureText(calibration.temperatureAt(order.colder(minV, maxV), unit), locale);
+        = kelvo::temperatureText(calibration.temperatureAt(order.colder(minV, maxV), unit), locale);
     scale.highText
-        = temperatureText(calibration.temperatureAt(order.hotter(minV, maxV), unit), locale);
+        = kelvo::temperatureText(calibration.temperatureAt(order.hotter(minV, maxV), unit), locale);
     return scale;
 }
 

@@ -467,7 +467,7 @@ void AnalysisPanel::refreshIsothermResult()
     const Isotherm isotherm = m_viewer->isotherm();
     const QLocale locale;
     const QString unit = m_viewer->unitText();
-    const auto text = [&](double t) { return locale.toString(t, 'f', 1) + unit; };
+    const auto text = [&](double t) { return kelvo::temperatureText(t, locale) + unit; };
     QString range;
     switch (mode) {
     case Isotherm::Mode::Above:
@@ -595,7 +595,7 @@ void AnalysisPanel::onHistogramHovered(int index)
         const PictureAnalysis::HistogramBin& bin = bins.at(index);
         const QLocale locale;
         text = tr("%1%2: %3 pixels")
-                   .arg(locale.toString(bin.temperature, 'f', 1), m_viewer->unitText(),
+                   .arg(kelvo::temperatureText(bin.temperature, locale), m_viewer->unitText(),
                        locale.toString(bin.count));
     }
     m_histogramView->setToolTip(text);

@@ -5,6 +5,7 @@
 #include "markpainter.h"
 #include "measurementshape.h"
 #include "palettes.h"
+#include "temperaturetext.h"
 #include "temperatureunit.h"
 #include "shapepainter.h"
 #include "shapestats.h"
@@ -152,7 +153,7 @@ QString ImageViewer::unitText() const
 
 QString ImageViewer::temperatureText(double temperature) const
 {
-    return QLocale().toString(temperature, 'f', 1) + unitText();
+    return kelvo::temperatureText(temperature, QLocale()) + unitText();
 }
 
 PictureAnalysis::Spots ImageViewer::spots() const

@@ -1,6 +1,7 @@
 #include "apptestsupport.h"
 #include "realpluginlib.h"
 #include "translations.h"
+#include "imageinfo.h"
 
 #include "iimagelister.h"
 #include "iimageplate.h"
@@ -22,6 +23,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QToolBar>
+#include <QRegularExpression>
 #include <QtTest>
 
 using namespace AppTest;
@@ -386,6 +388,43 @@ void tst_ViewTools::spotsProfileHistogramAndIsotherm()
         QStringLiteral("At or above 86.0\u2109: %1 pixels").arg(QLocale().toString(inside))));
 }
 
+// Keeps exported reports from being opened on the test machine.
+class UrlSink : public QObject
+{
+    Q_OBJECT
+public:
+    UrlSink() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
+    ~UrlSink() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+public slots:
+    void open(const QUrl&) { }
+};
+
+// The text of the report the window exports of its shot: one page, or all for 0; empty when
+// anything fails.
+QString exportedReportText(WindowSession& s, int page = 0)
+{
+    QTemporaryDir target;
+    const QString pdf = target.filePath(QStringLiteral("report.pdf"));
+    s.window->setSaveFileDialog(
+        [pdf](QWidget*, const QString&, const QString&, const QString&) { return pdf; });
+    UrlSink sink;
+    {
+        DialogAnswerer answerer;
+        answerer.expect(DialogAnswerer::click(QMessageBox::Ok));
+        s.window->findChild<QAction*>("actionExport")->trigger();
+        if (answerer.seen().size() != 1)
+            return QString();
+    }
+    QStringList arguments = { "-layout", pdf, "-" };
+    if (page > 0)
+        arguments = QStringList { "-f", QString::number(page), "-l", QString::number(page) } + arguments;
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), arguments);
+    if (!text.waitForFinished(30000) || text.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(text.readAllStandardOutput());
+}
+
 void tst_ViewTools::brokenCalibrationShowsNothingAndSaysWhy()
 {
     Session s;
@@ -405,18 +444,32 @@ void tst_ViewTools::brokenCalibrationShowsNothingAndSaysWhy()
     QCOMPARE(panel->findChild<QLabel*>("isothermResult")->text(), why);
     // No mark, no NaN: the picture is the plain one.
     QVERIFY(!s.lib->viewer()->viewPixmap().isNull());
-}
 
-// Keeps exported reports from being opened on the test machine.
-class UrlSink : public QObject
-{
-    Q_OBJECT
-public:
-    UrlSink() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
-    ~UrlSink() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
-public slots:
-    void open(const QUrl&) { }
-};
+    // Wherever a temperature would be, "--": the readout, the information table's average, the
+    // plate, the range fields, the measurement table and the report; "nan" nowhere.
+    QFrame* viewer = s.viewer;
+    QTest::mouseClick(viewer, Qt::LeftButton, {}, viewerPoint(viewer, 10, 10));
+    QTest::mouseMove(viewer, viewerPoint(viewer, 30, 30));
+    const QString dashes = QStringLiteral("--");
+    const QRegularExpression nan(QStringLiteral("\\b(nan|inf)\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    QTRY_VERIFY(s.window->findChild<QLabel*>("lblCursorInfo")->text().endsWith("--\u2103"));
+    auto* info = s.window->findChild<QTableWidget*>("tblImageInfo");
+    QCOMPARE(info->item(ImageInfo::AverageTempRow, 1)->text(), dashes);
+    QCOMPARE(s.plate->property("lowText").toString(), "--\u2103");
+    QCOMPARE(s.window->findChild<QLineEdit*>("rangeLow")->text(), dashes);
+    QCOMPARE(s.window->findChild<QLineEdit*>("rangeHigh")->text(), dashes);
+    QAbstractItemModel* shapes = s.window->findChild<QTableView*>("tblImageSels")->model();
+    QCOMPARE(shapes->rowCount(), 1);
+    for (int column = 2; column < 5; ++column)
+        QCOMPARE(shapes->index(0, column).data().toString(), dashes);
+    for (QLabel* label : s.window->findChildren<QLabel*>())
+        QVERIFY2(!nan.match(label->text()).hasMatch(), qPrintable(label->text()));
+
+    const QString report = exportedReportText(s);
+    QVERIFY2(!nan.match(report).hasMatch(), qPrintable(report));
+    QVERIFY2(report.contains(dashes), qPrintable(report));
+}
 
 void tst_ViewTools::deltaAgainstAReferenceInTableAndReport()
 {
@@ -448,21 +501,7 @@ void tst_ViewTools::deltaAgainstAReferenceInTableAndReport()
     s.window->findChild<QComboBox*>("cbUnit")->setCurrentIndex(0);
 
     // The report's table carries the column.
-    QTemporaryDir target;
-    const QString pdf = target.filePath(QStringLiteral("report.pdf"));
-    s.window->setSaveFileDialog(
-        [pdf](QWidget*, const QString&, const QString&, const QString&) { return pdf; });
-    UrlSink sink;
-    {
-        DialogAnswerer answerer;
-        answerer.expect(DialogAnswerer::click(QMessageBox::Ok));
-        s.window->findChild<QAction*>("actionExport")->trigger();
-        QCOMPARE(answerer.seen().size(), 1);
-    }
-    QProcess text;
-    text.start(QStringLiteral("pdftotext"), { "-layout", "-f", "2", "-l", "2", pdf, "-" });
-    QVERIFY(text.waitForFinished(30000) && text.exitCode() == 0);
-    const QString table = QString::fromUtf8(text.readAllStandardOutput());
+    const QString table = exportedReportText(s, 2);
     QVERIFY2(table.contains(QStringLiteral("\u0394T")), qPrintable(table));
     QVERIFY2(table.contains(QLocale().toString(delta, 'f', 1)), qPrintable(table));
 
