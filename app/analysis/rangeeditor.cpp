@@ -131,6 +131,12 @@ QString RangeEditor::hint() const
     return m_hint->text();
 }
 
+QLabel* RangeEditor::releaseHint()
+{
+    layout()->removeWidget(m_hint);
+    return m_hint;
+}
+
 void RangeEditor::applyTyped()
 {
     if (!m_file)

@@ -43,6 +43,10 @@ public:
     QString lowText() const;
     QString highText() const;
     QString hint() const;
+    // The label of the hint, out of the editor's own layout, for the window to place where it
+    // has room: a long note (German) under the fields would push the information table below it
+    // out of sight on a small screen.
+    QLabel* releaseHint();
 
 signals:
     // The user typed a range that the shot can show; the plate is to show it.

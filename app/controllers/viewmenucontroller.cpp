@@ -210,8 +210,14 @@ void ViewMenuController::setUpSettingsRows(
         QCoreApplication::translate("Widget", "Range", "display range of the picture"), m_window);
     label->setObjectName(QStringLiteral("rangeLabel"));
     label->setBuddy(m_rangeEditor);
-    // Below the palette, whose colours it spreads.
+    // Below the palette, whose colours it spreads; its notes under the picture, whose colours
+    // they explain, where a long one takes a line of the picture's room instead of pushing the
+    // panel's tables out of sight.
     settings->insertRow(2, label, m_rangeEditor);
+    if (m_viewerLayout) {
+        m_viewerLayout->addWidget(m_rangeEditor->releaseHint(), 2, 0);
+        m_viewerLayout->setRowStretch(1, 1); // the picture takes the room, not the note
+    }
 }
 
 QWidget* ViewMenuController::analysisPanel(bool create)

@@ -826,6 +826,15 @@ void tst_ViewTools::settingsShowWholeInGermanAt1280()
                 qPrintable(static_cast<QAbstractButton*>(widget)->text() + " is clipped"));
         }
     }
+    // The longest German note, a kept range that misses the shot, takes no height from the
+    // panel, so the information table keeps its last row in sight.
+    const int panelHeight = panel->minimumSizeHint().height();
+    s.window->findChild<QCheckBox*>("keepRange")->setChecked(true);
+    QVERIFY(show(&s, QStringLiteral("hot.bmp")));
+    auto* hint = s.window->findChild<QLabel*>("rangeHint");
+    QTRY_VERIFY(hint->isVisible());
+    QVERIFY2(hint->text().contains(QString::fromUtf8("außerhalb")), qPrintable(hint->text()));
+    QCOMPARE(panel->minimumSizeHint().height(), panelHeight);
 }
 
 QTEST_MAIN(tst_ViewTools)
