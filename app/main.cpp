@@ -10,8 +10,32 @@
 
 #include <cstdio>
 
+namespace {
+// Help and version go to standard output.
+int answer(const StartArguments& arguments)
+{
+    if (arguments.help) {
+        std::fputs(qPrintable(StartArguments::usage()), stdout);
+    } else {
+        std::printf("%s %s\n", qPrintable(ProgramTexts::applicationName),
+            qPrintable(ProgramTexts::version));
+    }
+    return 0;
+}
+}
+
 int main(int argc, char* argv[])
 {
+    // Help and version answer on a terminal without a display, where a QApplication aborts:
+    // looked for in the raw arguments, before Qt takes its own options (-style fusion) out.
+    const StartArguments early = StartArguments::parse(StartArguments::rawArguments(argc, argv));
+    if (early.help || early.version) {
+        QCoreApplication app(argc, argv);
+        Translations translations;
+        translations.install(readLanguage());
+        return answer(early);
+    }
+
     QApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
     QApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
     QApplication app(argc, argv);
@@ -31,15 +55,8 @@ int main(int argc, char* argv[])
             qPrintable(StartArguments::usage()));
         return 2;
     }
-    if (arguments.help) {
-        std::fputs(qPrintable(StartArguments::usage()), stdout);
-        return 0;
-    }
-    if (arguments.version) {
-        std::printf("%s %s\n", qPrintable(ProgramTexts::applicationName),
-            qPrintable(ProgramTexts::version));
-        return 0;
-    }
+    if (arguments.help || arguments.version)
+        return answer(arguments);
 
     Widget window;
     if (!window.isBound()) {

@@ -104,8 +104,8 @@ void Widget::createShotControllers()
         [this](const QString& text) { statusBar()->showMessage(text); });
     connect(m_session, &ShotSession::remarkRestored, this,
         [this](const QString& remark) { viewerPage()->editRemarks->setPlainText(remark); });
-    connect(m_session, &ShotSession::shapesRestored, this,
-        [this] { viewerPage()->tblImageSels->clearSelection(); });
+    connect(m_session, &ShotSession::shapesRestored, m_measure,
+        &MeasureController::showViewerSelection);
     m_report = new ReportController(m_session, this);
     connect(m_report, &ReportController::failed, this, &Widget::showFailure);
     connect(m_report, &ReportController::message, this,
@@ -165,6 +165,7 @@ void Widget::createOpening()
         m_panel->clearCursorReadout();
     });
     m_report->setShotOpener([this](IImageFile* file) { return m_opening->openInViewer(file); });
+    connect(m_browse, &BrowseController::openRequested, m_opening, &OpeningController::openInViewer);
 }
 
 void Widget::createDevice()

@@ -1,5 +1,21 @@
 #include "startarguments.h"
 
+#include <QUrl>
+
+namespace {
+QString localPath(const QString& argument)
+{
+    if (!argument.startsWith(QLatin1String("file:"), Qt::CaseInsensitive))
+        return argument;
+    QUrl url(argument);
+    // "file://localhost/..." is this computer, not a network share.
+    if (url.host().compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
+        url.setHost(QString());
+    const QString path = url.isValid() && url.isLocalFile() ? url.toLocalFile() : QString();
+    return path.isEmpty() ? argument : path;
+}
+}
+
 StartArguments StartArguments::parse(const QStringList& arguments)
 {
     StartArguments result;
@@ -7,7 +23,7 @@ StartArguments StartArguments::parse(const QStringList& arguments)
     for (const QString& argument : arguments) {
         if (optionsEnded || !argument.startsWith(QLatin1Char('-'))
             || argument == QLatin1String("-")) {
-            result.paths.append(argument);
+            result.paths.append(localPath(argument));
         } else if (argument == QLatin1String("--")) {
             optionsEnded = true;
         } else if (argument == QLatin1String("-h") || argument == QLatin1String("--help")) {
@@ -28,4 +44,12 @@ QString StartArguments::usage()
               "in the viewer.\n"
               "  -h, --help     show this help\n"
               "  -v, --version  show the version\n");
+}
+
+QStringList StartArguments::rawArguments(int argc, char** argv)
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    return arguments;
 }

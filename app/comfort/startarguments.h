@@ -17,6 +17,9 @@ public:
 
     // The arguments after the program's name (Qt's own options already taken out). "--" ends
     // the options, so a path may start with a dash.
+    // A file:// URI (a file manager's, percent-encoded) stands for its local path.
     static StartArguments parse(const QStringList& arguments);
+    // argv after the program's name, as the system's encoding gives it.
+    static QStringList rawArguments(int argc, char** argv);
     static QString usage();
 };

@@ -15,7 +15,7 @@ QString cell(const QVariant& value)
 }
 }
 
-QString rows(const QAbstractItemModel& model, QList<int> rows)
+QString rows(const QAbstractItemModel& model, QList<int> rows, const QStringList& titles)
 {
     const int columns = model.columnCount();
     if (rows.isEmpty()) {
@@ -27,8 +27,11 @@ QString rows(const QAbstractItemModel& model, QList<int> rows)
 
     QStringList lines;
     QStringList header;
-    for (int column = 0; column < columns; ++column)
-        header.append(cell(model.headerData(column, Qt::Horizontal, Qt::DisplayRole)));
+    for (int column = 0; column < columns; ++column) {
+        header.append(cell(column < titles.size()
+                ? titles.at(column)
+                : model.headerData(column, Qt::Horizontal, Qt::DisplayRole)));
+    }
     lines.append(header.join(QLatin1Char('\t')));
     for (int row : qAsConst(rows)) {
         if (row < 0 || row >= model.rowCount())

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QTableWidget>
 
@@ -19,6 +20,37 @@ BrowseController::BrowseController(const Parts& parts, QObject* parent)
     : QObject(parent)
     , m_parts(parts)
 {
+    // Enter opens the current row as a double click does. Taken here rather than from the
+    // views' activated(), which a double click sends besides itemDoubleClicked().
+    for (QObject* lister :
+        { static_cast<QObject*>(parts.listerWidget), static_cast<QObject*>(parts.lister2Widget) }) {
+        if (lister)
+            lister->installEventFilter(this);
+    }
+}
+
+bool BrowseController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QObject::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+    if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+        || modifiers != Qt::NoModifier)
+        return QObject::eventFilter(watched, event);
+    IImageFile* file = nullptr;
+    if (watched == m_parts.listerWidget) {
+        file = fileOfRow(m_parts.listerWidget, m_parts.listerWidget->currentRow());
+    } else if (watched == m_parts.lister2Widget) {
+        // The table's shot is held by its name column.
+        const QTableWidgetItem* name
+            = m_parts.lister2Widget->item(m_parts.lister2Widget->currentRow(), 1);
+        file = name ? ListerRole::imageFileOf(name->data(ListerRole::ImageFile)) : nullptr;
+    }
+    if (!file)
+        return QObject::eventFilter(watched, event);
+    emit openRequested(file);
+    return true;
 }
 
 BrowseController::~BrowseController()

@@ -92,7 +92,12 @@ public slots:
 
 signals:
     void folderOpened();
+    // Enter on a lister's current row asks for its shot in the viewer.
+    void openRequested(IImageFile* file);
     void recentFoldersChanged();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void remember(const QString& folder);

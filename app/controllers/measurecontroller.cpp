@@ -5,6 +5,7 @@
 #include "toolicon.h"
 
 #include "iimageviewer.h"
+#include "temperatureunit.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -13,10 +14,29 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QScopedValueRollback>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTableWidget>
 
 // The texts keep the window's translation context, "Widget".
+
+namespace {
+// Draws the ΔT reference's row bold.
+class ReferenceRowDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (index.data(SelModel::ReferenceRole).toBool())
+            option->font.setBold(true);
+    }
+};
+}
 
 MeasureController::MeasureController(IImageViewer* viewer, QWidget* window)
     : QObject(window)
@@ -86,6 +106,12 @@ void MeasureController::setTables(QTableView* measurements, QTableWidget* info)
     m_table = measurements;
     m_infoTable = info;
     m_table->setModel(m_model);
+    m_table->setItemDelegate(new ReferenceRowDelegate(m_table));
+    // Several rows may be selected for copying; the current row is the viewer's shape.
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    connect(m_table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+        &MeasureController::followCurrentRow);
     m_table->addAction(m_copyMeasurements);
     m_infoTable->addAction(m_copyInfo);
     // A click gives it the keyboard, for Ctrl+C; it still shows no selection.
@@ -122,19 +148,33 @@ void MeasureController::useTool(QAction* action, bool checked)
     }
 }
 
-void MeasureController::setCurrentRow(int row, int column)
+void MeasureController::showViewerSelection()
 {
-    const QModelIndex index = m_model->index(row, column);
-    if (index.isValid() && m_table)
-        m_table->setCurrentIndex(index);
+    if (!m_table)
+        return;
+    const QScopedValueRollback<bool> ownChange(m_showingSelection, true);
+    const int row = m_model->rowOfShape(m_viewer->currentShape());
+    if (row < 0) {
+        m_table->clearSelection();
+        m_table->setCurrentIndex(QModelIndex());
+    } else {
+        m_table->setCurrentIndex(m_model->index(row, 0));
+    }
+}
+
+void MeasureController::followCurrentRow(const QModelIndex& current)
+{
+    // The table's own changes (a click, the arrow keys) move the viewer's selection; while the
+    // controller shows the viewer's selection, the viewer has it already.
+    if (m_showingSelection)
+        return;
+    m_viewer->selectShape(current.isValid() ? m_model->item(current.row()).shape : nullptr);
 }
 
 void MeasureController::refreshRows()
 {
-    const QModelIndex current = m_table ? m_table->currentIndex() : QModelIndex();
     m_model->refresh();
-    if (current.isValid())
-        setCurrentRow(current.row(), current.column());
+    showViewerSelection();
 }
 
 const QObject* MeasureController::pointAtRow(const QModelIndex& index)
@@ -143,6 +183,7 @@ const QObject* MeasureController::pointAtRow(const QModelIndex& index)
         return nullptr;
     const QObject* shape = m_model->item(index.row()).shape;
     m_viewer->selectShape(shape);
+    showViewerSelection();
     return shape;
 }
 
@@ -156,6 +197,8 @@ void MeasureController::addReferenceEntry(QMenu* menu, const QObject* shape)
     reference->setObjectName(QStringLiteral("actReference"));
     connect(reference, &QAction::triggered, this, [this, shape, isReference] {
         m_model->setReference(isReference ? nullptr : shape);
+        // The rows were reset: the viewer's shape is current again, by shape, not by row.
+        showViewerSelection();
         m_table->resizeColumnsToContents();
     });
 }
@@ -167,64 +210,71 @@ void MeasureController::shapeParamUpdate(QObject* shape, SelParam* param)
     // yet gets a new row and a new name.
     const int row = m_model->rowOfShape(shape);
     if (row >= 0) {
-        // Updating resets the model; the row the user had current stays current.
-        const QModelIndex current = m_table ? m_table->currentIndex() : QModelIndex();
         m_model->updateShape(row, shape, param);
-        if (current.isValid())
-            setCurrentRow(current.row(), current.column());
-        else
-            setCurrentRow(row);
     } else {
         SelItem item;
         item.shape = shape;
         item.param = param;
-        const int count = m_model->addShape(item);
+        m_model->addShape(item);
         if (m_table)
             m_table->scrollToBottom();
-        setCurrentRow(count - 1);
     }
+    // Updating resets the rows; a new shape is the viewer's selected one.
+    showViewerSelection();
     // The header sizes its sections to the texts only when told: a new row of wider texts
     // ("Rectangle", "110.6") would be cut off otherwise.
     if (m_table)
         m_table->resizeColumnsToContents();
 }
 
-void MeasureController::selectedShape(const QObject* shape)
+void MeasureController::selectedShape(const QObject*)
 {
-    if (!shape) {
-        // A click beside every shape deselects in the viewer; the table follows.
-        if (m_table) {
-            m_table->clearSelection();
-            m_table->setCurrentIndex(QModelIndex());
-        }
-        return;
-    }
-    const int row = m_model->rowOfShape(shape);
-    if (row >= 0)
-        setCurrentRow(row);
+    // A click beside every shape deselects in the viewer; the table follows either way.
+    showViewerSelection();
 }
 
 void MeasureController::removedShape(const QObject* shape)
 {
+    // The row goes without making its neighbour the viewer's selection; the viewer, which still
+    // holds the shape while it reports it, drops its selection afterwards.
+    const QScopedValueRollback<bool> ownChange(m_showingSelection, true);
     m_model->removeShape(shape);
+    if (m_table) {
+        m_table->clearSelection();
+        m_table->setCurrentIndex(QModelIndex());
+    }
 }
 
 void MeasureController::rowClicked(const QModelIndex& index)
 {
+    // A click on the current row after the viewer deselected it selects it again.
     if (index.isValid())
         m_viewer->selectShape(m_model->item(index.row()).shape);
 }
 
 void MeasureController::copyMeasurements()
 {
-    // The selected rows, or every row when none is selected.
+    // The rows the user picked when several are selected; otherwise the whole table, since one
+    // highlighted row is the viewer's shape, not a choice of what to copy.
     QList<int> rows;
     if (m_table) {
         const QModelIndexList selected = m_table->selectionModel()->selectedRows();
-        for (const QModelIndex& index : selected)
-            rows.append(index.row());
+        if (selected.size() > 1) {
+            for (const QModelIndex& index : selected)
+                rows.append(index.row());
+        }
     }
-    QGuiApplication::clipboard()->setText(TableCopy::rows(*m_model, rows));
+    // Titles with the unit, which a spreadsheet receiving the values would not know.
+    IImageFile* file = m_viewer->imageFile();
+    const QString unit = file ? kelvo::unitText(file->unit()) : QString();
+    QStringList titles;
+    for (int column = 0; column < m_model->columnCount(); ++column) {
+        const QString title = m_model->headerData(column, Qt::Horizontal).toString();
+        titles.append(SelModel::holdsTemperatures(column) && !unit.isEmpty()
+                ? QStringLiteral("%1 (%2)").arg(title, unit)
+                : title);
+    }
+    QGuiApplication::clipboard()->setText(TableCopy::rows(*m_model, rows, titles));
 }
 
 void MeasureController::copyImageInfo()

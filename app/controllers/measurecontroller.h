@@ -55,7 +55,9 @@ public:
 
     // A tool action was triggered (or a shape tool toggled to checked).
     void useTool(QAction* action, bool checked);
-    void setCurrentRow(int row, int column = 0);
+    // The viewer holds the one selection, by shape: the table's current row shows it after
+    // every change of the rows (which may reset them), and the table's own changes move it.
+    void showViewerSelection();
     // The unit changed: every row anew, the current one kept.
     void refreshRows();
     // The shape of the measurement row under a right-click, made the viewer's selected shape so
@@ -71,10 +73,13 @@ public slots:
     void removedShape(const QObject* shape);
     // A click on a row selects its shape in the viewer.
     void rowClicked(const QModelIndex& index);
+    // The whole table, or the selected rows when several are; temperature titles carry the
+    // unit.
     void copyMeasurements();
     void copyImageInfo();
 
 private:
+    void followCurrentRow(const QModelIndex& current);
     void createTools(QWidget* window);
     void createCopying(QWidget* window);
 
@@ -87,4 +92,5 @@ private:
     QColor m_shapeColor = Qt::red;
     QTableView* m_table = nullptr;
     QTableWidget* m_infoTable = nullptr;
+    bool m_showingSelection = false; // the controller itself moves the current row
 };

@@ -89,9 +89,13 @@ bool OpeningController::eventFilter(QObject* watched, QEvent* event)
         return QObject::eventFilter(watched, event);
     auto* drop = static_cast<QDropEvent*>(event);
     const QList<QUrl> urls = drop->mimeData()->urls();
-    if (urls.isEmpty() || !urls.first().isLocalFile())
+    // Taken as a copy whatever the source proposes: a source told "moved" may delete the shot.
+    // A drag that cannot be copied is refused.
+    if (urls.isEmpty() || !urls.first().isLocalFile()
+        || !(drop->possibleActions() & Qt::CopyAction))
         return QObject::eventFilter(watched, event);
-    drop->acceptProposedAction();
+    drop->setDropAction(Qt::CopyAction);
+    drop->accept();
     if (event->type() == QEvent::Drop) {
         // The drop ends before anything opens, so the source is not held while a message
         // shows.

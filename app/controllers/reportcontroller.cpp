@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDate>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
@@ -49,8 +50,9 @@ QString ReportController::askReportFile(const QString& shotFileName)
     // The dialog offers SHOTNAME.pdf in the remembered folder.
     const QString suggested
         = ReportFileName::suggested(RecentFolders::dialogStartFolder(m_exportFolder), shotFileName);
-    const QString chosen
-        = m_saveFileDialog(m_window, QString(), suggested, QStringLiteral("PDF file(*.pdf)"));
+    const QString filter
+        = QCoreApplication::translate("Widget", "PDF file") + QStringLiteral(" (*.pdf)");
+    const QString chosen = m_saveFileDialog(m_window, QString(), suggested, filter);
     const QString fileName = ReportFileName::withPdfSuffix(chosen);
     // The dialog asked about the name as typed; a file under the completed name is not
     // replaced without asking.
@@ -100,7 +102,11 @@ void ReportController::reportOf(const QVector<IImageFile*>& files, const QString
 {
     if (files.isEmpty())
         return;
-    const QString fileName = askReportFile(files.first()->fileInfo().fileName());
+    // A report of several shots is not named after one of them: "Report 2026-05-14.pdf".
+    const QString fileName
+        = askReportFile(files.size() == 1 ? files.first()->fileInfo().fileName()
+                                          : QCoreApplication::translate("Widget", "Report %1")
+                                                .arg(QDate::currentDate().toString(Qt::ISODate)));
     if (fileName.isEmpty())
         return;
 

@@ -97,6 +97,14 @@
         <source>ΔT</source>
         <translation>ΔT</translation>
     </message>
+    <message>
+        <source>Ref</source>
+        <translation>Ref.</translation>
+    </message>
+    <message>
+        <source>The reference of the ΔT column</source>
+        <translation>Die Referenz der ΔT-Spalte</translation>
+    </message>
 </context>
 <context>
     <name>Widget</name>
@@ -716,6 +724,14 @@
     <message>
         <source>Clear reference</source>
         <translation>Referenz aufheben</translation>
+    </message>
+    <message>
+        <source>PDF file</source>
+        <translation>PDF-Datei</translation>
+    </message>
+    <message>
+        <source>Report %1</source>
+        <translation>Bericht %1</translation>
     </message>
 </context>
 <context>

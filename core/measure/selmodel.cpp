@@ -41,10 +41,15 @@ QVariant SelModel::data(const QModelIndex& index, int role) const
 
     if (role == Qt::TextAlignmentRole)
         return int(Qt::AlignHCenter | Qt::AlignVCenter);
+    const SelItem& row = m_items.at(index.row());
+    const bool isReference = m_reference && row.shape == m_reference;
+    if (role == ReferenceRole)
+        return isReference;
+    if (role == Qt::ToolTipRole && isReference)
+        return tr("The reference of the ΔT column");
     if (role != Qt::DisplayRole)
         return QVariant();
 
-    const SelItem& row = m_items.at(index.row());
     switch (index.column()) {
     case NameColumn:
         return shapeName(row.shape);
@@ -86,7 +91,14 @@ void SelModel::setReference(const QObject* shape)
 
 QVariant SelModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+    if (orientation == Qt::Vertical) {
+        // The reference row is marked beside the row, not in its cells, which reports and
+        // copies read as values.
+        if (role != Qt::DisplayRole || !m_reference)
+            return QVariant();
+        return section == rowOfShape(m_reference) ? tr("Ref") : QString();
+    }
+    if (role != Qt::DisplayRole)
         return QVariant();
     switch (section) {
     case NameColumn:
@@ -184,6 +196,12 @@ int SelModel::rowOfShape(const QObject* shape) const
             return row;
     }
     return -1;
+}
+
+bool SelModel::holdsTemperatures(int column)
+{
+    return column == HighColumn || column == LowColumn || column == AverageColumn
+        || column == DeltaColumn;
 }
 
 QString SelModel::kindName(const QObject* shape)

@@ -33,6 +33,9 @@ public:
         DeltaColumn = ColumnCount,
     };
 
+    // True on every cell of the reference row, which views draw bold.
+    static constexpr int ReferenceRole = Qt::UserRole + 1;
+
     explicit SelModel(QObject* parent = nullptr);
     ~SelModel() override;
 
@@ -64,9 +67,14 @@ public:
 
     // The reference of the ΔT column: each row then shows its High minus the reference's High
     // (a difference, in the unit of the values). Null, or a shape not listed, removes the
-    // column; removing the reference's row or clearing the table removes it too.
+    // column; removing the reference's row or clearing the table removes it too. The reference
+    // row answers ReferenceRole and its vertical header reads "Ref".
     void setReference(const QObject* shape);
     const QObject* reference() const { return m_reference; }
+
+    // Whether a column's values are temperatures (or, ΔT, a difference of two), in the shown
+    // unit.
+    static bool holdsTemperatures(int column);
 
     // The kind shown in the Type column: the class name of the shape, translated for the
     // viewer's four kinds.

@@ -182,17 +182,20 @@ void tst_Comfort::dropOpensAFolderOrShot()
 {
     Session s;
     QVERIFY(open(&s));
+    // A file manager proposes a move by default; a move would let it delete the shot, so the
+    // drop is taken as a copy.
     const auto drop = [&s](const QString& path) {
         QMimeData data;
         data.setUrls({ QUrl::fromLocalFile(path) });
         const QPoint at(200, 200);
-        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction;
+        QDragEnterEvent enter(at, offered, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(s.window.get(), &enter);
-        if (!enter.isAccepted())
+        if (!enter.isAccepted() || enter.dropAction() != Qt::CopyAction)
             return false;
-        QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QDropEvent dropped(at, offered, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(s.window.get(), &dropped);
-        return dropped.isAccepted();
+        return dropped.isAccepted() && dropped.dropAction() == Qt::CopyAction;
     };
     QVERIFY(drop(m_card));
     QTRY_COMPARE(s.list->count(), 4);
@@ -205,6 +208,12 @@ void tst_Comfort::dropOpensAFolderOrShot()
     QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &web, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(s.window.get(), &enter);
     QVERIFY(!enter.isAccepted());
+    // Nor a drag that may only be moved.
+    QMimeData file;
+    file.setUrls({ QUrl::fromLocalFile(m_card) });
+    QDragEnterEvent moveOnly(QPoint(5, 5), Qt::MoveAction, &file, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(s.window.get(), &moveOnly);
+    QVERIFY(!moveOnly.isAccepted());
 }
 
 void tst_Comfort::emptyTabHintsAndSubFolderOffer()
@@ -357,6 +366,17 @@ void tst_Comfort::keyboardStepsToolsAndDeletes()
     s.list->setFocus();
     keyClick(s, Qt::Key_Right);
     QCOMPARE(s.shownName(), QStringLiteral("IR_0003.bmp"));
+
+    // Enter opens the current thumbnail or table row, as a double click does.
+    s.list->setCurrentRow(2);
+    QTest::keyClick(s.list, Qt::Key_Return);
+    QCOMPARE(s.shownName(), QStringLiteral("IR_0001.bmp"));
+    QCOMPARE(s.tab(), 1);
+    s.window->findChild<QTabWidget*>("tabWidget")->setCurrentIndex(0);
+    s.table->setCurrentCell(1, 0);
+    QTest::keyClick(s.table, Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(s.shownName(), QStringLiteral("IR_0002.bmp"));
+    QCOMPARE(s.tab(), 1);
 }
 
 void tst_Comfort::undecodableShotIsReportedAndMarked()
@@ -450,17 +470,33 @@ void tst_Comfort::copyingTheTables()
     auto* sels = s.window->findChild<QTableView*>("tblImageSels");
     QCOMPARE(sels->model()->rowCount(), 2);
     QClipboard* clipboard = QGuiApplication::clipboard();
-    const QString header = QStringLiteral("Name\tType\tHigh\tLow\tAvg\n");
+    const QString header
+        = QStringLiteral("Name\tType\tHigh (\u2103)\tLow (\u2103)\tAvg (\u2103)\n");
+    const QString both = header + "S1\tDot\t20.0\t20.0\t20.0\nS2\tDot\t35.0\t35.0\t35.0\n";
 
-    // Ctrl+C on the table: the selected row (the last drawn is selected).
+    // Ctrl+C on the table: the whole table, though the last drawn row is highlighted.
     sels->setFocus();
     QTest::keyClick(sels, Qt::Key_C, Qt::ControlModifier);
-    QCOMPARE(clipboard->text(), header + "S2\tDot\t35.0\t35.0\t35.0\n");
+    QCOMPARE(clipboard->text(), both);
     // No selection: every row; from the context menu.
     sels->clearSelection();
     QCOMPARE(rightClick(sels, QPoint(5, 200), QStringLiteral("Copy")),
         QStringList({ "Remove", "Copy" }));
-    QCOMPARE(clipboard->text(), header + "S1\tDot\t20.0\t20.0\t20.0\nS2\tDot\t35.0\t35.0\t35.0\n");
+    QCOMPARE(clipboard->text(), both);
+    // Several rows picked: those rows; in Fahrenheit, the header says so.
+    QTest::mouseClick(s.viewer, Qt::LeftButton, {}, viewerPoint(s.viewer, 160, 120));
+    s.window->findChild<QComboBox*>("cbUnit")->setCurrentIndex(1);
+    sels->selectRow(0);
+    QTest::mouseClick(sels->viewport(), Qt::LeftButton, Qt::ControlModifier,
+        sels->visualRect(sels->model()->index(2, 0)).center());
+    QApplication::setActiveWindow(s.window.get());
+    QVERIFY(QTest::qWaitForWindowActive(s.window.get()));
+    sels->setFocus();
+    QTest::keyClick(sels, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(clipboard->text(),
+        QStringLiteral("Name\tType\tHigh (\u2109)\tLow (\u2109)\tAvg (\u2109)\n"
+                       "S1\tDot\t68.0\t68.0\t68.0\nS3\tDot\t95.0\t95.0\t95.0\n"));
+    s.window->findChild<QComboBox*>("cbUnit")->setCurrentIndex(0);
 
     // The information table: label and value of every row shown.
     auto* info = s.window->findChild<QTableWidget*>("tblImageInfo");

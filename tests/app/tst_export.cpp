@@ -124,7 +124,7 @@ void tst_Export::exportFromTheWindow()
     QCOMPARE(calls.at(0).parent, window.get());
     QCOMPARE(calls.at(0).caption, QString());
     QCOMPARE(calls.at(0).folder, QDir::homePath() + QStringLiteral("/IR_0001.pdf"));
-    QCOMPARE(calls.at(0).filter, QStringLiteral("PDF file(*.pdf)"));
+    QCOMPARE(calls.at(0).filter, QStringLiteral("PDF file (*.pdf)"));
     QCOMPARE(window->preExportDir(), QFileInfo(target.path()).absoluteFilePath());
     // Opened with the system's program for it, after the message.
     QCOMPARE(m_urls.urls, QList<QUrl>({ QUrl::fromLocalFile(celsiusFile) }));

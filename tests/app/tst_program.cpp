@@ -154,11 +154,21 @@ void tst_Program::commandLineOptions_data()
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("out");
     QTest::addColumn<QString>("err");
-    QTest::newRow("help") << QStringList{ "--help" } << 0 << "Usage: Kelvo [PATH]\n" << "";
-    QTest::newRow("version") << QStringList { "--version" } << 0
-                             << QStringLiteral("Kelvo %1\n").arg(ProgramTexts::version) << "";
-    QTest::newRow("unknown option") << QStringList{ "--bogus" } << 2 << ""
-                                    << "Kelvo: Unknown option: --bogus\nUsage: Kelvo [PATH]\n";
+    QTest::addColumn<bool>("display");
+    const QString version = QStringLiteral("Kelvo %1\n").arg(ProgramTexts::version);
+    QTest::newRow("help") << QStringList { "--help" } << 0 << "Usage: Kelvo [PATH]\n"
+                          << "" << true;
+    QTest::newRow("version") << QStringList { "--version" } << 0 << version << "" << true;
+    QTest::newRow("unknown option") << QStringList { "--bogus" } << 2 << ""
+                                    << "Kelvo: Unknown option: --bogus\nUsage: Kelvo [PATH]\n"
+                                    << true;
+    // On a terminal with no display at all (a server, a package's check).
+    QTest::newRow("help without a display") << QStringList { "-h" } << 0 << "Usage: Kelvo [PATH]\n"
+                                            << "" << false;
+    QTest::newRow("version without a display")
+        << QStringList { "--version" } << 0 << version << "" << false;
+    QTest::newRow("version among Qt's options without a display")
+        << QStringList { "-style", "fusion", "-v" } << 0 << version << "" << false;
 }
 
 void tst_Program::commandLineOptions()
@@ -168,11 +178,19 @@ void tst_Program::commandLineOptions()
     QFETCH(int, exitCode);
     QFETCH(QString, out);
     QFETCH(QString, err);
+    QFETCH(bool, display);
     QTemporaryDir dir;
     QProcess kelvo;
     kelvo.setWorkingDirectory(dir.path());
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    if (display) {
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    } else {
+        // The desktop's platform with nothing to connect to, where a window would abort.
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        environment.remove(QStringLiteral("DISPLAY"));
+        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    }
     kelvo.setProcessEnvironment(environment);
     kelvo.start(QCoreApplication::applicationDirPath() + QStringLiteral("/Kelvo"), arguments);
     QVERIFY2(kelvo.waitForFinished(60000), "Kelvo did not quit");

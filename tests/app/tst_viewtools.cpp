@@ -1,5 +1,6 @@
 #include "apptestsupport.h"
 #include "realpluginlib.h"
+#include "selmodel.h"
 #include "translations.h"
 #include "imageinfo.h"
 
@@ -43,6 +44,7 @@ private slots:
     void spotsProfileHistogramAndIsotherm();
     void brokenCalibrationShowsNothingAndSaysWhy();
     void deltaAgainstAReferenceInTableAndReport();
+    void referenceSelectionAndRemoveStayOneTruth();
     void typedAndKeptRange();
     void everyTemperatureFieldTakesTheWindowsFormat();
     void settingsShowWholeInGermanAt1280();
@@ -303,13 +305,14 @@ void tst_ViewTools::spotsProfileHistogramAndIsotherm()
     s.window->findChild<QTabWidget*>("tabWidget")->setCurrentIndex(1);
 
     // Spots: the hottest pixel is level 255 first met at (255, 0), the coldest level 0 at
-    // (0, 0); in the report's picture (twice the size) the marks change those places only.
+    // (0, 0); in the report's picture (twice the size) the marks change those places only,
+    // the corner's mark moved in just far enough to show whole.
     const QImage plain = viewerPart->viewPixmap().toImage();
     menuAction(s, "actSpots")->setChecked(true);
     QVERIFY(viewer->property("showSpots").toBool());
     const QImage marked = viewerPart->viewPixmap().toImage();
     QVERIFY(marked.pixel(511, 2) != plain.pixel(511, 2));
-    QVERIFY(marked.pixel(1, 1) != plain.pixel(1, 1));
+    QVERIFY(marked.pixel(6, 5) != plain.pixel(6, 5));
     QCOMPARE(marked.pixel(300, 400), plain.pixel(300, 400));
     menuAction(s, "actSpots")->setChecked(false);
     QCOMPARE(viewerPart->viewPixmap().toImage(), plain);
@@ -509,6 +512,71 @@ void tst_ViewTools::deltaAgainstAReferenceInTableAndReport()
     QCOMPARE(rightClick(sels, row2, QStringLiteral("Clear reference")),
         QStringList({ "Remove", "Copy", "Clear reference" }));
     QCOMPARE(model->columnCount(), 5);
+}
+
+void tst_ViewTools::referenceSelectionAndRemoveStayOneTruth()
+{
+    Session s;
+    QVERIFY(open(&s, QStringLiteral("ramp.bmp")));
+    QFrame* viewer = s.viewer;
+    s.window->findChild<QTabWidget*>("tabWidget")->setCurrentIndex(1);
+    QVERIFY(QTest::qWaitFor([&] { return viewer->height() > 150; }));
+    s.window->findChild<QAction*>("actRemoveAll")->trigger(); // what another test kept
+    for (int x : { 10, 100, 200 })
+        QTest::mouseClick(viewer, Qt::LeftButton, {}, viewerPoint(viewer, x, 10));
+    auto* sels = s.window->findChild<QTableView*>("tblImageSels");
+    QAbstractItemModel* model = sels->model();
+    QCOMPARE(model->rowCount(), 3);
+    const auto names = [model] {
+        QStringList list;
+        for (int row = 0; row < model->rowCount(); ++row)
+            list.append(model->index(row, 0).data().toString());
+        return list;
+    };
+    const auto rowCentre
+        = [sels, model](int row) { return sels->visualRect(model->index(row, 0)).center(); };
+    const auto highlighted = [sels] {
+        const QModelIndexList rows = sels->selectionModel()->selectedRows();
+        return rows.size() == 1 ? rows.first().data().toString() : QString();
+    };
+    QToolBar* bar = s.window->findChild<QToolBar*>("toolBarImageViewer");
+    QWidget* remove = bar->widgetForAction(s.window->findChild<QAction*>("actEraser"));
+    QVERIFY(remove);
+
+    // S1 selected, S2 made the reference from its menu, then S3 picked: Remove takes S3.
+    QTest::mouseClick(sels->viewport(), Qt::LeftButton, {}, rowCentre(0));
+    QCOMPARE(highlighted(), QStringLiteral("S1"));
+    rightClick(sels, rowCentre(1), QStringLiteral("Set as reference"));
+    QCOMPARE(highlighted(), QStringLiteral("S2"));
+    QTest::mouseClick(sels->viewport(), Qt::LeftButton, {}, rowCentre(2));
+    QCOMPARE(highlighted(), QStringLiteral("S3"));
+    QTest::mouseClick(remove, Qt::LeftButton);
+    QCOMPARE(names(), QStringList({ "S1", "S2" }));
+    QCOMPARE(model->columnCount(), 6);
+    QCOMPARE(model->headerData(1, Qt::Vertical).toString(), QStringLiteral("Ref"));
+    QVERIFY(model->index(1, 0).data(SelModel::ReferenceRole).toBool());
+    QVERIFY(!model->index(0, 0).data(SelModel::ReferenceRole).toBool());
+
+    // A change of unit reports every shape again: the highlighted row stays the viewer's shape.
+    QTest::mouseClick(sels->viewport(), Qt::LeftButton, {}, rowCentre(0));
+    auto* unit = s.window->findChild<QComboBox*>("cbUnit");
+    unit->setCurrentIndex(1);
+    unit->setCurrentIndex(0);
+    QCOMPARE(highlighted(), QStringLiteral("S1"));
+    QTest::mouseClick(remove, Qt::LeftButton);
+    QCOMPARE(names(), QStringList({ "S2" }));
+    QCOMPARE(model->columnCount(), 6);
+
+    // Picked with the keyboard and removed, the reference takes its column with it.
+    QTest::mouseClick(viewer, Qt::LeftButton, {}, viewerPoint(viewer, 50, 50));
+    QCOMPARE(names(), QStringList({ "S2", "S4" }));
+    sels->setFocus();
+    QTest::keyClick(sels, Qt::Key_Up);
+    QCOMPARE(highlighted(), QStringLiteral("S2"));
+    QTest::mouseClick(remove, Qt::LeftButton);
+    QCOMPARE(names(), QStringList({ "S4" }));
+    QCOMPARE(model->columnCount(), 5);
+    QCOMPARE(model->headerData(0, Qt::Vertical).toString(), QString());
 }
 
 void tst_ViewTools::typedAndKeptRange()

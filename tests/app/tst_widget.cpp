@@ -244,7 +244,7 @@ void tst_Widget::formSettings_data()
     row("lblCursorInfo", "alignment", int(Qt::AlignRight | Qt::AlignVCenter));
     row("tblImageSels", "frameShape", int(QFrame::NoFrame));
     row("tblImageSels", "selectionBehavior", int(QAbstractItemView::SelectRows));
-    row("tblImageSels", "selectionMode", int(QAbstractItemView::SingleSelection));
+    row("tblImageSels", "selectionMode", int(QAbstractItemView::ExtendedSelection));
 }
 
 void tst_Widget::formSettings()

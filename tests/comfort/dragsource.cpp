@@ -1,8 +1,8 @@
 // kelvo-dragsource PATH: a small window that drags PATH (as a file URL) away as soon as the
-// mouse is pressed on it, the way a file manager does; it prints whether the drop was taken and
-// ends a few seconds later: the target reads the dropped data from it after the drop. It lets
-// realwindow.sh drop a folder on Kelvo's real window through the window system's own drag and
-// drop, driven with xdotool.
+// mouse is pressed on it, the way a file manager does (a move unless the target asks for a copy);
+// it prints how the drop was taken (copied, moved, linked or ignored) and ends a few seconds later:
+// the target reads the dropped data from it after the drop. It lets realwindow.sh drop a folder on
+// Kelvo's real window through the window system's own drag and drop, driven with xdotool.
 
 #include <QApplication>
 #include <QDrag>
@@ -32,8 +32,13 @@ protected:
         auto* data = new QMimeData;
         data->setUrls({ QUrl::fromLocalFile(m_path) });
         drag->setMimeData(data);
-        const Qt::DropAction done = drag->exec(Qt::CopyAction | Qt::LinkAction);
-        std::printf("%s\n", done == Qt::IgnoreAction ? "ignored" : "dropped");
+        const Qt::DropAction done
+            = drag->exec(Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, Qt::MoveAction);
+        const char* how = done == Qt::CopyAction ? "copied"
+            : done == Qt::MoveAction             ? "moved"
+            : done == Qt::LinkAction             ? "linked"
+                                                 : "ignored";
+        std::printf("%s\n", how);
         std::fflush(stdout);
         QTimer::singleShot(2000, qApp, &QApplication::quit);
     }

@@ -6,7 +6,9 @@
 # (Left and Right step through the shots, R picks the rectangle tool, Ctrl+, opens the settings,
 # Ctrl+Q closes Kelvo); and a rectangle dragged with the real mouse is kept for its shot.
 # A folder is dropped on the window from another program (kelvo-dragsource) through the X
-# server's own drag and drop.
+# server's own drag and drop, and taken as a copy though the source proposes a move. The shot is
+# named on the command line as a file manager names it: a percent-encoded file:// URI of a
+# folder with a non-ASCII name.
 #   realwindow.sh BUILD_DIR
 set -euo pipefail
 build=$1
@@ -26,10 +28,25 @@ trap 'stop_session; rm -rf "$work"' EXIT
 mkdir -p "$work/prog"
 cp -r "$build/bin/Kelvo" "$build/bin/Lib" "$build/bin/GER.qm" "$build/bin/translations" \
     "$work/prog/"
-"$build/bin/mkshot" "$work/card" >/dev/null
-shot=$work/card/DCIM/100IMAGE/IR_0006.bmp
+card="$work/Kälte Karte #1"
+"$build/bin/mkshot" "$card" >/dev/null
+shot=$card/DCIM/100IMAGE/IR_0006.bmp
 first="Kelvo v1.03 – IR_0006.bmp"
 test -f "$shot"
+
+# file:///... with every byte but letters, digits and -./_ percent-encoded.
+uri_of() {
+    local out= byte
+    for byte in $(printf '%s' "$1" | od -An -v -tx1); do
+        case $byte in
+        2[d-f] | 3[0-9] | 4[1-9a-f] | 5[0-9a] | 5f | 6[1-9a-f] | 7[0-9a]) out+=$(printf "\\x$byte") ;;
+        *) out+=%${byte^^} ;;
+        esac
+    done
+    printf 'file://%s' "$out"
+}
+shot_uri=$(uri_of "$shot")
+case $shot_uri in *%C3%A4*%20*%23*) ;; *) echo "FAIL: the URI $shot_uri is not encoded" >&2; exit 1 ;; esac
 
 x() { DISPLAY="$display" xdotool "$@"; }
 title() { x getwindowname "$window" 2>/dev/null; }
@@ -72,7 +89,7 @@ for pass in "English 1" "German 1" "German 2"; do
         exec env -i PATH=/usr/bin:/bin DISPLAY="$display" QT_QPA_PLATFORM=xcb HOME="$home" \
             XDG_RUNTIME_DIR="$work/runtime-$language-$scale" LANG=C.UTF-8 QT_SCALE_FACTOR="$scale" \
             ${ASAN_OPTIONS:+ASAN_OPTIONS=$ASAN_OPTIONS} \
-            ${UBSAN_OPTIONS:+UBSAN_OPTIONS=$UBSAN_OPTIONS} "$work/prog/Kelvo" "$shot"
+            ${UBSAN_OPTIONS:+UBSAN_OPTIONS=$UBSAN_OPTIONS} "$work/prog/Kelvo" "$shot_uri"
     ) >"$work/kelvo-$language-$scale.log" 2>&1 &
     kelvo_pid=$!
     window=
@@ -81,7 +98,7 @@ for pass in "English 1" "German 1" "German 2"; do
         fail "$language ${scale}x: no window came up"
         continue
     fi
-    check "$language ${scale}x: the shot of the command line is shown" \
+    check "$language ${scale}x: the shot of the command line's file:// URI is shown" \
         wait_for 60 title_is "$first"
 
     # No window manager here: the window is put onto the whole screen as a maximised one is,
@@ -122,7 +139,7 @@ for pass in "English 1" "German 1" "German 2"; do
     # opens as Directory opens it. The source stands over the window's bottom right corner.
     if [ "$scale" = 1 ]; then
         (exec env DISPLAY="$display" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work/runtime-drag" \
-            "$build/bin/kelvo-dragsource" "$work/card/DCIM/101IMAGE") >"$work/drag.log" 2>&1 &
+            "$build/bin/kelvo-dragsource" "$card/DCIM/101IMAGE") >"$work/drag.log" 2>&1 &
         source_pid=$!
         if wait_for 60 find_source; then
             x windowmove --sync "$source_window" 1040 620
@@ -139,6 +156,8 @@ for pass in "English 1" "German 1" "German 2"; do
             fail "$language ${scale}x: the drag source did not come up"
         fi
         wait "$source_pid" || true
+        check "$language ${scale}x: the drop was taken as a copy, not a move" \
+            grep -qx copied "$work/drag.log"
     fi
 
     x windowfocus --sync "$window"

@@ -148,6 +148,14 @@ void tst_ComfortLogic::startArguments_data()
         << false << false << "";
     QTest::newRow("a lone dash is a path")
         << QStringList { "-" } << QStringList { "-" } << false << false << "";
+    QTest::newRow("a file URI is its path, decoded")
+        << QStringList { "file:///media/K%C3%A4lte%20Karte/IR_0001.bmp" }
+        << QStringList { "/media/K\u00e4lte Karte/IR_0001.bmp" } << false << false << "";
+    QTest::newRow("a file URI with a host and raw letters")
+        << QStringList { "FILE://localhost/tmp/Stra\u00dfe%231" }
+        << QStringList { "/tmp/Stra\u00dfe#1" } << false << false << "";
+    QTest::newRow("a file name that merely starts like a URI")
+        << QStringList { "file:" } << QStringList { "file:" } << false << false << "";
     QTest::newRow("blanks stay in a path")
         << QStringList { "/my card/DCIM" } << QStringList { "/my card/DCIM" } << false << false
         << "";

@@ -102,24 +102,41 @@ void tst_MeasureController::cleanup()
 void tst_MeasureController::rowsFollowTheViewerBothWays()
 {
     SelModel* model = m_measure->model();
+    IImageViewer* viewer = m_bound.viewer;
     QCOMPARE(model->data(model->index(1, 0)).toString(), QStringLiteral("S2"));
     // Brought back, no row is current yet.
     QVERIFY(!m_table->currentIndex().isValid());
 
-    // A click on a row selects its shape in the viewer, and the viewer's choice moves the row.
-    m_measure->rowClicked(model->index(0, 0));
-    QCOMPARE(m_bound.viewer->currentShape(), model->item(0).shape);
-    m_bound.viewer->selectShape(model->item(1).shape);
+    // A row made current (a click, the arrow keys) selects its shape in the viewer, and the
+    // viewer's choice moves the row.
+    m_table->setCurrentIndex(model->index(0, 2));
+    QCOMPARE(viewer->currentShape(), model->item(0).shape);
+    viewer->selectShape(model->item(1).shape);
     m_measure->selectedShape(model->item(1).shape);
     QCOMPARE(m_table->currentIndex().row(), 1);
-    m_measure->selectedShape(nullptr);
-    QVERIFY(!m_table->currentIndex().isValid());
 
-    // Removed in the viewer, the row goes; the others keep their names.
-    m_bound.viewer->removeSelectedShape();
+    // Rows reset by a new reference keep the viewer's shape current.
+    QMenu menu;
+    m_measure->addReferenceEntry(&menu, model->item(0).shape);
+    menu.findChild<QAction*>(QStringLiteral("actReference"))->trigger();
+    QCOMPARE(m_table->currentIndex().row(), 1);
+    QCOMPARE(viewer->currentShape(), model->item(1).shape);
+
+    // Removed in the viewer, the row goes and no other shape is picked in its place; the others
+    // keep their names.
+    viewer->removeSelectedShape();
     QCOMPARE(model->rowCount(), 2);
+    QCOMPARE(viewer->currentShape(), nullptr);
+    QVERIFY(!m_table->currentIndex().isValid());
     QCOMPARE(model->data(model->index(0, 0)).toString(), QStringLiteral("S1"));
     QCOMPARE(model->data(model->index(1, 0)).toString(), QStringLiteral("S3"));
+    QCOMPARE(model->reference(), model->item(0).shape);
+
+    // A click beside every shape deselects both.
+    m_table->setCurrentIndex(model->index(1, 0));
+    viewer->selectShape(nullptr);
+    m_measure->selectedShape(nullptr);
+    QVERIFY(!m_table->currentIndex().isValid());
 }
 
 void tst_MeasureController::toolsActOnTheViewer()
@@ -166,15 +183,26 @@ void tst_MeasureController::referenceIsChosenFromTheRowMenu()
 void tst_MeasureController::copyGivesTheSelectedRowsOrAll()
 {
     QClipboard* clipboard = QGuiApplication::clipboard();
+    const auto copied = [&] {
+        m_measure->copyMeasurementsAction()->trigger();
+        return clipboard->text().split('\n', Qt::SkipEmptyParts);
+    };
+    // The header names the unit of every temperature column.
+    const QString header = QStringLiteral("Name\tType\tHigh (\u2103)\tLow (\u2103)\tAvg (\u2103)");
     m_table->clearSelection();
-    m_measure->copyMeasurementsAction()->trigger();
-    const QStringList all = clipboard->text().split('\n', Qt::SkipEmptyParts);
-    QCOMPARE(all.size(), 4); // the header and three rows
+    QStringList lines = copied();
+    QCOMPARE(lines.size(), 4);
+    QCOMPARE(lines.first(), header);
+
+    // One highlighted row is the viewer's shape, not a choice: the whole table still goes.
     m_table->selectRow(1);
-    m_measure->copyMeasurements();
-    const QStringList one = clipboard->text().split('\n', Qt::SkipEmptyParts);
-    QCOMPARE(one.size(), 2);
-    QVERIFY(one.at(1).startsWith(QStringLiteral("S2\t")));
+    QCOMPARE(copied().size(), 4);
+    m_table->selectionModel()->select(
+        m_measure->model()->index(2, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    lines = copied();
+    QCOMPARE(lines.size(), 3);
+    QVERIFY(lines.at(1).startsWith(QStringLiteral("S2\t")));
+    QVERIFY(lines.at(2).startsWith(QStringLiteral("S3\t")));
 
     // The information table: label and value of each row shown.
     for (int row = 0; row < 3; ++row) {

@@ -10,6 +10,7 @@
 #include "selmodel.h"
 #include "shotsession.h"
 #include "shotwriter.h"
+#include "translations.h"
 #include "urlcatcher.h"
 
 #include "iimagefile.h"
@@ -52,6 +53,8 @@ private:
     ShotSession* m_session = nullptr;
     ReportController* m_report = nullptr;
     QString m_chosen; // what the save dialog answers
+    QString m_suggested; // the file name the save dialog was offered
+    QString m_filter;
     int m_opened = 0;
 };
 
@@ -82,7 +85,11 @@ void tst_ReportController::init()
         SLOT(followViewerFile(IImageFile*)));
     m_report = new ReportController(m_session, m_window);
     m_report->setSaveFileDialog(
-        [this](QWidget*, const QString&, const QString&, const QString&) { return m_chosen; });
+        [this](QWidget*, const QString&, const QString& suggested, const QString& filter) {
+            m_suggested = QFileInfo(suggested).fileName();
+            m_filter = filter;
+            return m_chosen;
+        });
     m_opened = 0;
     m_report->setShotOpener([this](IImageFile* shot) {
         ++m_opened;
@@ -107,6 +114,19 @@ void tst_ReportController::exportOfTheShownShot()
     QVERIFY(!QFileInfo::exists(m_chosen));
 
     QVERIFY(show(file(0)));
+    // The dialog offers the shot's name, and PDF files in the window's language; cancelled,
+    // nothing is written.
+    {
+        Translations german;
+        QVERIFY(german.install(QStringLiteral("GER")) && german.programLoaded());
+        m_chosen.clear();
+        m_report->exportShown(QStringLiteral("GER"));
+        QLocale::setDefault(QLocale::c());
+    }
+    QCOMPARE(m_suggested, file(0)->fileInfo().completeBaseName() + QStringLiteral(".pdf"));
+    QCOMPARE(m_filter, QStringLiteral("PDF-Datei (*.pdf)"));
+    QVERIFY(answerer.seen().isEmpty());
+
     m_session->setRemark(QStringLiteral("North wall"));
     m_chosen = m_out.filePath(QStringLiteral("shown")); // ".pdf" is added
     m_report->exportShown(QStringLiteral("EN"));
@@ -139,6 +159,9 @@ void tst_ReportController::reportOfASelectionShowsEachShotAndComesBack()
     m_report->reportOf({ file(2), file(0) }, QStringLiteral("EN"), [&] { shownAgain = true; });
 
     QVERIFY(shownAgain);
+    // Named after the day, not after the first shot.
+    QCOMPARE(m_suggested,
+        QStringLiteral("Report %1.pdf").arg(QDate::currentDate().toString(Qt::ISODate)));
     QCOMPARE(m_opened, 3);
     QCOMPARE(m_session->currentFile(), file(1));
     QCOMPARE(m_session->remark(), QStringLiteral("remark of shot 1"));
