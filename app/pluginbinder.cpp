@@ -152,6 +152,7 @@ QStringList PluginBinder::bindInstance(QObject* instance, BoundPlugins& bound)
         bound.plateFrame = widgetOf<QFrame>(bound.plate->object());
         bound.plate2 = nullptr;
         take(answer<IImagePlate2>(instance, IImagePlate2_iid), bound.plate2, IImagePlate2_iid);
+        bound.plate3 = answer<IImagePlate3>(instance, IImagePlate3_iid);
     }
     if (take(answer<IImageLister2>(instance, IImageLister2_iid), bound.lister2, IImageLister2_iid))
         bound.lister2Widget = widgetOf<QTableWidget>(bound.lister2->object());

@@ -16,6 +16,7 @@ class IImageLister;
 class IImageLister2;
 class IImagePlate;
 class IImagePlate2;
+class IImagePlate3;
 class IImageViewer;
 class IImageViewer2;
 class IMyDmm;
@@ -48,6 +49,8 @@ struct BoundPlugins
     // The second contracts of the viewer and the plate, from the instance that gave the first.
     IImageViewer2* viewer2 = nullptr;
     IImagePlate2* plate2 = nullptr;
+    // Optional later contracts of the same instance: null from a plug-in built before them.
+    IImagePlate3* plate3 = nullptr;
 
     // Every required interface is there, and each widget interface's object is of the class
     // the window lays out (QFrame, QListWidget, QTreeView, QFrame, QTableWidget).

@@ -111,6 +111,7 @@ void Widget::createShotControllers()
     connect(m_report, &ReportController::message, this,
         [this](const QString& text) { statusBar()->showMessage(text); });
     m_view = new ViewMenuController(p.viewerFrame, p.viewer2, p.plate2, this);
+    m_view->followIsothermOnPlate(p.plate3);
     connect(m_session, &ShotSession::paletteRestored, m_view, &ViewMenuController::applyPalette);
 
     // The drive watcher learns of drive changes through the application's native events.

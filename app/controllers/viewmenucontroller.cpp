@@ -47,6 +47,21 @@ ViewMenuController::ViewMenuController(
 {
 }
 
+void ViewMenuController::followIsothermOnPlate(IImagePlate3* plate)
+{
+    if (!plate || m_isothermPlate)
+        return;
+    m_isothermPlate = plate;
+    // The viewer reports its isotherm among its view settings.
+    connect(m_viewerFrame, SIGNAL(viewSettingsChanged()), this, SLOT(showIsothermOnPlate()));
+    showIsothermOnPlate();
+}
+
+void ViewMenuController::showIsothermOnPlate()
+{
+    m_isothermPlate->setIsotherm(m_viewer->isothermRecord());
+}
+
 QString ViewMenuController::paletteTitle(const QString& name)
 {
     if (name == QLatin1String("camera"))

@@ -5,6 +5,7 @@
 #include <QString>
 
 class IImagePlate2;
+class IImagePlate3;
 class IImageViewer2;
 class QAction;
 class QActionGroup;
@@ -42,6 +43,12 @@ public:
     // settings form (its first row, the unit, gives the box its width); the analysis panel goes
     // under the picture in viewerLayout when first asked for.
     void setUp(QFormLayout* settings, int paletteBoxWidth, QGridLayout* viewerLayout);
+    // From now on the plate's bar shows the viewer's isotherm (set in the analysis panel or
+    // brought back with a shot); a plate without the contract (null) shows none.
+    void followIsothermOnPlate(IImagePlate3* plate);
+
+private slots:
+    void showIsothermOnPlate();
 
 private:
     void setUpPalettes(const QStringList& names);
@@ -53,6 +60,7 @@ private:
     QWidget* const m_viewerFrame;
     IImageViewer2* const m_viewer;
     IImagePlate2* const m_plate;
+    IImagePlate3* m_isothermPlate = nullptr;
     QWidget* const m_window;
     QGridLayout* m_viewerLayout = nullptr;
     QString m_paletteName;

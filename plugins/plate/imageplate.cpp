@@ -1,6 +1,7 @@
 #include "imageplate.h"
 
 #include "palettes.h"
+#include "temperatureunit.h"
 #include "thermalimagedata.h"
 
 #include <QMouseEvent>
@@ -22,6 +23,28 @@ void ImagePlate::setPaletteName(const QString& name)
         return;
     m_paletteName = name;
     update();
+}
+
+void ImagePlate::setIsotherm(const IsothermRecord& isotherm)
+{
+    if (isotherm == m_isothermRecord)
+        return;
+    m_isothermRecord = isotherm;
+    rebuildIsotherm();
+    update();
+}
+
+void ImagePlate::rebuildIsotherm()
+{
+    // The viewer's rule, with the thresholds in the unit the levels are read in.
+    const auto mode = Isotherm::Mode(int(m_isothermRecord.mode));
+    if (!m_file || mode == Isotherm::Mode::Off || !m_isothermRecord.colour.isValid()) {
+        m_isotherm = Isotherm();
+        return;
+    }
+    const int unit = m_file->unit();
+    m_isotherm = Isotherm(mode, kelvo::inUnit(m_isothermRecord.lowC, unit),
+        kelvo::inUnit(m_isothermRecord.highC, unit), m_calibration.levelTemperatures(unit));
 }
 
 ImagePlate::~ImagePlate()
@@ -54,6 +77,7 @@ void ImagePlate::setImageFile(IImageFile* file)
     m_file = file;
     m_calibration = file ? Calibration(*file->data()) : Calibration();
     m_order = kelvo::LevelOrder(m_calibration);
+    rebuildIsotherm();
     if (file && file->object()) {
         m_unitConnection
             = connect(file->object(), SIGNAL(updateUnit(int)), this, SLOT(onFileUnitChanged()));
@@ -95,6 +119,7 @@ void ImagePlate::applyBarRange(const DisplayRange& bar)
 
 void ImagePlate::onFileUnitChanged()
 {
+    rebuildIsotherm();
     update();
 }
 
@@ -133,9 +158,11 @@ void ImagePlate::paintEvent(QPaintEvent*)
 
 void ImagePlate::paintBar(QPainter& painter, const PlateLayout& layout) const
 {
-    // One row per level, the hottest on top, coloured as the viewer shows that level now.
-    const QVector<QRgb> colours = DisplayColours::levelColours(
+    // One row per level, the hottest on top, coloured as the viewer shows that level now: the
+    // isotherm's levels in its colour.
+    QVector<QRgb> colours = DisplayColours::levelColours(
         Palettes::table(m_paletteName, m_file->data()->paletteColors), m_range, m_order);
+    m_isotherm.paint(colours, m_isothermRecord.colour.rgb());
     QImage strip(1, 256, QImage::Format_RGB32);
     for (int row = 0; row < 256; ++row)
         strip.setPixel(0, row, colours.at(m_order.rank(255 - row)));

@@ -7,6 +7,8 @@
 #include "calibration.h"
 #include "displayrange.h"
 #include "iimagefile.h"
+#include "isotherm.h"
+#include "isothermrecord.h"
 #include "platelayout.h"
 
 // The palette plate: a vertical colour bar of the shot's palette, hottest level at the top,
@@ -46,6 +48,11 @@ public:
     QString paletteName() const { return m_paletteName; }
     void setPaletteName(const QString& name); // an unknown name is ignored
 
+    // The isotherm whose levels the bar shows in its colour, as the viewer paints them; kept
+    // for the next shot.
+    void setIsotherm(const IsothermRecord& isotherm);
+    IsothermRecord isotherm() const { return m_isothermRecord; }
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
@@ -64,6 +71,8 @@ private slots:
 
 private:
     void applyRange(const DisplayRange& range);
+    // The isotherm's levels for the shown file, in the unit it is shown in.
+    void rebuildIsotherm();
     // The range as places on the bar, 0 its cold end (DisplayColours::ranked), and back: the
     // bar, its handles and their drags work in places, so an inverted shot's hot end is on top.
     DisplayRange barRange() const;
@@ -80,4 +89,6 @@ private:
     DisplayRange m_range;
     RangeDrag m_drag;
     QString m_paletteName;
+    IsothermRecord m_isothermRecord;
+    Isotherm m_isotherm;
 };

@@ -43,3 +43,8 @@ void PlatePlugin::setPaletteName(const QString& name)
 {
     plate()->setPaletteName(name);
 }
+
+void PlatePlugin::setIsotherm(const IsothermRecord& isotherm)
+{
+    plate()->setIsotherm(isotherm);
+}

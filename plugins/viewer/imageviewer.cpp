@@ -174,7 +174,13 @@ PictureAnalysis::Spot ImageViewer::selectedShapeHottest() const
 
 QVector<PictureAnalysis::ProfilePoint> ImageViewer::selectedProfile() const
 {
-    if (!m_selected || m_selected->geometry().kind != ShapeKind::Line || !temperaturesUsable())
+    if (!temperaturesUsable())
+        return {};
+    // A line being drawn is profiled as it is drawn, before the release makes it a shape.
+    const std::optional<ShapeGeometry> drawn = dragPreview();
+    if (drawn && drawn->kind == ShapeKind::Line)
+        return PictureAnalysis::profile(*drawn, *displayTemps(), pictureSize());
+    if (!m_selected || m_selected->geometry().kind != ShapeKind::Line)
         return {};
     return PictureAnalysis::profile(m_selected->geometry(), *displayTemps(), pictureSize());
 }
@@ -223,6 +229,7 @@ void ImageViewer::setIsotherm(Isotherm::Mode mode, double low, double high, cons
     rebuildIsotherm();
     recolour();
     emit analysisChanged();
+    emit viewSettingsChanged();
 }
 
 void ImageViewer::rebuildIsotherm()
@@ -594,13 +601,19 @@ void ImageViewer::paintMarks(QPainter& painter, const ViewTransform& view, bool 
 {
     if (m_showSpots) {
         const PictureAnalysis::Spots found = spots();
+        // On a flat shot the hottest and the coldest pixel are one: the marks stand side by
+        // side, with one tag, as the two temperatures are the same.
+        const bool onePixel = found.coldest.found && found.hottest.found
+            && found.coldest.pixel == found.hottest.pixel;
         if (found.coldest.found) {
             MarkPainter::paint(painter, view, found.coldest.pixel, MarkPainter::Kind::Coldest,
-                temperatureText(found.coldest.temperature));
+                onePixel ? QString() : temperatureText(found.coldest.temperature), Qt::red,
+                onePixel ? MarkPainter::Side::Left : MarkPainter::Side::Centre);
         }
         if (found.hottest.found) {
             MarkPainter::paint(painter, view, found.hottest.pixel, MarkPainter::Kind::Hottest,
-                temperatureText(found.hottest.temperature));
+                temperatureText(found.hottest.temperature), Qt::red,
+                onePixel ? MarkPainter::Side::Right : MarkPainter::Side::Centre);
         }
         if (!forReport) {
             const PictureAnalysis::Spot shapeHot = selectedShapeHottest();
@@ -625,16 +638,42 @@ void ImageViewer::paintOverlay(QPainter& painter, const ViewTransform& view, boo
         const bool selected = !forReport && shape == m_selected;
         ShapePainter::paintShape(painter, shape->geometry(), view, m_shapeColor, lookOf(selected));
     }
-    // Names last, so no outline runs across a name.
+    paintMarks(painter, view, forReport);
+    // Names last, so no outline and no spot's tag runs across a name.
     for (const MeasurementShape* shape : m_shapes)
         ShapePainter::paintLabel(painter, shape->geometry(), shape->name(), view, m_shapeColor);
-    paintMarks(painter, view, forReport);
     if (!forReport) {
         if (const auto preview = dragPreview()) {
             ShapePainter::paintShape(
                 painter, *preview, view, m_shapeColor, ShapePainter::Look::Preview);
         }
+        // The isotherm's rule in the picture's corner, so the colour is explained with the
+        // analysis panel closed; a report prints it on its colour scale instead.
+        MarkPainter::paintLegend(painter, view, isothermLegend(), m_isothermColour);
     }
+}
+
+QString ImageViewer::isothermLegend() const
+{
+    if (!m_file || !m_isotherm.isActive())
+        return QString();
+    const int unit = m_file->unit();
+    const QString low = QLocale().toString(kelvo::inUnit(m_isothermLowC, unit), 'f', 1);
+    const QString high = QLocale().toString(kelvo::inUnit(m_isothermHighC, unit), 'f', 1);
+    switch (m_isotherm.mode()) {
+    case Isotherm::Mode::Above:
+        return QStringLiteral("\u2265 %1 %2").arg(low, unitText());
+    case Isotherm::Mode::Below:
+        return QStringLiteral("\u2264 %1 %2").arg(low, unitText());
+    case Isotherm::Mode::Between: {
+        const bool ordered = m_isothermLowC <= m_isothermHighC;
+        return QStringLiteral("%1 \u2013 %2 %3")
+            .arg(ordered ? low : high, ordered ? high : low, unitText());
+    }
+    case Isotherm::Mode::Off:
+        break;
+    }
+    return QString();
 }
 
 void ImageViewer::paintEvent(QPaintEvent*)
@@ -795,6 +834,8 @@ void ImageViewer::mouseMoveEvent(QMouseEvent* event)
         if (current != m_dragCurrent) {
             m_dragCurrent = current;
             update();
+            if (m_tool == LineTool)
+                emit analysisChanged(); // the profile follows the line being drawn
         }
     } else if (m_drag == Drag::Move && m_selected) {
         const QPoint delta = view.clampedPixelAt(event->pos()) - m_dragStart;

@@ -121,6 +121,8 @@ public:
     // without temperatures to read (temperaturesUsable() false).
     bool temperaturesUsable() const;
     QString unitText() const;
+    // The isotherm's rule as the picture's legend shows it ("≥ 35.0 ℃"); empty while it is off.
+    QString isothermLegend() const;
     PictureAnalysis::Spots spots() const;
     // The hottest pixel of the selected rectangle, circle or line.
     PictureAnalysis::Spot selectedShapeHottest() const;

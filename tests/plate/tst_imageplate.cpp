@@ -43,6 +43,8 @@ private slots:
     void newFileRestoresTheFullRange();
     void labelsFollowRangeAndUnit();
     void invertedShotShowsItsHotEndOnTop();
+    void isothermLevelsShowInItsColour_data();
+    void isothermLevelsShowInItsColour();
     void noFileShowsAnEmptyPlate_data();
     void noFileShowsAnEmptyPlate();
 
@@ -254,6 +256,51 @@ void tst_ImagePlate::noFileShowsAnEmptyPlate()
 
     dragFromTo(255, 40);
     QCOMPARE(changes.count(), 1);
+}
+
+void tst_ImagePlate::isothermLevelsShowInItsColour_data()
+{
+    // The ramp puts level L at 20 + 15 L / 255 degrees Celsius.
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<double>("lowC");
+    QTest::addColumn<double>("highC");
+    QTest::addColumn<int>("unit");
+    QTest::addColumn<int>("first"); // the levels inside, -1 for none
+    QTest::addColumn<int>("last");
+    QTest::newRow("above 30 degrees")
+        << int(IsothermRecord::Mode::Above) << 30.0 << 0.0 << 0 << 170 << 255;
+    QTest::newRow("between, shown in Fahrenheit")
+        << int(IsothermRecord::Mode::Between) << 27.5 << 25.0 << 1 << 85 << 127;
+    QTest::newRow("below 21 degrees")
+        << int(IsothermRecord::Mode::Below) << 21.0 << 0.0 << 0 << 0 << 17;
+    QTest::newRow("above every level")
+        << int(IsothermRecord::Mode::Above) << 60.0 << 0.0 << 0 << -1 << -1;
+    QTest::newRow("off") << int(IsothermRecord::Mode::Off) << 30.0 << 0.0 << 0 << -1 << -1;
+}
+
+void tst_ImagePlate::isothermLevelsShowInItsColour()
+{
+    QFETCH(int, mode);
+    QFETCH(double, lowC);
+    QFETCH(double, highC);
+    QFETCH(int, unit);
+    QFETCH(int, first);
+    QFETCH(int, last);
+    const QColor magenta(255, 0, 255);
+    m_plate->setIsotherm({ IsothermRecord::Mode(mode), lowC, highC, magenta });
+    m_ramp->setUnit(unit);
+    // Kept for the next shot, which has the same levels in other colours.
+    for (IImageFile* file : { m_ramp, m_other }) {
+        m_plate->setImageFile(file);
+        file->setUnit(unit);
+        const QImage shown = m_plate->grab().toImage();
+        for (int level = 3; level <= 252; ++level) {
+            const bool inside = level >= first && level <= last && first >= 0;
+            if ((shown.pixel(rowOf(level)) == magenta.rgb()) != inside)
+                QFAIL(qPrintable(QString("level %1 of %2").arg(level).arg(file == m_other)));
+        }
+    }
+    m_other->setUnit(0);
 }
 
 QTEST_MAIN(tst_ImagePlate)

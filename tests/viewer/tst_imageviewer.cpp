@@ -1,6 +1,7 @@
 // The viewer widget on real shots read through the ShotStore plug-in.
 #include "imageviewer.h"
 #include "measurementshape.h"
+#include "shapepainter.h"
 #include "shotfixture.h"
 
 #include <QApplication>
@@ -15,6 +16,7 @@
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
 #include <QtCharts/QValueAxis>
+#include <QtCharts/QXYSeries>
 #include <QLineEdit>
 #include <QtTest>
 
@@ -121,6 +123,12 @@ private slots:
     void isothermPanelSaysWhatIsInside_data();
     void isothermPanelSaysWhatIsInside();
     void invertedShotIsColouredByTemperature();
+    void spotMarksShowWhole_data();
+    void spotMarksShowWhole();
+    void shapeNamesStayOverSpotTags();
+    void isothermLegendOnThePicture_data();
+    void isothermLegendOnThePicture();
+    void profileFollowsALineWhileItIsDrawn();
     void chartAxesShowRoundDistinctTicks_data();
     void chartAxesShowRoundDistinctTicks();
 
@@ -136,6 +144,7 @@ private:
     IImageFile* m_other = nullptr; // the same picture in another file
     IImageFile* m_broken = nullptr; // one byte too long: does not decode
     IImageFile* m_inverted = nullptr; // level 0 the hottest
+    IImageFile* m_flat = nullptr; // one level all over
     ImageViewer* m_viewer = nullptr;
 };
 
@@ -144,13 +153,15 @@ void tst_ImageViewer::initTestCase()
     QLocale::setDefault(QLocale::c());
     qRegisterMetaType<const QObject*>();
     const ShotSpec ramp = ShotFixture::rampSpec();
-    m_shots = new ShotFixture({ { ramp }, { ramp }, { ramp, ShotFormat::shortLength + 1 },
-        { ShotWriter::inverted(ramp) } });
+    m_shots = new ShotFixture(
+        { { ramp }, { ramp }, { ramp, ShotFormat::shortLength + 1 }, { ShotWriter::inverted(ramp) },
+            { ShotWriter::makeSpec(320, 240, [](int, int) { return quint8(100); }) } });
     QVERIFY2(m_shots->error().isEmpty(), qPrintable(m_shots->error()));
     m_ramp = m_shots->file(0);
     m_other = m_shots->file(1);
     m_broken = m_shots->file(2);
     m_inverted = m_shots->file(3);
+    m_flat = m_shots->file(4);
     QVERIFY(m_ramp->load());
 }
 
@@ -662,6 +673,138 @@ void tst_ImageViewer::invertedShotIsColouredByTemperature()
     QCOMPARE(m_viewer->picture().pixel(0, 0), qRgb(255, 255, 255));
     QCOMPARE(m_viewer->picture().pixel(50, 0), qRgb(128, 128, 128));
     QCOMPARE(m_viewer->picture().pixel(150, 0), qRgb(0, 0, 0));
+}
+
+namespace {
+int pixelsOf(const QImage& image, QRgb colour, QRect area = QRect())
+{
+    if (area.isNull())
+        area = image.rect();
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            count += image.pixel(x, y) == colour;
+    return count;
+}
+}
+
+void tst_ImageViewer::spotMarksShowWhole_data()
+{
+    QTest::addColumn<bool>("flat");
+    QTest::addColumn<double>("zoom");
+    // The ramp's coldest and hottest pixels lie on its top row, the coldest in the corner.
+    QTest::newRow("ramp, both on the top edge") << false << 1.0;
+    // A flat shot's hottest and coldest pixel are one, its top left corner.
+    QTest::newRow("flat shot, one pixel in the corner") << true << 1.0;
+}
+
+void tst_ImageViewer::spotMarksShowWhole()
+{
+    QFETCH(bool, flat);
+    QFETCH(double, zoom);
+    m_viewer->setImageFile(flat ? m_flat : m_ramp);
+    if (zoom > 1.0)
+        m_viewer->zoomOneToOne();
+    while (m_viewer->zoom() < zoom)
+        m_viewer->zoomIn();
+    const QImage before = m_viewer->grab().toImage();
+    m_viewer->setShowSpots(true);
+    const QImage after = m_viewer->grab().toImage();
+    // The triangles' fill: red for the hottest, blue for the coldest, each with most of its
+    // area in view.
+    for (const QRgb fill : { qRgb(230, 30, 30), qRgb(40, 110, 255) }) {
+        const int shown = pixelsOf(after, fill) - pixelsOf(before, fill);
+        QVERIFY2(shown >= 12,
+            qPrintable(QStringLiteral("%1 pixels of %2").arg(shown).arg(QColor(fill).name())));
+    }
+}
+
+void tst_ImageViewer::shapeNamesStayOverSpotTags()
+{
+    // A dot beside the ramp's hottest pixel (255, 0), its name where the hottest's tag goes:
+    // the name is drawn whole whether the spots show or not.
+    m_viewer->setShapeColor(QColor(0, 255, 0));
+    auto* dot
+        = qobject_cast<MeasurementShape*>(drawWith(ImageViewer::DotTool, QPoint(250, 4), QPoint()));
+    QVERIFY(dot);
+    dot->setName(QStringLiteral("S1"));
+    m_viewer->selectShape(nullptr);
+    const QRect name
+        = ShapePainter::labelRect(dot->geometry(), dot->name(), m_viewer->viewTransform())
+              .toAlignedRect();
+    const QRgb green = qRgb(0, 255, 0);
+    const QImage plain = m_viewer->grab().toImage();
+    QVERIFY(pixelsOf(plain, green, name) > 0);
+    m_viewer->setShowSpots(true);
+    const QImage spotted = m_viewer->grab().toImage();
+    // The hottest's mark and tag lie on and beside the name.
+    const QRect around = name.adjusted(-12, 0, 12, 12);
+    QVERIFY(spotted.copy(around) != plain.copy(around));
+    QCOMPARE(pixelsOf(spotted, green, name), pixelsOf(plain, green, name));
+}
+
+void tst_ImageViewer::isothermLegendOnThePicture_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<double>("low");
+    QTest::addColumn<double>("high");
+    QTest::addColumn<int>("unit");
+    QTest::addColumn<QString>("legend");
+    QTest::newRow("off") << int(Isotherm::Mode::Off) << 30.0 << 0.0 << 0 << QString();
+    QTest::newRow("above") << int(Isotherm::Mode::Above) << 30.0 << 0.0 << 0
+                           << QStringLiteral("\u2265 30.0 \u2103");
+    QTest::newRow("below in Fahrenheit")
+        << int(Isotherm::Mode::Below) << 25.0 << 0.0 << 1 << QStringLiteral("\u2264 77.0 \u2109");
+    QTest::newRow("between typed the wrong way round") << int(
+        Isotherm::Mode::Between) << 32.5 << 22.0 << 0 << QStringLiteral("22.0 \u2013 32.5 \u2103");
+    // Beyond the shot's temperatures nothing is inside; the legend still says what was asked.
+    QTest::newRow("above every pixel")
+        << int(Isotherm::Mode::Above) << 99.0 << 0.0 << 0 << QStringLiteral("\u2265 99.0 \u2103");
+}
+
+void tst_ImageViewer::isothermLegendOnThePicture()
+{
+    QFETCH(int, mode);
+    QFETCH(double, low);
+    QFETCH(double, high);
+    QFETCH(int, unit);
+    QFETCH(QString, legend);
+    m_viewer->setIsothermRecord({ IsothermRecord::Mode(mode), low, high, QColor(Qt::magenta) });
+    m_ramp->setUnit(unit);
+    QCOMPARE(m_viewer->isothermLegend(), legend);
+    // The swatch in the picture's top left corner, where the ramp's isotherm paints nothing
+    // (its top left levels are the coldest); none while the isotherm is off.
+    const QImage shown = m_viewer->grab().toImage();
+    const QRect corner(m_viewer->contentsRect().topLeft(), QSize(40, 30));
+    const int swatch = pixelsOf(shown, qRgb(255, 0, 255), corner);
+    if (legend.isEmpty())
+        QCOMPARE(swatch, 0);
+    else if (mode != int(Isotherm::Mode::Below)) // "below" paints the cold corner itself
+        QVERIFY2(swatch > 50, qPrintable(QString::number(swatch)));
+    // The report's picture carries no legend: its colour scale marks the band.
+    if (m_viewer->isothermCount() == 0)
+        QCOMPARE(pixelsOf(m_viewer->viewPixmap().toImage(), qRgb(255, 0, 255)), 0);
+}
+
+void tst_ImageViewer::profileFollowsALineWhileItIsDrawn()
+{
+    QScopedPointer<QWidget> panel(m_viewer->analysisPanel());
+    auto* chart = panel->findChild<QtCharts::QChartView*>(QStringLiteral("profileChart"));
+    QVERIFY(chart);
+    auto* series = qobject_cast<QtCharts::QXYSeries*>(chart->chart()->series().value(0));
+    QVERIFY(series);
+    m_viewer->setTool(ImageViewer::LineTool);
+    QTest::mousePress(m_viewer, Qt::LeftButton, {}, at(QPoint(10, 50)));
+    moveMouse(m_viewer, at(QPoint(30, 50)), Qt::LeftButton);
+    QCOMPARE(m_viewer->selectedProfile().size(), 21);
+    QCOMPARE(series->count(), 21);
+    moveMouse(m_viewer, at(QPoint(60, 50)), Qt::LeftButton);
+    QCOMPARE(series->count(), 51);
+    // Level (x + 2y): the line's last point reads the level of (60, 50).
+    QCOMPARE(series->at(50).y(), m_ramp->data()->tempsC.at(50 * 320 + 60));
+    QTest::mouseRelease(m_viewer, Qt::LeftButton, {}, at(QPoint(60, 50)));
+    QCOMPARE(series->count(), 51);
+    QCOMPARE(m_viewer->shapes().size(), 1);
 }
 
 QTEST_MAIN(tst_ImageViewer)
