@@ -166,7 +166,8 @@ void Widget::createOpening()
         m_panel->clearCursorReadout();
     });
     m_report->setShotOpener([this](IImageFile* file) { return m_opening->openInViewer(file); });
-    connect(m_browse, &BrowseController::openRequested, m_opening, &OpeningController::openInViewer);
+    connect(
+        m_browse, &BrowseController::openRequested, m_opening, &OpeningController::openInViewer);
 }
 
 void Widget::createDevice()
