@@ -45,11 +45,11 @@ OpenTarget OpenTarget::resolve(const QString& path)
     // A BMP that is no shot opens nothing: its folder would count it as one.
     const QByteArray bytes = file.read(ShotLayout::extendedLength + 1);
     ShotFacts facts;
-    const ShotFault fault = ShotParts::parse(
-        reinterpret_cast<const uchar*>(bytes.constData()), bytes.size(), &facts);
+    const ShotFault fault
+        = ShotParts::parse(reinterpret_cast<const uchar*>(bytes.constData()), bytes.size(), &facts);
     if (fault != ShotFault::None)
-        return refused(tr("%1 cannot be opened: %2")
-                           .arg(shown, ShotParts::faultText(fault, facts)));
+        return refused(
+            tr("%1 cannot be opened: %2").arg(shown, ShotParts::faultText(fault, facts)));
 
     OpenTarget target;
     target.kind = Shot;
