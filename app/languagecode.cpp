@@ -16,6 +16,13 @@ bool isGerman(const QString& code)
     return code == german();
 }
 
+QString chosen(const std::optional<QString>& kept, const QLocale& system)
+{
+    if (kept)
+        return *kept;
+    return system.language() == QLocale::German ? german() : english();
+}
+
 int dialogIndex(const QString& code)
 {
     return isGerman(code) ? 1 : 0;

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QLocale>
 #include <QString>
+
+#include <optional>
 
 // The language codes of options.xml and their places in the settings dialog's language list
 // (English, then German). Only the exact code "GER" means German; any other is English.
@@ -8,6 +11,10 @@ namespace LanguageCode {
 QString english();
 QString german();
 bool isGerman(const QString& code);
+
+// The language of the window: the one kept in options.xml once there is one, else the
+// system's (German for a German locale, English for every other).
+QString chosen(const std::optional<QString>& kept, const QLocale& system);
 
 int dialogIndex(const QString& code);
 QString ofDialogIndex(int index);

@@ -9,13 +9,19 @@
 
 QString readLanguage()
 {
-    return OptionsFile(OptionsFile::defaultPath()).readLanguage();
+    return LanguageCode::chosen(
+        OptionsFile(OptionsFile::defaultPath()).read().language, QLocale::system());
 }
 
 bool Translations::install(const QString& language)
 {
-    if (!LanguageCode::isGerman(language))
+    if (!LanguageCode::isGerman(language)) {
+        // "1,5" and German dates in an English window would mix two languages.
+        const QLocale::Language shown = QLocale().language();
+        if (shown != QLocale::English && shown != QLocale::C)
+            QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
         return false;
+    }
 
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     const auto load = [](QTranslator& translator, const QString& name) {

@@ -3,7 +3,8 @@
 #include <QString>
 #include <QTranslator>
 
-// The language chosen in options.xml, read before any window exists; empty without one.
+// The language of the window, read before any window exists: the one in options.xml, else the
+// system's (LanguageCode::chosen).
 QString readLanguage();
 
 // The program's German texts and Qt's own. Installed only for the language code "GER" (exact
@@ -17,6 +18,7 @@ public:
     // Makes German the default locale and installs the translators whose file is found
     // (FileLocator: the current folder, then the application folder). A missing file leaves
     // its texts untranslated without a message. Returns true when the language is German.
+    // English texts get English numbers and dates, also on a system of another language.
     bool install(const QString& language);
 
     bool programLoaded() const { return m_programLoaded; }

@@ -6,6 +6,7 @@
 #include "detailsort.h"
 #include "infotable.h"
 #include "keyboardcontroller.h"
+#include "languagecode.h"
 #include "missingplugins.h"
 #include "openingcontroller.h"
 #include "optionsfile.h"
@@ -290,8 +291,7 @@ void Widget::readOptions()
     const OptionValues values = OptionsFile(m_optionsPath).read();
     if (values.state)
         restoreState(*values.state, 0);
-    if (values.language)
-        m_language = *values.language;
+    m_language = LanguageCode::chosen(values.language, QLocale::system());
     if (values.palette)
         applyPalette(*values.palette);
     if (!m_bound)

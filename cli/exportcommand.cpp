@@ -1,7 +1,6 @@
 #include "exportcommand.h"
 
 #include "annotationstore.h"
-#include "atomicfilewriter.h"
 #include "cardsummary.h"
 #include "exportoptions.h"
 #include "exportpictures.h"
@@ -10,6 +9,7 @@
 #include "picturemodule.h"
 #include "progressline.h"
 #include "shotexporter.h"
+#include "standardoutput.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -28,38 +28,47 @@ void print(FILE* stream, const QString& text)
     std::fflush(stream);
 }
 
-// The progress bar owns the current terminal line; anything else printed first clears it.
+// The progress bar owns the current terminal line; anything else printed first clears it. A
+// dumb terminal gets carriage returns and blanks only, no escape sequence.
 class Progress
 {
 public:
-    Progress(FILE* stream, bool enabled)
+    Progress(FILE* stream, ProgressLine::Terminal terminal)
         : m_stream(stream)
-        , m_enabled(enabled)
+        , m_terminal(terminal)
     {
         m_clock.start();
     }
 
     void show(int done, int total)
     {
-        if (!m_enabled || (done < total && m_lastShown.isValid() && m_lastShown.elapsed() < 100))
+        if (m_terminal == ProgressLine::Terminal::None
+            || (done < total && m_lastShown.isValid() && m_lastShown.elapsed() < 100))
             return;
         m_lastShown.start();
-        print(m_stream,
-            "\r" + ProgressLine::text(done, total, m_clock.elapsed() / 1000.0) + "\x1b[K");
-        m_shown = true;
+        const QString line = ProgressLine::text(done, total, m_clock.elapsed() / 1000.0);
+        if (m_terminal == ProgressLine::Terminal::Ansi)
+            print(m_stream, "\r" + line + "\x1b[K");
+        else
+            print(m_stream, "\r" + line.leftJustified(m_shownWidth));
+        m_shownWidth = int(line.size());
     }
 
     void clear()
     {
-        if (m_shown)
+        if (m_shownWidth == 0)
+            return;
+        if (m_terminal == ProgressLine::Terminal::Ansi)
             print(m_stream, "\r\x1b[K");
-        m_shown = false;
+        else
+            print(m_stream, "\r" + QString(m_shownWidth, ' ') + "\r");
+        m_shownWidth = 0;
     }
 
 private:
     FILE* m_stream;
-    bool m_enabled;
-    bool m_shown = false;
+    ProgressLine::Terminal m_terminal;
+    int m_shownWidth = 0; // 0 while no bar is shown
     QElapsedTimer m_clock;
     QElapsedTimer m_lastShown;
 };
@@ -72,9 +81,11 @@ QString plural(int count, const char* one, const char* many)
 // The card summary: one row per shot, written whole or not at all. A shot that fails here
 // counts as failed unless the per-shot export has counted it already.
 void writeSummary(const ExportOptions& options, const QVector<ShotTask>& tasks,
-    ExportCounts* counts, bool perShot, const std::function<void(const ExportProblem&)>& problem)
+    ExportCounts* counts, bool perShot, FILE* out,
+    const std::function<void(const ExportProblem&)>& problem)
 {
-    if (QFileInfo(options.summaryFile).exists() && !options.force) {
+    if (!StandardOutput::isNamed(options.summaryFile) && QFileInfo(options.summaryFile).exists()
+        && !options.force) {
         ++counts->skipped;
         return;
     }
@@ -90,7 +101,7 @@ void writeSummary(const ExportOptions& options, const QVector<ShotTask>& tasks,
         }
     }
     QString error;
-    if (!kelvo::writeFileAtomically(options.summaryFile, CardSummary::csv(rows), &error)) {
+    if (!StandardOutput::write(options.summaryFile, CardSummary::csv(rows), out, &error)) {
         problem({ options.summaryFile, QString("cannot write the summary: %1").arg(error) });
         ++counts->failed;
         return;
@@ -100,7 +111,7 @@ void writeSummary(const ExportOptions& options, const QVector<ShotTask>& tasks,
 }
 
 namespace ExportCommand {
-int run(const QStringList& arguments, FILE* out, FILE* err, bool showProgress,
+int run(const QStringList& arguments, FILE* out, FILE* err, ProgressLine::Terminal terminal,
     PictureModule* pictureModule)
 {
     const ExportCommandLine::Result command = ExportCommandLine::parse(arguments);
@@ -155,12 +166,14 @@ int run(const QStringList& arguments, FILE* out, FILE* err, bool showProgress,
     // As many threads as the export may use: the folders of a large card are read side by side.
     const ExportPlan plan
         = ExportPlanner::plan(options.inputs, exporter.threadCount(ExportCommandLine::maxJobs));
-    for (const QString& note : plan.notes)
-        print(err, QString("%1: %2\n").arg(programName, note));
+    if (!options.quiet) {
+        for (const QString& note : plan.notes)
+            print(err, QString("%1: %2\n").arg(programName, note));
+    }
     for (const ExportProblem& p : plan.problems)
         problem(p);
 
-    Progress progress(err, showProgress && !options.quiet);
+    Progress progress(err, options.quiet ? ProgressLine::Terminal::None : terminal);
     exporter.setPictures(pictures);
     exporter.setProgressHandler([&progress](int done, int total) { progress.show(done, total); });
     exporter.setProblemHandler([&progress, &problem](const ExportProblem& p) {
@@ -189,7 +202,7 @@ int run(const QStringList& arguments, FILE* out, FILE* err, bool showProgress,
     }
     if (!options.summaryFile.isEmpty()) {
         writeSummary(options, plan.tasks, &counts,
-            perShot || options.pdf || !options.reportFile.isEmpty(), problem);
+            perShot || options.pdf || !options.reportFile.isEmpty(), out, problem);
     }
     // Shots left out for their names count as shots; paths that are no shots only as failures.
     counts.shots += plan.collidingShots;
@@ -206,7 +219,9 @@ int run(const QStringList& arguments, FILE* out, FILE* err, bool showProgress,
     summary += QString(" in %1 s").arg(seconds, 0, 'f', 1);
     if (counts.shots > 0 && seconds > 0)
         summary += QString(", %1 shots/s").arg(qRound(counts.shots / seconds));
-    print(out, summary + "\n");
+    // Data on standard output is not mixed with the closing line.
+    if (!options.quiet)
+        print(options.writesToStandardOutput() ? err : out, summary + "\n");
     return counts.failed > 0 ? exitSomeFailed : exitSuccess;
 }
 }

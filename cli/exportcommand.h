@@ -1,5 +1,7 @@
 #pragma once
 
+#include "progressline.h"
+
 #include <QStringList>
 
 #include <cstdio>
@@ -13,9 +15,10 @@ constexpr int exitSuccess = 0;
 constexpr int exitSomeFailed = 1;
 constexpr int exitUsage = 2;
 
-// out takes the summary, err the problems and (when showProgress) the progress bar.
+// out takes the closing line (or the data written to "-"), err the problems and, on a terminal,
+// the progress bar.
 // pictureModule draws PNGs and reports; loaded only when the command line asks for them, and
 // a run that asks for them without it fails with the reason.
-int run(const QStringList& arguments, FILE* out, FILE* err, bool showProgress,
+int run(const QStringList& arguments, FILE* out, FILE* err, ProgressLine::Terminal terminal,
     PictureModule* pictureModule);
 }

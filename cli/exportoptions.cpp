@@ -2,6 +2,7 @@
 
 #include "fixedpoint.h"
 #include "palettes.h"
+#include "standardoutput.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -61,15 +62,16 @@ struct Parser
     QCommandLineOption force { { "f", "force" }, "Replace output files that already exist." };
     QCommandLineOption jobs { { "j", "jobs" },
         "Use N worker threads. Default: one per processor the program may use.", "N" };
-    QCommandLineOption quiet { { "q", "quiet" }, "Show no progress bar." };
+    QCommandLineOption quiet { { "q", "quiet" },
+        "Print nothing but problems: no progress bar, no closing line." };
     QCommandLineOption help { { "h", "help" }, "Show this help and exit." };
     QCommandLineOption version { { "v", "version" }, "Show the version and exit." };
 
     Parser()
     {
         parser.setApplicationDescription(
-            "Turns the thermal shots of a camera card into data files: the temperature matrix as "
-            "CSV, the picture as PNG and the shot's facts as JSON.");
+            "Turns the thermal shots of a camera card into data files: the temperature matrix\n"
+            "as CSV, the picture as PNG, the shot's facts as JSON and photo reports as PDF.");
         parser.addOptions({ output, csv, png, json, pdf, summary, report, unit, decimals, scale,
             palette, isotherm, isothermColour, force, jobs, quiet, help, version });
         parser.addPositionalArgument("PATH",
@@ -78,6 +80,56 @@ struct Parser
             "PATH...");
     }
 };
+
+// Options spelt "colour" also answer to "color": the parser sees the spelling of the table.
+QStringList withBritishSpellings(const QStringList& arguments)
+{
+    QStringList result;
+    bool optionsEnded = false;
+    for (const QString& argument : arguments) {
+        if (argument == QLatin1String("--"))
+            optionsEnded = true;
+        const int nameEnd = argument.indexOf(QLatin1Char('='));
+        const QString name = argument.left(nameEnd);
+        if (!optionsEnded && name.startsWith(QLatin1String("--"))
+            && name.endsWith(QLatin1String("-color")))
+            result.append(name.chopped(1) + QStringLiteral("ur") + argument.mid(name.size()));
+        else
+            result.append(argument);
+    }
+    return result;
+}
+
+// The options whose value may be "-" for standard output.
+bool takesStandardOutput(const Parser& p, const QString& optionName)
+{
+    return p.summary.names().contains(optionName);
+}
+
+// "-" names standard output for the options that take it and nothing anywhere else; a run
+// writes at most one output there.
+QString standardOutputError(const Parser& p)
+{
+    if (p.parser.positionalArguments().contains(QStringLiteral("-")))
+        return "\"-\" is no shot file or folder: shots are not read from standard input "
+               "(write ./- for a file of that name)";
+    QStringList toStandardOutput;
+    for (const QString& name : p.parser.optionNames()) {
+        if (!p.parser.values(name).contains(QStringLiteral("-")))
+            continue;
+        const QString shown = (name.size() == 1 ? "-" : "--") + name;
+        if (!takesStandardOutput(p, name))
+            return QString("%1 cannot be \"-\": only --summary writes to standard output "
+                           "(write ./- for a file of that name)")
+                .arg(shown);
+        toStandardOutput.append(shown);
+    }
+    toStandardOutput.removeDuplicates();
+    if (toStandardOutput.size() > 1)
+        return QString("only one output can go to standard output, not %1")
+            .arg(toStandardOutput.join(" and "));
+    return QString();
+}
 
 bool readInt(const QString& text, int low, int high, int* value)
 {
@@ -119,72 +171,93 @@ bool readIsotherm(const QString& text, ExportOptions* options)
 const char* const moreHelp = R"(
 Outputs:
   For every shot, the files asked for, named after the shot with a new suffix:
-  NAME.csv   one line per picture row (240 lines of 320 values for a 320 x 240 shot), values
-             separated by commas, a dot as decimal separator, exactly --decimals digits, rounded
-             correctly from the decoded temperature (an exact tie goes to the even digit).
-             A temperature that is not a number (a shot with a broken calibration) is written
+  NAME.csv   one line per picture row (240 lines of 320 values for a 320 x 240
+             shot), values separated by commas, a dot as decimal separator,
+             exactly --decimals digits, rounded correctly from the decoded
+             temperature (an exact tie goes to the even digit). A temperature
+             that is not a number (a shot with a broken calibration) is written
              as nan, inf or -inf.
-  NAME.png   the picture in the camera's palette, as the camera shows it, or in the palette
-             of --palette; with --isotherm, the pixels of the isotherm in its colour.
-  NAME.json  file name, size and date, model code and name, picture size, emissivity, the
-             shot's unit, centre, high and low temperature in Celsius and Fahrenheit, the three
-             marked points, and the minimum, maximum and mean of the temperature matrix in both
-             units (over the finite values; nonFinitePixels counts the others). When Kelvo
-             keeps annotations for the shot, "annotations" holds the remark and every shape
-             with its kind, name, place and high, low and average in both units.
-  NAME.pdf   the photo report of the shot as Kelvo prints it: page 1 with the shot's
-             information, the remark, the picture and its colour scale, then the table of the
-             shapes. What Kelvo keeps for the shot is used: shapes and their names, remark,
-             display range, palette, isotherm and the reference of the ΔT column. A shot with
-             nothing kept gets page 1 only. Texts are in English.
+  NAME.png   the picture in the camera's palette, as the camera shows it, or in
+             the palette of --palette; with --isotherm, the pixels of the
+             isotherm in its colour.
+  NAME.json  file name, size and date, model code and name, picture size,
+             emissivity, the shot's unit, centre, high and low temperature in
+             Celsius and Fahrenheit, the three marked points, and the minimum,
+             maximum and mean of the temperature matrix in both units (over the
+             finite values; nonFinitePixels counts the others). When Kelvo
+             keeps annotations for the shot, "annotations" holds the remark and
+             every shape with its kind, name, place and high, low and average
+             in both units.
+  NAME.pdf   the photo report of the shot as Kelvo prints it: page 1 with the
+             shot's information, the remark, the picture and its colour scale,
+             then the table of the shapes. What Kelvo keeps for the shot is
+             used: shapes and their names, remark, display range, palette,
+             isotherm and the reference of the ΔT column. A shot with nothing
+             kept gets page 1 only. Texts are in English.
 
 Naming:
   Outputs keep the shot's path below the folder given on the command line, so
-  card/DCIM/100/IR_0001.bmp given as the folder "card" becomes OUTDIR/DCIM/100/IR_0001.csv.
-  A shot file given by itself is written as OUTDIR/IR_0001.csv. Two shots that would get the
-  same output name are both reported as failed and neither is written. An output file that
-  already exists, or a link in its place, is kept and counted as skipped unless --force is
-  given, which replaces the file or the link itself. Links are never written through: nothing
-  is created outside OUTDIR. Files are written completely or not at all; a failed write leaves
-  the file that was there before.
+  card/DCIM/100/IR_0001.bmp given as the folder "card" becomes
+  OUTDIR/DCIM/100/IR_0001.csv. A shot file given by itself is written as
+  OUTDIR/IR_0001.csv. Two shots that would get the same output name are both
+  reported as failed and neither is written. An output file that already
+  exists, or a link in its place, is kept and counted as skipped unless --force
+  is given, which replaces the file or the link itself. Links are never written
+  through: nothing is created outside OUTDIR. Files are written completely or
+  not at all; a failed write leaves the file that was there before.
 
 Card summary (--summary FILE):
-  One CSV file for all shots given, a header line and one row per shot: path, date, model,
-  emissivity, unit (C or F: --unit, else the shot's own), the shot's centre, high and low
-  reading, the minimum, maximum and mean of the temperature matrix, the hottest and the coldest
-  pixel (x, y; the first in row order on ties), the number of shapes kept for the shot by Kelvo,
-  and a status: "ok" or the reason the shot failed. Temperatures have --decimals digits.
-  --summary works with or without -o; an existing FILE is kept unless --force is given.
+  One CSV file for all shots given, a header line and one row per shot: path,
+  date, model, emissivity, unit (C or F: --unit, else the shot's own), the
+  shot's centre, high and low reading, the minimum, maximum and mean of the
+  temperature matrix, the hottest and the coldest pixel (x, y; the first in row
+  order on ties), the number of shapes kept for the shot by Kelvo, and a
+  status: "ok" or the reason the shot failed. Temperatures have --decimals
+  digits. --summary works with or without -o; an existing FILE is kept unless
+  --force is given. With FILE "-" the rows go to standard output and the closing
+  line to standard error; "-" is taken by no other option or path.
 
 Photo report of all shots (--report FILE):
-  One PDF document with the report of every shot given, in the order of the other outputs,
-  each starting on a new page; the pages are numbered through the whole document. Shots that
-  cannot be read are left out and counted as failed. Works with or without -o; an existing
-  FILE (or a link in its place) is kept unless --force is given.
+  One PDF document with the report of every shot given, in the order of the
+  other outputs, each starting on a new page; the pages are numbered through
+  the whole document. Shots that cannot be read are left out and counted as
+  failed. Works with or without -o; an existing FILE (or a link in its place)
+  is kept unless --force is given.
 
 Summary:
-  At the end one line counts the shots found, the files written, the files skipped and the
-  failures: shots that could not be exported, paths that are not shots or folders, folders
-  that cannot be read and entries named like shots that are not regular files. A
-  progress bar (done/total, shots per second) is shown while working when standard error is
-  a terminal.
+  At the end one line counts the shots found, the files written, the files
+  skipped and the failures: shots that could not be exported, paths that are
+  not shots or folders, folders that cannot be read and entries named like
+  shots that are not regular files. A progress bar (done/total, shots per
+  second) is shown while working when standard error is a terminal. With -q
+  only the problems are printed.
+
+Spellings:
+  Options spelt "colour" are also taken spelt "color" (--isotherm-color).
 
 Exit codes:
   0  every shot was exported (or skipped because its files already exist)
-  1  some shots failed: each is reported on standard error with its path and the reason;
-     or PNG or PDF output was asked for and the picture module kelvo-export-pictures.so
-     beside the program is missing or broken (nothing is written then)
+  1  some shots failed: each is reported on standard error with its path and
+     the reason; or PNG or PDF output was asked for and the picture module
+     kelvo-export-pictures.so beside the program is missing or broken (nothing
+     is written then)
   2  the command line is wrong
 
 Examples:
   kelvo-export --csv --png --json /media/card -o ~/shots
   kelvo-export --csv --unit F --decimals 2 IR_0001.bmp IR_0002.bmp -o out
   kelvo-export --png --scale 3 --force /media/card/DCIM -o pictures
-  kelvo-export --png --palette rainbow --isotherm above:60 --unit C /media/card -o hot
+  kelvo-export --png --palette rainbow --isotherm above:60 --unit C card -o hot
   kelvo-export --summary card.csv --unit C /media/card
+  kelvo-export --summary - /media/card | head -n 5
   kelvo-export --pdf /media/card -o reports
   kelvo-export --report inspection.pdf card/IR_0001.bmp card/IR_0007.bmp
 )";
+}
+
+bool ExportOptions::writesToStandardOutput() const
+{
+    return StandardOutput::isNamed(summaryFile);
 }
 
 ExportCommandLine::Result ExportCommandLine::parse(const QStringList& arguments)
@@ -197,7 +270,7 @@ ExportCommandLine::Result ExportCommandLine::parse(const QStringList& arguments)
         return result;
     };
 
-    if (!p.parser.parse(arguments))
+    if (!p.parser.parse(withBritishSpellings(arguments)))
         return fail(p.parser.errorText());
     if (p.parser.isSet(p.help)) {
         result.action = Action::ShowHelp;
@@ -218,6 +291,10 @@ ExportCommandLine::Result ExportCommandLine::parse(const QStringList& arguments)
             return fail(QString("%1 is given more than once").arg(names.join('/')));
         }
     }
+
+    const QString standardOutputProblem = standardOutputError(p);
+    if (!standardOutputProblem.isEmpty())
+        return fail(standardOutputProblem);
 
     ExportOptions& options = result.options;
     options.inputs = p.parser.positionalArguments();
@@ -319,5 +396,9 @@ bool ExportCommandLine::readColour(ExportOptions* options, QString* error,
 QString ExportCommandLine::helpText()
 {
     Parser p;
-    return p.parser.helpText() + QString::fromUtf8(moreHelp);
+    // The usage line names the program as it is called, not by the path it was started with.
+    QString text = p.parser.helpText();
+    text.replace(0, text.indexOf(QLatin1Char('\n')),
+        QStringLiteral("Usage: kelvo-export [options] PATH..."));
+    return text + QString::fromUtf8(moreHelp);
 }

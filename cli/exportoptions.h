@@ -37,7 +37,10 @@ struct ExportOptions
     QString isothermColourName; // --isotherm-colour as given, until readColour() reads it
     int jobs = 0; // worker threads; 0 means one per core
     bool force = false;
-    bool quiet = false; // no progress bar
+    bool quiet = false; // problems only: no progress bar, notes or closing line
+
+    // Whether an output goes to standard output ("-"), which then carries nothing else.
+    bool writesToStandardOutput() const;
 };
 
 // Reads the command line of kelvo-export.

@@ -2,6 +2,7 @@
 #include "exportoptions.h"
 #include "exportpictures.h"
 #include "picturemodule.h"
+#include "runtimefolder.h"
 
 #include <QCalendar>
 #include <QCoreApplication>
@@ -28,10 +29,13 @@ int main(int argc, char* argv[])
     PictureModule pictureModule(PictureModule::programFolder(argv[0]));
     const ExportPictures* pictures
         = ExportCommandLine::asksForReports(argc, argv) ? pictureModule.pictures(nullptr) : nullptr;
+    // Qt Gui's application wants a runtime folder, which su, cron and ssh may leave unset.
+    if (pictures)
+        RuntimeFolder::ensure(RuntimeFolder::userCacheFolder());
     const std::unique_ptr<QCoreApplication> app(
         pictures ? pictures->makeApplication(argc, argv) : new QCoreApplication(argc, argv));
     QCoreApplication::setApplicationName("kelvo-export");
     QCoreApplication::setApplicationVersion(QStringLiteral(KELVO_VERSION));
-    return ExportCommand::run(
-        QCoreApplication::arguments(), stdout, stderr, isatty(STDERR_FILENO) != 0, &pictureModule);
+    return ExportCommand::run(QCoreApplication::arguments(), stdout, stderr,
+        ProgressLine::terminalOf(isatty(STDERR_FILENO) != 0, qgetenv("TERM")), &pictureModule);
 }

@@ -15,4 +15,11 @@ QString text(int done, int total, double seconds, int barWidth)
         line += QString(" %1 shots/s").arg(qRound(done / seconds), 5);
     return line;
 }
+
+Terminal terminalOf(bool isTerminal, const QByteArray& term)
+{
+    if (!isTerminal)
+        return Terminal::None;
+    return term.isEmpty() || term == "dumb" ? Terminal::Dumb : Terminal::Ansi;
+}
 }

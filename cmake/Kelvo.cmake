@@ -29,6 +29,8 @@ function(kelvo_add_plugin target)
         PREFIX ""
         LIBRARY_OUTPUT_DIRECTORY ${KELVO_PLUGIN_DIR})
     install(TARGETS ${target} LIBRARY DESTINATION ${KELVO_INSTALL_APPDIR}/Lib)
+    # The plug-ins the program needs to run (the kelvo_run target).
+    set_property(GLOBAL APPEND PROPERTY KELVO_PLUGINS ${target})
 endfunction()
 
 # kelvo_add_test(<name> SOURCES ... LIBS ... [GUI])

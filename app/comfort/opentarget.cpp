@@ -1,6 +1,7 @@
 #include "opentarget.h"
 
 #include "shotfilename.h"
+#include "shotview.h"
 
 #include <QDir>
 #include <QFile>
@@ -41,6 +42,14 @@ OpenTarget OpenTarget::resolve(const QString& path)
     QFile file(info.absoluteFilePath());
     if (!file.open(QIODevice::ReadOnly))
         return refused(tr("%1 cannot be read: %2").arg(shown, file.errorString()));
+    // A BMP that is no shot opens nothing: its folder would count it as one.
+    const QByteArray bytes = file.read(ShotLayout::extendedLength + 1);
+    ShotFacts facts;
+    const ShotFault fault
+        = ShotParts::parse(reinterpret_cast<const uchar*>(bytes.constData()), bytes.size(), &facts);
+    if (fault != ShotFault::None)
+        return refused(
+            tr("%1 cannot be opened: %2").arg(shown, ShotParts::faultText(fault, facts)));
 
     OpenTarget target;
     target.kind = Shot;

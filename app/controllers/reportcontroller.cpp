@@ -1,6 +1,7 @@
 #include "reportcontroller.h"
 
 #include "keptview.h"
+#include "mimeapps.h"
 #include "photoreport.h"
 #include "programtexts.h"
 #include "recentfolders.h"
@@ -157,7 +158,11 @@ QVector<ReportInput> ReportController::gather(
 
 void ReportController::openPdf(QWidget* parent, const QString& path)
 {
-    if (QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+    // Qt counts a document as shown once the desktop's opener starts, whether or not a program
+    // for it is installed; so that is asked first.
+    const bool viewerInstalled
+        = !MimeApps(MimeApps::fromEnvironment()).handlerOf(QStringLiteral("application/pdf")).isEmpty();
+    if (viewerInstalled && QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
         return;
     QMessageBox::information(parent, QString(),
         QCoreApplication::translate("Widget",

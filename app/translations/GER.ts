@@ -953,6 +953,10 @@
         <translation>%1 ist keine Aufnahme der Kamera (*.bmp).</translation>
     </message>
     <message>
+        <source>%1 cannot be opened: %2</source>
+        <translation>%1 kann nicht geöffnet werden: %2</translation>
+    </message>
+    <message>
         <source>%1 is not there.</source>
         <translation>%1 ist nicht vorhanden.</translation>
     </message>

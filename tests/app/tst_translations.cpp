@@ -28,6 +28,9 @@ private slots:
     void otherCodesStayEnglish_data();
     void otherCodesStayEnglish();
     void germanWindow();
+    void englishOnAGermanSystem();
+    void firstStartFollowsTheLocale_data();
+    void firstStartFollowsTheLocale();
     void everyTextIsTranslated();
     void everyTextOfTheProgramIsInTheCatalogue();
 
@@ -157,6 +160,74 @@ void tst_Translations::germanWindow()
     QCOMPARE(window.findChild<QAction*>("actDirectory")->text(), QStringLiteral("Ordner"));
     // The title is no translated text.
     QCOMPARE(window.windowTitle(), QStringLiteral("Kelvo v%1").arg(ProgramTexts::version));
+}
+
+void tst_Translations::englishOnAGermanSystem()
+{
+    // English texts bring English numbers and dates, whatever the system's locale.
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    Translations translations;
+    QVERIFY(!translations.install(QStringLiteral("EN")));
+    QCOMPARE(QLocale().language(), QLocale::English);
+    QCOMPARE(QLocale().toString(1234.5, 'f', 1), QStringLiteral("1,234.5"));
+    QCOMPARE(QLocale().toString(QDate(2026, 12, 18), QLocale::LongFormat),
+        QStringLiteral("Friday, 18 December 2026"));
+}
+
+void tst_Translations::firstStartFollowsTheLocale_data()
+{
+    QTest::addColumn<QByteArray>("lang");
+    QTest::addColumn<QByteArray>("options"); // options.xml beside the program; empty for none
+    QTest::addColumn<bool>("german");
+    QTest::newRow("German system, first start") << QByteArray("de_DE.UTF-8") << QByteArray() << true;
+    QTest::newRow("Austrian system") << QByteArray("de_AT.UTF-8") << QByteArray() << true;
+    QTest::newRow("French system") << QByteArray("fr_FR.UTF-8") << QByteArray() << false;
+    QTest::newRow("settings without a language")
+        << QByteArray("de_DE.UTF-8") << QByteArray("<options><PreDir>/x</PreDir></options>")
+        << true;
+    QTest::newRow("English chosen on a German system")
+        << QByteArray("de_DE.UTF-8") << QByteArray("<options><Language>EN</Language></options>")
+        << false;
+    QTest::newRow("German chosen on an English system")
+        << QByteArray("en_US.UTF-8") << QByteArray("<options><Language>GER</Language></options>")
+        << true;
+}
+
+void tst_Translations::firstStartFollowsTheLocale()
+{
+    QFETCH(QByteArray, lang);
+    QFETCH(QByteArray, options);
+    QFETCH(bool, german);
+    // The real program in a folder of its own, so options.xml is the test's; its German
+    // texts come from the current folder.
+    QTemporaryDir folder;
+    const QString program = folder.filePath("Kelvo");
+    QVERIFY(QFile::copy(QCoreApplication::applicationDirPath() + "/Kelvo", program));
+    // Beside the program, or in the user's folder where a build keeps settings per user.
+    for (const QString& path : { folder.filePath("options.xml"),
+             folder.filePath(".config/kelvo/options.xml") }) {
+        if (options.isEmpty())
+            break;
+        QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("<?xml version=\"1.0\"?>\n" + options);
+    }
+    QProcess kelvo;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* variable : { "LC_ALL", "LC_MESSAGES", "LANGUAGE", "LC_NUMERIC", "LC_TIME" })
+        environment.remove(variable);
+    environment.insert("LANG", lang);
+    environment.insert("HOME", folder.path());
+    environment.insert("XDG_CONFIG_HOME", folder.filePath(".config"));
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    kelvo.setProcessEnvironment(environment);
+    kelvo.setWorkingDirectory(QCoreApplication::applicationDirPath());
+    kelvo.start(program, { "--help" });
+    QVERIFY(kelvo.waitForFinished(60000));
+    const QString help = QString::fromUtf8(kelvo.readAllStandardOutput());
+    QCOMPARE(kelvo.exitCode(), 0);
+    QVERIFY2(help.startsWith(german ? "Aufruf: Kelvo" : "Usage: Kelvo"), qPrintable(help));
 }
 
 tst_Translations::Catalogue tst_Translations::readCatalogue(const QString& path)

@@ -1,4 +1,5 @@
 #include "apptestsupport.h"
+#include "languagecode.h"
 #include "programtexts.h"
 #include "selmodel.h"
 #include "shotwriter.h"
@@ -314,7 +315,9 @@ void tst_WidgetDevice::settingsDialog()
     Setup s = makeWindow(false, {}, options);
     QVERIFY(s.window && s.window->isBound());
     s.window->show();
-    QCOMPARE(s.window->language(), language);
+    // Without a kept language the window speaks the system's (English in the test's C locale).
+    QCOMPARE(s.window->language(),
+        language.isEmpty() ? LanguageCode::chosen(std::nullopt, QLocale::system()) : language);
 
     int shown = -1;
     DialogAnswerer answerer;

@@ -3,6 +3,7 @@
 #include "recentfolders.h"
 #include "reportfilename.h"
 #include "shotstep.h"
+#include "shotwriter.h"
 #include "startarguments.h"
 #include "toolbarfit.h"
 #include "tablecopy.h"
@@ -57,9 +58,11 @@ void tst_ComfortLogic::initTestCase()
 {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     QVERIFY(m_dir.isValid());
-    QVERIFY(touch("card/DCIM/100IR/IR_0001.BMP"));
+    const ShotSpec shot = ShotWriter::makeSpec(4, 3, [](int x, int y) { return quint8(x + y); });
+    QVERIFY(ShotWriter::write(m_dir.filePath("card/DCIM/100IR/IR_0001.BMP"), shot));
     QVERIFY(touch("card/notes.txt"));
-    QVERIFY(touch("flat/IR_0002.bmp"));
+    QVERIFY(ShotWriter::write(m_dir.filePath("flat/IR_0002.bmp"), shot));
+    QVERIFY(touch("flat/IR_0005.bmp")); // named like a shot, one byte long
     QVERIFY(touch("flat/readme.txt"));
     QVERIFY(touch("deep/a/b/c/d/e/IR_0003.bmp")); // five levels down: too deep to look
     QVERIFY(QDir().mkpath(m_dir.filePath("empty/sub")));
@@ -202,6 +205,10 @@ void tst_ComfortLogic::openTarget_data()
     QTest::newRow("not a shot") << "flat/readme.txt" << int(OpenTarget::Refused) << ""
                                 << ""
                                 << "%1 is not a shot of the camera (*.bmp).";
+    QTest::newRow("a BMP that is no shot, which opens no folder")
+        << "flat/IR_0005.bmp" << int(OpenTarget::Refused) << ""
+        << ""
+        << "%1 cannot be opened: not a shot: 1 bytes, a shot has 230995 or 231013 bytes";
     QTest::newRow("nothing named") << "" << int(OpenTarget::Refused) << ""
                                    << ""
                                    << "No folder or shot was named.";

@@ -34,6 +34,7 @@ private slots:
     void exportOfTheShownShot();
     void reportOfASelectionShowsEachShotAndComesBack();
     void failureIsToldAndNothingOpened();
+    void missingPdfViewerIsNamed();
 
 private:
     IImageFile* file(int index) const { return m_bound.shotStore->files().value(index); }
@@ -184,6 +185,37 @@ void tst_ReportController::failureIsToldAndNothingOpened()
     QVERIFY(!failures.first().at(1).toString().isEmpty());
     QVERIFY(catcher.urls.isEmpty());
     QVERIFY(!QFileInfo::exists(m_chosen));
+}
+
+void tst_ReportController::missingPdfViewerIsNamed()
+{
+    // A desktop whose MIME database knows no program for PDF files: the opener would start and
+    // show nothing, so the report's path is named instead.
+    QTemporaryDir desktop;
+    const char* const variables[]
+        = { "XDG_DATA_HOME", "XDG_DATA_DIRS", "XDG_CONFIG_HOME", "XDG_CONFIG_DIRS" };
+    QList<QByteArray> kept;
+    for (const char* variable : variables) {
+        kept.append(qgetenv(variable));
+        qputenv(variable, QFile::encodeName(desktop.path()));
+    }
+    UrlCatcher catcher(UrlCatcher::PdfViewer::Missing);
+    AppTest::DialogAnswerer answerer;
+    answerer.expect(AppTest::DialogAnswerer::click(QMessageBox::Ok));
+    answerer.expect(AppTest::DialogAnswerer::click(QMessageBox::Ok));
+    QVERIFY(show(file(0)));
+    m_chosen = m_out.filePath(QStringLiteral("unseen.pdf"));
+    m_report->exportShown(QStringLiteral("EN"));
+    for (int i = 0; i < 4; ++i)
+        qputenv(variables[i], kept.at(i));
+
+    QVERIFY(QFileInfo(m_chosen).size() > 0);
+    QVERIFY(catcher.urls.isEmpty());
+    QCOMPARE(answerer.seen().size(), 2);
+    QCOMPARE(answerer.seen().last().text,
+        QStringLiteral("%1 could not be shown: no program for PDF files was found. Install a PDF "
+                       "viewer (for example Evince or Okular) to open it.")
+            .arg(m_chosen));
 }
 
 QTEST_MAIN(tst_ReportController)

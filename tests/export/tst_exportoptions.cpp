@@ -2,11 +2,13 @@
 #include "exportpictures.h"
 #include "outputnaming.h"
 #include "picturemodule.h"
+#include "runtimefolder.h"
 #include "shotexporter.h"
 
 #include <QtTest>
 
 #include <sched.h>
+#include <sys/stat.h>
 
 // The command line and the output names: what the user asks for, and where files may go.
 class tst_ExportOptions : public QObject
@@ -29,6 +31,8 @@ private slots:
     void unsafeNamesAreRefused_data();
     void unsafeNamesAreRefused();
     void threadsFollowTheAllowedProcessors();
+    void runtimeFolderIsPrivate_data();
+    void runtimeFolderIsPrivate();
 
 private:
     // The command line read as kelvo-export reads it: colour names by the real picture module.
@@ -136,6 +140,8 @@ void tst_ExportOptions::pictureOptions_data()
     QTest::newRow("between in either order, named colour") << QStringList { "--palette", "rainbow",
         "--isotherm", "between:30:20.5", "--isotherm-colour", "lime" }
                                                            << "rainbow|3|30|20.5|ff00ff00";
+    QTest::newRow("American spelling, with an equals sign")
+        << QStringList { "--isotherm", "above:1", "--isotherm-color=lime" } << "|1|1|1|ff00ff00";
     QTest::newRow("colour as #RRGGBB")
         << QStringList { "--isotherm", "between:-1:1", "--isotherm-colour", "#1a2B3c" }
         << "|3|-1|1|ff1a2b3c";
@@ -213,6 +219,16 @@ void tst_ExportOptions::usageErrors_data()
     QTest::newRow("unknown colour")
         << png({ "--isotherm", "above:3", "--isotherm-colour", "reddish" })
         << "--isotherm-colour must be #RRGGBB";
+    QTest::newRow("a path after -- keeps its spelling")
+        << png({ "--isotherm-color", "red", "--", "--x-color" }) << "needs --isotherm";
+
+    // "-" is standard output for --summary alone.
+    QTest::newRow("standard input as a path")
+        << QStringList { "--csv", "-", "-o", "o" } << "not read from standard input";
+    QTest::newRow("output folder -")
+        << QStringList { "--csv", "c", "-o", "-" } << "-o cannot be \"-\": only --summary";
+    QTest::newRow("report to standard output")
+        << QStringList { "--report=-", "c" } << "--report cannot be \"-\"";
 }
 
 void tst_ExportOptions::usageErrors()
@@ -233,9 +249,14 @@ void tst_ExportOptions::helpExplainsEverything()
     QCOMPARE(int(ExportCommandLine::parse({ "kelvo-export", "--scale", "0", "-h" }).action),
         int(ExportCommandLine::Action::ShowHelp));
     const QString help = ExportCommandLine::helpText();
+    const QStringList lines = help.split('\n');
+    for (const QString& line : lines)
+        QVERIFY2(
+            line.size() <= 80, qPrintable(QString("%1 columns: %2").arg(line.size()).arg(line)));
+    QVERIFY2(lines.first() == "Usage: kelvo-export [options] PATH...", qPrintable(lines.first()));
     for (const char* part : { "--csv", "--png", "--json", "--unit", "--decimals", "--scale",
              "--force", "--jobs", "--palette <NAME>", "highcontrast", "--isotherm <RANGE>",
-             "between:T1:T2", "--isotherm-colour <COLOUR>", "--output",
+             "between:T1:T2", "--isotherm-colour <COLOUR>", "--isotherm-color", "--output",
              "Naming:", "Exit codes:", "Examples:", "  2  the command line is wrong" })
         QVERIFY2(help.contains(part), part);
 }
@@ -318,6 +339,50 @@ void tst_ExportOptions::threadsFollowTheAllowedProcessors()
     QCOMPARE(workers, 1);
     QCOMPARE(asked, 3); // -j wins
     QCOMPARE(fewShots, 2); // never more workers than shots
+}
+
+void tst_ExportOptions::runtimeFolderIsPrivate_data()
+{
+    QTest::addColumn<QString>("before"); // what is at CACHE/kelvo-runtime before
+    QTest::addColumn<bool>("used");
+    QTest::newRow("nothing yet") << "" << true;
+    QTest::newRow("a folder open to all") << "folder 0755" << true;
+    QTest::newRow("a link to a folder") << "link" << false;
+    QTest::newRow("a file") << "file" << false;
+}
+
+void tst_ExportOptions::runtimeFolderIsPrivate()
+{
+    QFETCH(QString, before);
+    QFETCH(bool, used);
+    QTemporaryDir cache;
+    const QString folder = cache.filePath("kelvo-runtime");
+    if (before == "folder 0755") {
+        QVERIFY(QDir().mkdir(folder));
+        QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0755) == 0);
+    } else if (before == "link") {
+        QVERIFY(QDir().mkdir(cache.filePath("elsewhere")));
+        QVERIFY(QFile::link(cache.filePath("elsewhere"), folder));
+    } else if (before == "file") {
+        QFile file(folder);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    const QByteArray kept = qgetenv("XDG_RUNTIME_DIR");
+    qunsetenv("XDG_RUNTIME_DIR");
+    const QString result = RuntimeFolder::ensure(cache.path());
+    const QByteArray set = qgetenv("XDG_RUNTIME_DIR");
+    // One that is set already is kept as it is.
+    qputenv("XDG_RUNTIME_DIR", "/run/user/elsewhere");
+    QCOMPARE(RuntimeFolder::ensure(cache.path()), QString("/run/user/elsewhere"));
+    qputenv("XDG_RUNTIME_DIR", kept);
+
+    QCOMPARE(result, used ? folder : QString());
+    QCOMPARE(set, used ? QFile::encodeName(folder) : QByteArray());
+    if (used) {
+        struct stat status;
+        QVERIFY(::lstat(QFile::encodeName(folder).constData(), &status) == 0);
+        QCOMPARE(status.st_mode & 07777, mode_t(0700));
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_ExportOptions)

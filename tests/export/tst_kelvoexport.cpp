@@ -55,6 +55,9 @@ private slots:
     void secondPassOverALargeCardWritesWhatIsMissing();
     void madeFoldersAreSynced();
     void progressBarOnlyOnATerminal();
+    void summaryToStandardOutput();
+    void quietPrintsOnlyProblems();
+    void reportsWithoutARuntimeFolder();
     void runsWithoutThePlugin();
     void picturesNeedTheirModule_data();
     void picturesNeedTheirModule();
@@ -989,12 +992,88 @@ void tst_KelvoExport::progressBarOnlyOnATerminal()
     result = run({ "--csv", "--quiet", cardPath(""), "-o", freshOutput() }, terminal);
     QCOMPARE(result.exitCode, 0);
     QCOMPARE(drain(), QByteArray());
+
+    // A dumb terminal (or none named) gets the bar drawn with carriage returns and blanks only.
+    const QByteArray term = qgetenv("TERM");
+    for (const char* dumb : { "dumb", "" }) {
+        qputenv("TERM", dumb);
+        result = run({ "--csv", cardPath(""), "-o", freshOutput() }, terminal);
+        QCOMPARE(result.exitCode, 0);
+        shown = drain();
+        QVERIFY2(shown.contains("3/3 [##############################] 100%"), shown.constData());
+        QVERIFY2(!shown.contains('\x1b'), shown.constData());
+        QVERIFY2(shown.endsWith(' ' + QByteArray("\r")), shown.constData());
+    }
+    qputenv("TERM", term);
     ::close(master);
 
     // Not a terminal: no bar in what a script reads.
     result = run({ "--csv", cardPath(""), "-o", freshOutput() });
     QCOMPARE(result.exitCode, 0);
     QCOMPARE(result.err, QString());
+}
+
+void tst_KelvoExport::summaryToStandardOutput()
+{
+    // "-" gives the same rows as a file, and the closing line moves to standard error.
+    const QString file = freshOutput() + ".csv";
+    QCOMPARE(run({ "--summary", file, cardPath("") }).exitCode, 0);
+    const Run result = run({ "--summary", "-", cardPath("") });
+    QCOMPARE(result.exitCode, 0);
+    QCOMPARE(result.out.toUtf8(), readAll(file));
+    QVERIFY2(result.err.startsWith("3 shots: 1 file written"), qPrintable(result.err));
+    QVERIFY(!QFileInfo::exists("-"));
+
+    const Run refused = run({ "--csv", cardPath(""), "-o", "-" });
+    QCOMPARE(refused.exitCode, 2);
+    QVERIFY2(
+        refused.err.contains("only --summary writes to standard output"), qPrintable(refused.err));
+    QVERIFY(!QFileInfo::exists("-"));
+}
+
+void tst_KelvoExport::quietPrintsOnlyProblems()
+{
+    QVERIFY(QDir().mkpath(cardPath("DCIM/102")));
+    Run result = run({ "-q", "--json", cardPath(""), cardPath("DCIM/102"), "-o", freshOutput() });
+    QCOMPARE(result.exitCode, 0);
+    QCOMPARE(result.out + result.err, QString()); // neither the closing line nor "no shots found"
+
+    result = run({ "--quiet", "--json", cardPath(""), cardPath("none"), "-o", freshOutput() });
+    QCOMPARE(result.exitCode, 1);
+    QCOMPARE(result.out, QString());
+    QVERIFY2(result.err.contains("none: no such file or folder"), qPrintable(result.err));
+    QCOMPARE(result.err.count('\n'), 1);
+}
+
+void tst_KelvoExport::reportsWithoutARuntimeFolder()
+{
+    // As under su or cron: no XDG_RUNTIME_DIR. Qt's fallback would be a folder in TMPDIR.
+    const QString home = m_dir.filePath("runtime-home");
+    const QString temporary = m_dir.filePath("runtime-tmp");
+    QVERIFY(QDir().mkpath(home) && QDir().mkpath(temporary));
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove("XDG_RUNTIME_DIR");
+    environment.remove("XDG_CACHE_HOME");
+    environment.remove("QT_QPA_PLATFORM");
+    environment.insert("HOME", home);
+    environment.insert("TMPDIR", temporary);
+    process.setProcessEnvironment(environment);
+    const QString report = m_dir.filePath("runtime.pdf");
+    process.start(m_program, { "--report", report, cardPath(shotNames[0]) });
+    QVERIFY(process.waitForFinished(120000));
+    const QString err = QString::fromLocal8Bit(process.readAllStandardError());
+    QCOMPARE(process.exitCode(), 0);
+    QCOMPARE(err, QString());
+    QVERIFY(QFileInfo(report).size() > 0);
+    QCOMPARE(QDir(temporary).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+        QStringList());
+    // The private folder: the user's alone.
+    struct stat status;
+    const QByteArray folder = QFile::encodeName(home + "/.cache/kelvo-runtime");
+    QVERIFY(::lstat(folder.constData(), &status) == 0);
+    QVERIFY(S_ISDIR(status.st_mode));
+    QCOMPARE(status.st_mode & 07777, mode_t(0700));
 }
 
 void tst_KelvoExport::runsWithoutThePlugin()

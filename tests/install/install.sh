@@ -50,16 +50,29 @@ check "manual next to the program" is_pdf "$app/Software User Manual.pdf"
 check "launcher on the path" test -x "$prefix/bin/kelvo"
 check "no settings before the first start" test ! -e "$app/options.xml"
 
-desktop="$prefix/share/applications/kelvo.desktop"
+desktop="$prefix/share/applications/org.kelvo.kelvo.desktop"
 check "desktop entry" test -f "$desktop"
 check "desktop entry passes desktop-file-validate" desktop-file-validate "$desktop"
 exec_line=$(grep '^Exec=' "$desktop" || true)
 check "desktop entry runs the installed launcher" \
     test "$exec_line" = "Exec=\"$prefix/bin/kelvo\" %F"
-check "desktop entry offers folders and shots" \
-    grep -qx 'MimeType=inode/directory;image/bmp;image/x-bmp;image/x-ms-bmp;' "$desktop"
+# Shots are BMP files; folders stay with the file manager.
+check "desktop entry offers shots, not folders" grep -qx 'MimeType=image/bmp;' "$desktop"
 check "desktop entry names the icon" grep -qx 'Icon=kelvo' "$desktop"
-check "desktop entry categories" grep -qx 'Categories=Graphics;Science;' "$desktop"
+check "desktop entry has one main category" grep -qx 'Categories=Graphics;Viewer;' "$desktop"
+check "desktop entry has German keywords" grep -q '^Keywords\[de\]=Wärmebild;' "$desktop"
+check "desktop entry is named after the AppStream ID" \
+    grep -qx "  <launchable type=\"desktop-id\">$(basename "$desktop")</launchable>" \
+    "$prefix/share/metainfo/org.kelvo.kelvo.metainfo.xml"
+metainfo="$prefix/share/metainfo/org.kelvo.kelvo.metainfo.xml"
+for part in '<url type="homepage">https://' '<developer_name>' '<screenshot type="default">' \
+    '<release version="1.03" date=' '<li>'; do
+    check "AppStream metadata holds $part" grep -qF "$part" "$metainfo"
+done
+if command -v appstreamcli >/dev/null; then
+    check "AppStream metadata passes appstreamcli validate --pedantic" \
+        appstreamcli validate --no-net --pedantic "$metainfo"
+fi
 
 is_png() { [ "$(head -c 8 "$1" | od -An -tx1 | tr -d ' \n')" = "89504e470d0a1a0a" ]; }
 check "icon 48x48" is_png "$prefix/share/icons/hicolor/48x48/apps/kelvo.png"
@@ -100,6 +113,12 @@ expected=$(printf '%s\n' "$work/stub/lib/kelvo" "$work/caller/card" "$work/calle
     missing -style fusion /abs)
 check "the launcher makes existing relative paths absolute and passes the rest as they are" \
     test "$got" = "$expected"
+# After "--" every word is a path, one that starts with a dash too; "--" itself is passed on.
+touch "$work/caller/-name.bmp" "$work/caller/-style"
+got=$(cd "$work/caller" && "$work/stub/bin/kelvo" -style fusion -- -name.bmp -style -- missing)
+expected=$(printf '%s\n' "$work/stub/lib/kelvo" -style fusion -- "$work/caller/-name.bmp" \
+    "$work/caller/-style" -- missing)
+check "the launcher passes -- and takes every word after it as a path" test "$got" = "$expected"
 
 # ---- A real start under a private X server ------------------------------------------------
 start_xvfb

@@ -89,7 +89,7 @@ dpkg-deb -c "$deb" | awk '{ sub(/^\./, "", $6); print $6 }' >"$work/contents"
 for path in /usr/bin/kelvo /usr/bin/kelvo-export /usr/lib/kelvo/Kelvo /usr/lib/kelvo/kelvo-export \
     /usr/lib/kelvo/kelvo-export-pictures.so \
     /usr/lib/kelvo/GER.qm "/usr/lib/kelvo/Software" /usr/lib/kelvo/translations \
-    /usr/share/applications/kelvo.desktop /usr/share/metainfo/org.kelvo.kelvo.metainfo.xml \
+    /usr/share/applications/org.kelvo.kelvo.desktop /usr/share/metainfo/org.kelvo.kelvo.metainfo.xml \
     /usr/share/man/man1/kelvo.1.gz /usr/share/man/man1/kelvo-export.1.gz \
     /usr/share/bash-completion/completions/kelvo-export \
     /usr/share/icons/hicolor/scalable/apps/kelvo.svg \
@@ -113,7 +113,7 @@ echo "Package: $(stat -c %s "$deb") bytes, Installed-Size: $(dpkg-deb -f "$deb" 
 root="$work/root"
 dpkg -x "$deb" "$root"
 app="$root/usr/lib/kelvo"
-desktop="$root/usr/share/applications/kelvo.desktop"
+desktop="$root/usr/share/applications/org.kelvo.kelvo.desktop"
 # Qt's German texts are qttranslations5-l10n's, through a link that is resolved on the system.
 link=$(readlink "$app/translations")
 check "translations/ leads to Qt's German texts ($link)" \
