@@ -18,5 +18,10 @@ public:
     // The arguments after the program's name (Qt's own options already taken out). "--" ends
     // the options, so a path may start with a dash.
     static StartArguments parse(const QStringList& arguments);
+    // How many of argv Qt may look at: those before "--". Qt takes its own options (-style=,
+    // -platform, ...) from wherever they stand, and after "--" they are paths.
+    static int qtArgumentCount(int argc, const char* const* argv);
+    // argv from first on (the "--" and the paths after it), as Qt would decode them.
+    static QStringList decoded(int argc, const char* const* argv, int first);
     static QString usage();
 };

@@ -159,6 +159,11 @@ void tst_Program::commandLineOptions_data()
                              << QStringLiteral("Kelvo %1\n").arg(ProgramTexts::version) << "";
     QTest::newRow("unknown option") << QStringList{ "--bogus" } << 2 << ""
                                     << "Kelvo: Unknown option: --bogus\nUsage: Kelvo [PATH]\n";
+    // After "--" Qt's own options are paths: Qt would otherwise look for this platform and
+    // abort without it.
+    QTest::newRow("Qt's options after --")
+        << QStringList { "--bogus", "--", "-platform", "none", "-style=none" } << 2 << ""
+        << "Kelvo: Unknown option: --bogus\n";
 }
 
 void tst_Program::commandLineOptions()
