@@ -184,9 +184,26 @@ void MeasureController::shapeParamUpdate(QObject* shape, SelParam* param)
         setCurrentRow(count - 1);
     }
     // The header sizes its sections to the texts only when told: a new row of wider texts
-    // ("Rectangle", "110.6") would be cut off otherwise.
-    if (m_table)
-        m_table->resizeColumnsToContents();
+    // ("Rectangle", "110.6") would be cut off otherwise. Once after a run of reports, not for
+    // each: measuring every row for every new shape made restoring N shapes cost N².
+    fitColumnsSoon();
+}
+
+void MeasureController::fitColumnsSoon()
+{
+    if (!m_table || m_fitPending)
+        return;
+    m_fitPending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_fitPending = false;
+            if (m_table) {
+                m_table->resizeColumnsToContents();
+                ++m_columnFits;
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 void MeasureController::selectedShape(const QObject* shape)

@@ -74,8 +74,12 @@ public slots:
     void copyMeasurements();
     void copyImageInfo();
 
+    // How often the table's columns were measured to their texts.
+    int columnFits() const { return m_columnFits; }
+
 private:
     void createTools(QWidget* window);
+    void fitColumnsSoon();
     void createCopying(QWidget* window);
 
     IImageViewer* const m_viewer;
@@ -87,4 +91,6 @@ private:
     QColor m_shapeColor = Qt::red;
     QTableView* m_table = nullptr;
     QTableWidget* m_infoTable = nullptr;
+    bool m_fitPending = false;
+    int m_columnFits = 0;
 };
