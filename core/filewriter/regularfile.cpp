@@ -40,7 +40,8 @@ bool RegularFile::open(const QByteArray& path, QString* reason, Links links)
     const int noFollow = links == Links::Refuse ? O_NOFOLLOW : 0;
     m_fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | noFollow);
     if (m_fd < 0) {
-        m_missing = errno == ENOENT;
+        // A file in the place of a folder on the way: nothing is at the path either.
+        m_missing = errno == ENOENT || errno == ENOTDIR;
         if (m_missing)
             *reason = QStringLiteral("the file no longer exists");
         else if (errno == ELOOP && links == Links::Refuse)
