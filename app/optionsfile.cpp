@@ -180,6 +180,9 @@ OptionValues OptionsFile::parse(const QByteArray& bytes)
             const QString text = hex
                 ? QString::fromUtf8(QByteArray::fromHex(reader.text().toLatin1()))
                 : reader.text().toString();
+            // Nothing decoded counts as no text, as white space does: it could not be kept.
+            if (text.isEmpty())
+                continue;
             if (current == stateName)
                 values.state = QByteArray::fromHex(text.toLatin1());
             else if (current == languageName)

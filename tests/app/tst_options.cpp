@@ -141,6 +141,12 @@ void tst_Options::read_data()
 
     QTest::newRow("missing file") << false << QByteArray() << none << none << none << QByteArray();
     QTest::newRow("empty file") << true << QByteArray() << none << none << none << QByteArray();
+    // A hexadecimal value that decodes to nothing is no value, as white space is none.
+    QTest::newRow("hex of nothing")
+        << true
+        << QByteArray("<options><PreDir encoding=\"hex\">zz</PreDir>"
+                      "<Language encoding=\"hex\">474552</Language></options>")
+        << text("GER") << none << none << QByteArray();
     QTest::newRow("complete file")
         << true
         << QByteArray("<?xml version=\"1.0\"?><options><Geometry>0102</Geometry>"
