@@ -11,6 +11,8 @@
 #include "shotwriter.h"
 
 #include "iimagefile.h"
+#include "iimageplate.h"
+#include "iimageviewer.h"
 #include "ishotstore.h"
 
 #include <QApplication>
