@@ -86,6 +86,9 @@ void MeasureController::setTables(QTableView* measurements, QTableWidget* info)
     m_table = measurements;
     m_infoTable = info;
     m_table->setModel(m_model);
+    // Rows made anew (a shot brought back) have none current: a new row waiting to be shown
+    // is not made current after them.
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] { m_newRow = -1; });
     m_table->addAction(m_copyMeasurements);
     m_infoTable->addAction(m_copyInfo);
     // A click gives it the keyboard, for Ctrl+C; it still shows no selection.
@@ -167,7 +170,7 @@ void MeasureController::shapeParamUpdate(QObject* shape, SelParam* param)
     // yet gets a new row and a new name.
     const int row = m_model->rowOfShape(shape);
     if (row >= 0) {
-        // Updating resets the model; the row the user had current stays current.
+        // The row the user had current stays current.
         const QModelIndex current = m_table ? m_table->currentIndex() : QModelIndex();
         m_model->updateShape(row, shape, param);
         if (current.isValid())
@@ -178,32 +181,46 @@ void MeasureController::shapeParamUpdate(QObject* shape, SelParam* param)
         SelItem item;
         item.shape = shape;
         item.param = param;
-        const int count = m_model->addShape(item);
-        if (m_table)
-            m_table->scrollToBottom();
-        setCurrentRow(count - 1);
+        m_newRow = m_model->addShape(item) - 1;
     }
-    // The header sizes its sections to the texts only when told: a new row of wider texts
-    // ("Rectangle", "110.6") would be cut off otherwise. Once after a run of reports, not for
-    // each: measuring every row for every new shape made restoring N shapes cost N².
-    fitColumnsSoon();
+    showChanges();
 }
 
-void MeasureController::fitColumnsSoon()
+void MeasureController::showChanges()
 {
-    if (!m_table || m_fitPending)
+    // A new row becomes current and is scrolled to, and the header sizes its sections to the
+    // texts, which it does only when told ("Rectangle", "110.6" would be cut off otherwise).
+    // Both lay out and measure every row: while a shot brings back its kept shapes they are
+    // done once after the last, which keeps restoring N shapes linear.
+    if (!m_table)
         return;
-    m_fitPending = true;
+    if (!m_model->isRestoring()) {
+        showNow();
+        return;
+    }
+    if (m_showPending)
+        return;
+    m_showPending = true;
     QMetaObject::invokeMethod(
         this,
         [this] {
-            m_fitPending = false;
-            if (m_table) {
-                m_table->resizeColumnsToContents();
-                ++m_columnFits;
-            }
+            m_showPending = false;
+            showNow();
         },
         Qt::QueuedConnection);
+}
+
+void MeasureController::showNow()
+{
+    if (!m_table)
+        return;
+    if (m_newRow >= 0) {
+        m_table->scrollToBottom();
+        setCurrentRow(m_newRow);
+        m_newRow = -1;
+    }
+    m_table->resizeColumnsToContents();
+    ++m_columnFits;
 }
 
 void MeasureController::selectedShape(const QObject* shape)

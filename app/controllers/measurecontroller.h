@@ -79,7 +79,8 @@ public slots:
 
 private:
     void createTools(QWidget* window);
-    void fitColumnsSoon();
+    void showChanges();
+    void showNow();
     void createCopying(QWidget* window);
 
     IImageViewer* const m_viewer;
@@ -91,6 +92,7 @@ private:
     QColor m_shapeColor = Qt::red;
     QTableView* m_table = nullptr;
     QTableWidget* m_infoTable = nullptr;
-    bool m_fitPending = false;
+    int m_newRow = -1; // added and not shown yet
+    bool m_showPending = false; // to be shown once a shot's kept shapes are in
     int m_columnFits = 0;
 };

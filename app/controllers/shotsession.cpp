@@ -196,8 +196,10 @@ void ShotSession::restoreShapes(const ShotAnnotations& kept)
     // The plate reports the range back, which the viewer and the session follow.
     m_plate2->showRange(kept.rangeMin, kept.rangeMax);
     QList<QObject*> shapeOfRecord; // null for a kept shape left out
+    m_measurements->setRestoring(true);
     for (const ShapeRecord& shape : kept.shapes)
         shapeOfRecord.append(m_viewer2->addShapeRecord(shape));
+    m_measurements->setRestoring(false);
     const int skipped = shapeOfRecord.count(nullptr);
     m_measurements->setNameCounter(kept.nameCounter);
     restoreView(KeptView::read(kept.view), shapeOfRecord);

@@ -213,6 +213,7 @@ void tst_MeasureController::manyKeptShapesAreMeasuredOnce()
     m_session->open(file);
     QCOMPARE(m_measure->model()->rowCount(), 2000);
     QTRY_COMPARE(m_measure->columnFits(), fitsBefore + 1);
+    QVERIFY(!m_table->currentIndex().isValid());
     QVERIFY2(resets.size() <= 2, qPrintable(QString::number(resets.size())));
     m_session->close();
     QVERIFY(AnnotationStore(m_annotations.path()).save(key, original, "IR_0.bmp", nullptr));
