@@ -28,7 +28,7 @@ int main(int argc, char* argv[])
 {
     // Help and version answer on a terminal without a display, where a QApplication aborts:
     // looked for in the raw arguments, before Qt takes its own options (-style fusion) out.
-    const StartArguments early = StartArguments::parse(StartArguments::rawArguments(argc, argv));
+    const StartArguments early = StartArguments::parse(StartArguments::decoded(argc, argv, 1));
     if (early.help || early.version) {
         QCoreApplication app(argc, argv);
         Translations translations;
@@ -38,18 +38,24 @@ int main(int argc, char* argv[])
 
     QApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
     QApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
-    QApplication app(argc, argv);
+    // Qt sees the options before "--" only; what follows are paths, "-style=x" among them.
+    const int qtCount = StartArguments::qtArgumentCount(argc, argv);
+    int qtArgc = qtCount;
+    QApplication app(qtArgc, argv);
     // The style chosen (by -style, or the desktop's), reading its tool bar pictures cheaply.
     QApplication::setStyle(new ToolBarIconStyle(QApplication::style()->objectName()));
     // kill, a logout or Ctrl+C close the window the normal way, so the settings are written.
     ShutdownSignals shutdownSignals;
+    // A signal ends the program within a second, whatever state it is in.
+    shutdownSignals.setDeadline(900);
 
     // Declared before the window, so the window goes first and the translators after it.
     Translations translations;
     translations.install(readLanguage());
 
     // Kelvo [PATH]: Qt has taken its own options out already.
-    const StartArguments arguments = StartArguments::parse(app.arguments().mid(1));
+    const StartArguments arguments = StartArguments::parse(
+        app.arguments().mid(1) + StartArguments::decoded(argc, argv, qtCount));
     if (!arguments.error.isEmpty()) {
         std::fprintf(stderr, "Kelvo: %s\n%s", qPrintable(arguments.error),
             qPrintable(StartArguments::usage()));

@@ -1,12 +1,16 @@
 #include "optionsfile.h"
 
 #include "atomicfilewriter.h"
+#include "regularfile.h"
 #include "settingslocation.h"
+#include "temporaries.h"
 
 #include <QBuffer>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -83,6 +87,29 @@ QByteArray readablePart(const QByteArray& content)
     return content.left(qMax(0, content.lastIndexOf('<', valid)));
 }
 
+// A text XML cannot carry as it is: a control character, a carriage return (which a reader
+// turns into a line feed), a character XML forbids, or only white space (which reads as none).
+// Such a value is written as the hexadecimal of its UTF-8 bytes and marked so.
+const QString encodingName = QStringLiteral("encoding");
+const QString hexEncoding = QStringLiteral("hex");
+
+bool needsHex(const QString& value)
+{
+    if (!value.isEmpty() && value.trimmed().isEmpty())
+        return true;
+    for (int i = 0; i < value.size(); ++i) {
+        const QChar c = value.at(i);
+        if ((c.unicode() < 0x20 && c != QLatin1Char('\t') && c != QLatin1Char('\n'))
+            || c.unicode() == 0xfffe || c.unicode() == 0xffff)
+            return true;
+        if (c.isHighSurrogate() && i + 1 < value.size() && value.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (c.isSurrogate())
+            return true;
+    }
+    return false;
+}
+
 QColor colorFromName(const QString& text)
 {
     QColor color;
@@ -101,22 +128,61 @@ QString OptionsFile::defaultPath()
     return SettingsLocation::optionsPath();
 }
 
+QByteArray OptionsFile::content() const
+{
+    // Read once per start: the window and the language at start ask for the same file, which is
+    // read again only when it changed meanwhile.
+    static QMutex mutex;
+    static QString cachedPath;
+    static kelvo::FileStamp cachedStamp;
+    static QByteArray cachedContent;
+    const QMutexLocker lock(&mutex);
+    const kelvo::FileStamp stamp = kelvo::FileStamp::ofPath(m_path);
+    if (stamp.isValid() && cachedPath == m_path && stamp == cachedStamp)
+        return cachedContent;
+    // A file changed within the last second may change again without its time changing (the
+    // clock of file times is coarse): such a read is not kept.
+    const bool settled = stamp.isValid()
+        && stamp.modifiedNs < (QDateTime::currentMSecsSinceEpoch() - 1000) * 1000000;
+    // Opened without blocking and refused beyond a size no settings reach: a pipe, a device or
+    // a huge file in its place gives no settings instead of a hang.
+    QByteArray bytes;
+    QString reason;
+    if (!kelvo::readSmallFile(m_path, sizeLimit, &bytes, &reason))
+        bytes.clear();
+    cachedPath = settled ? m_path : QString();
+    cachedStamp = stamp;
+    cachedContent = bytes;
+    return bytes;
+}
+
 OptionValues OptionsFile::read() const
 {
+    return parse(content());
+}
+
+OptionValues OptionsFile::parse(const QByteArray& bytes)
+{
     OptionValues values;
-    QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (bytes.isEmpty())
         return values;
 
-    QXmlStreamReader reader(readablePart(file.readAll()));
+    QXmlStreamReader reader(readablePart(bytes));
     QString current;
+    bool hex = false;
     while (!reader.atEnd()) {
         reader.readNext();
         if (reader.isStartElement()) {
             if (reader.name() != rootName)
                 current = reader.name().toString();
+            hex = reader.attributes().value(encodingName) == hexEncoding;
         } else if (reader.isCharacters() && !current.isEmpty() && !reader.isWhitespace()) {
-            const QString text = reader.text().toString();
+            const QString text = hex
+                ? QString::fromUtf8(QByteArray::fromHex(reader.text().toLatin1()))
+                : reader.text().toString();
+            // Nothing decoded counts as no text, as white space does: it could not be kept.
+            if (text.isEmpty())
+                continue;
             if (current == stateName)
                 values.state = QByteArray::fromHex(text.toLatin1());
             else if (current == languageName)
@@ -150,14 +216,27 @@ bool OptionsFile::write(const OptionsData& data, QString* error) const
 {
     // The per-user folder does not exist before the first close.
     const QString folder = QFileInfo(m_path).absolutePath();
-    if (!QDir().mkpath(folder)) {
+    QString reason;
+    if (!kelvo::makeFolders(folder, &reason)) {
         if (error)
-            *error = QStringLiteral("Cannot create the folder %1").arg(folder);
+            *error = QStringLiteral("Cannot create the folder %1: %2").arg(folder, reason);
         return false;
     }
+    kelvo::Temporaries::removeStale(folder); // what a killed Kelvo left
 
     // The document is made in memory and handed to the writer whole, which replaces the old
     // file only once every byte of the new one is on the disk.
+    const QByteArray content = document(data);
+    if (content.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("The settings could not be encoded");
+        return false;
+    }
+    return kelvo::writeFileAtomically(m_path, content, error);
+}
+
+QByteArray OptionsFile::document(const OptionsData& data)
+{
     QByteArray content;
     QBuffer buffer(&content);
     buffer.open(QIODevice::WriteOnly);
@@ -167,7 +246,12 @@ bool OptionsFile::write(const OptionsData& data, QString* error) const
     writer.writeStartElement(rootName);
     const auto writeElement = [&writer](const QString& name, const QString& value) {
         writer.writeStartElement(name);
-        writer.writeCharacters(value);
+        if (needsHex(value)) {
+            writer.writeAttribute(encodingName, hexEncoding);
+            writer.writeCharacters(QString::fromLatin1(value.toUtf8().toHex()));
+        } else {
+            writer.writeCharacters(value);
+        }
         writer.writeEndElement();
     };
     writeElement(geometryName, QString::fromLatin1(data.geometry.toHex()));
@@ -188,10 +272,7 @@ bool OptionsFile::write(const OptionsData& data, QString* error) const
     writer.writeEndDocument();
     buffer.close();
 
-    if (writer.hasError()) {
-        if (error)
-            *error = QStringLiteral("The settings could not be encoded");
-        return false;
-    }
-    return kelvo::writeFileAtomically(m_path, content, error);
+    if (writer.hasError())
+        return QByteArray();
+    return content;
 }

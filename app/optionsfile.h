@@ -57,6 +57,11 @@ public:
     // that cannot be opened gives no values.
     OptionValues read() const;
 
+    // What read() finds in the bytes of a file.
+    static OptionValues parse(const QByteArray& content);
+    // The file write() writes; empty when it cannot be encoded.
+    static QByteArray document(const OptionsData& data);
+
     // The Language value alone, empty when there is none.
     QString readLanguage() const;
 
@@ -65,6 +70,11 @@ public:
     // when it failed, with the system's reason in error.
     bool write(const OptionsData& data, QString* error = nullptr) const;
 
+    // Settings are a few KiB; a larger file is not read.
+    static constexpr qint64 sizeLimit = 1024 * 1024;
+
 private:
+    QByteArray content() const;
+
     QString m_path;
 };

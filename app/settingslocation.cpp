@@ -1,15 +1,15 @@
 #include "settingslocation.h"
 
+#include "xdgfolders.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 namespace SettingsLocation {
 QString userFolder()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-        + QStringLiteral("/kelvo");
+    return kelvo::XdgFolders::configHome() + QStringLiteral("/kelvo");
 }
 
 bool perUserBuild()

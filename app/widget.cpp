@@ -5,11 +5,13 @@
 #include "contextmenucontroller.h"
 #include "detailsort.h"
 #include "infotable.h"
+#include "keptfilenotice.h"
 #include "keyboardcontroller.h"
 #include "languagecode.h"
 #include "missingplugins.h"
 #include "openingcontroller.h"
 #include "optionsfile.h"
+#include "remarkfield.h"
 #include "shotsession.h"
 #include "toolicon.h"
 #include "viewerpanel.h"
@@ -107,6 +109,7 @@ void Widget::createShotControllers()
         [this](const QString& remark) { viewerPage()->editRemarks->setPlainText(remark); });
     connect(m_session, &ShotSession::shapesRestored, m_measure,
         &MeasureController::showViewerSelection);
+    new KeptFileNotice(m_session, statusBar(), this);
     m_report = new ReportController(m_session, this);
     connect(m_report, &ReportController::failed, this, &Widget::showFailure);
     connect(m_report, &ReportController::message, this,
@@ -200,8 +203,8 @@ void Widget::completeViewerPage()
     m_page->setupUi(ui->tabViewer);
     connect(m_page->cbUnit, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
         &Widget::slotCbUnitCurrentIndexChanged);
-    connect(m_page->editRemarks, &QPlainTextEdit::textChanged, this,
-        [this] { m_session->setRemark(m_page->editRemarks->toPlainText()); });
+    connect(new RemarkField(m_page->editRemarks, m_session, this), &RemarkField::message,
+        statusBar(), [this](const QString& text) { statusBar()->showMessage(text); });
     m_layout->completeViewerPage(m_page, m_measure->tools(), ui->actionExport);
     InfoTable::setUp(m_page->tblImageInfo);
     m_view->setUp(m_page->formLayout_3, m_page->cbUnit->minimumWidth(), m_page->layImageViewer);

@@ -30,7 +30,11 @@ QJsonObject build(const QByteArray& fileBytes, const ShotFacts& facts, const uch
     const std::array<double, 256>& celsius, const std::array<double, 256>& fahrenheit,
     const QString& annotationFolder)
 {
-    const AnnotationStore::Loaded kept = AnnotationStore(annotationFolder).loadForShot(fileBytes);
+    const AnnotationStore store(annotationFolder);
+    const AnnotationStore::Loaded kept = store.loadForShot(fileBytes);
+    // A kept file that cannot be read is named, so that its shapes are not taken for none.
+    if (kept.status == AnnotationStore::Loaded::Damaged)
+        return { { "error", store.damagedNote(AnnotationStore::keyOf(fileBytes), kept.reason) } };
     if (kept.status != AnnotationStore::Loaded::Ok)
         return {};
 

@@ -113,6 +113,9 @@ Row summarize(const ShotTask& task, const ExportOptions& options, const QString&
         row.cells[15] = QString::number(kept.annotations.shapes.size());
     else if (kept.status == AnnotationStore::Loaded::None)
         row.cells[15] = QStringLiteral("0");
+    else if (kept.status == AnnotationStore::Loaded::Damaged)
+        row.note = AnnotationStore(annotationFolder)
+                       .damagedNote(AnnotationStore::keyOf(view.fileBytes()), kept.reason);
     row.cells.last() = QStringLiteral("ok");
     row.ok = true;
     return row;

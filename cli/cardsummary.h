@@ -20,6 +20,7 @@ struct Row
 {
     QStringList cells;
     bool ok = false;
+    QString note; // what the user should know besides, e.g. a kept file that cannot be read
 };
 Row summarize(const ShotTask& task, const ExportOptions& options, const QString& annotationFolder);
 

@@ -10,12 +10,14 @@
 #include "progressline.h"
 #include "shotexporter.h"
 #include "standardoutput.h"
+#include "temporaries.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 
+#include <csignal>
 #include <functional>
 
 namespace {
@@ -84,7 +86,9 @@ void writeSummary(const ExportOptions& options, const QVector<ShotTask>& tasks,
     ExportCounts* counts, bool perShot, FILE* out,
     const std::function<void(const ExportProblem&)>& problem)
 {
-    if (!StandardOutput::isNamed(options.summaryFile) && QFileInfo(options.summaryFile).exists()
+    // A link in its place counts as there, dangling or not, as for every other output.
+    const QFileInfo existing(options.summaryFile);
+    if (!StandardOutput::isNamed(options.summaryFile) && (existing.exists() || existing.isSymLink())
         && !options.force) {
         ++counts->skipped;
         return;
@@ -93,6 +97,9 @@ void writeSummary(const ExportOptions& options, const QVector<ShotTask>& tasks,
     const QVector<CardSummary::Row> rows
         = CardSummary::summarizeAll(tasks, options, AnnotationStore::defaultFolder(), threads);
     for (int i = 0; i < rows.size(); ++i) {
+        // Told, not counted: the shot itself is summarized.
+        if (!rows.at(i).note.isEmpty())
+            problem({ tasks.at(i).sourcePath, rows.at(i).note });
         if (rows.at(i).ok)
             continue;
         if (!perShot) {
@@ -161,6 +168,13 @@ int run(const QStringList& arguments, FILE* out, FILE* err, ProgressLine::Termin
                 .arg(programName, options.outputDir, error));
         return exitSomeFailed;
     }
+    // What a killed run left where this one writes.
+    if (perShot || options.pdf)
+        kelvo::Temporaries::removeStale(options.outputDir);
+    for (const QString& file : { options.summaryFile, options.reportFile }) {
+        if (!file.isEmpty())
+            kelvo::Temporaries::removeStale(QFileInfo(file).absolutePath());
+    }
 
     ShotExporter exporter(options);
     // As many threads as the export may use: the folders of a large card are read side by side.
@@ -187,7 +201,8 @@ int run(const QStringList& arguments, FILE* out, FILE* err, ProgressLine::Termin
         counts.shots = plan.tasks.size();
     }
     progress.clear();
-    if (options.pdf || !options.reportFile.isEmpty()) {
+    const auto stopped = [] { return kelvo::Temporaries::stopSignal() != 0; };
+    if (!stopped() && (options.pdf || !options.reportFile.isEmpty())) {
         ExportPictures::ReportRun reports;
         reports.options = &options;
         reports.tasks = &plan.tasks;
@@ -200,7 +215,7 @@ int run(const QStringList& arguments, FILE* out, FILE* err, ProgressLine::Termin
         counts.skipped += more.skipped;
         counts.failed += more.failed;
     }
-    if (!options.summaryFile.isEmpty()) {
+    if (!stopped() && !options.summaryFile.isEmpty()) {
         writeSummary(options, plan.tasks, &counts,
             perShot || options.pdf || !options.reportFile.isEmpty(), out, problem);
     }
@@ -216,12 +231,19 @@ int run(const QStringList& arguments, FILE* out, FILE* err, ProgressLine::Termin
               .arg(counts.failed);
     if (counts.skipped > 0)
         summary += " (existing files are kept; --force replaces them)";
+    if (const int signalNumber = kelvo::Temporaries::stopSignal()) {
+        summary += QString(", stopped by %1 with %2 not exported")
+                       .arg(signalNumber == SIGINT ? "SIGINT" : "SIGTERM")
+                       .arg(counts.notDone);
+    }
     summary += QString(" in %1 s").arg(seconds, 0, 'f', 1);
     if (counts.shots > 0 && seconds > 0)
         summary += QString(", %1 shots/s").arg(qRound(counts.shots / seconds));
     // Data on standard output is not mixed with the closing line.
     if (!options.quiet)
         print(options.writesToStandardOutput() ? err : out, summary + "\n");
+    if (const int signalNumber = kelvo::Temporaries::stopSignal())
+        return 128 + signalNumber; // as the shell tells a run a signal ended
     return counts.failed > 0 ? exitSomeFailed : exitSuccess;
 }
 }

@@ -3,6 +3,7 @@
 #include "exportpictures.h"
 #include "picturemodule.h"
 #include "runtimefolder.h"
+#include "temporaries.h"
 
 #include <QCalendar>
 #include <QCoreApplication>
@@ -17,6 +18,8 @@ int main(int argc, char* argv[])
     // system's zone again for each conversion (Qt calls tzset() before each), under one lock for
     // the whole process; naming the same zone makes it read once, before the workers start.
     // ":/etc/localtime" is what an unset TZ stands for, to glibc and to Qt.
+    // Ctrl+C or a kill ends the run between files, with its summary and no file half-written.
+    kelvo::Temporaries::installStopHandlers();
     if (!qEnvironmentVariableIsSet("TZ"))
         qputenv("TZ", ":/etc/localtime");
     // Qt 5.15 makes its Gregorian calendar on first use, and threads that first use it at the

@@ -16,29 +16,9 @@
 namespace OutputFolders {
 bool makeOutputDir(const QString& outputDir, QString* error)
 {
-    const QByteArray path = QFile::encodeName(outputDir);
-    QVector<QByteArray> made;
-    // Each prefix that ends before a slash, then the whole path.
-    for (int i = 1; i <= path.size(); ++i) {
-        if (i < path.size() && path.at(i) != '/')
-            continue;
-        const QByteArray prefix = path.left(i);
-        if (::mkdir(prefix.constData(), 0777) == 0)
-            made.append(prefix);
-        else if (errno != EEXIST) {
-            *error = kelvo::systemErrorText(errno);
-            return false;
-        }
-    }
-    struct stat st;
-    if (::stat(path.constData(), &st) != 0) {
-        *error = kelvo::systemErrorText(errno);
+    QList<QByteArray> made;
+    if (!kelvo::makeFolders(outputDir, error, &made))
         return false;
-    }
-    if (!S_ISDIR(st.st_mode)) {
-        *error = kelvo::systemErrorText(ENOTDIR);
-        return false;
-    }
     // The names of the folders made here are durable once the folder holding each is synced
     // (OUTDIR's own names are synced after the run writes them).
     for (const QByteArray& folder : qAsConst(made)) {

@@ -1,6 +1,7 @@
 #include "picturemodule.h"
 
 #include "exportpictures.h"
+#include "libraryfile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -42,6 +43,12 @@ void PictureModule::load()
     const QString need = QStringLiteral("PNG pictures and PDF reports need it");
     if (!QFileInfo::exists(m_path)) {
         m_error = QString("%1: the picture module is missing; %2").arg(m_path, need);
+        return;
+    }
+    // Looked at first: a pipe in its place would stall the loader, a cut-short file crash it.
+    QString reason;
+    if (!kelvo::checkLibraryFile(m_path, &reason)) {
+        m_error = QString("%1: cannot load the picture module (%2): %3").arg(m_path, need, reason);
         return;
     }
     // Every symbol is bound now, so that a module that does not fit fails here, told, and not

@@ -10,6 +10,7 @@
 #include "shotview.h"
 #include "temperaturecsv.h"
 #include "temperatureunit.h"
+#include "temporaries.h"
 
 #include <QDir>
 #include <QFile>
@@ -301,6 +302,8 @@ public:
                 return fail(reason);
             m_readyFolders.insert(folderNode);
             m_syncs->made(folderNode);
+            // What a killed run left where this one writes.
+            kelvo::Temporaries::removeStale(QDir(m_options.outputDir).filePath(folderOf(task)));
         }
 
         const ShotFacts& facts = m_view.facts();
@@ -450,6 +453,7 @@ ExportCounts ShotExporter::run(const QVector<ShotTask>& tasks)
             const ShotOutcome& outcome = outcomes[size_t(reported)];
             counts.written += outcome.written;
             counts.skipped += outcome.skipped;
+            counts.notDone += outcome.interrupted ? 1 : 0;
             if (!outcome.problems.isEmpty())
                 ++counts.failed;
             if (m_problem) {
@@ -466,10 +470,17 @@ ExportCounts ShotExporter::run(const QVector<ShotTask>& tasks)
     kelvo::parallelFor(
         workCount, threads,
         [&](int k, int thread) {
+            const size_t i = size_t(work.at(k));
+            // Asked to stop: the shots not begun are left, the ones begun are finished.
+            if (kelvo::Temporaries::stopSignal() != 0) {
+                syncs.done(folders[size_t(k)]);
+                outcomes[i].interrupted = true;
+                finished[i].store(true, std::memory_order_release);
+                return;
+            }
             std::unique_ptr<Worker>& worker = workers[size_t(thread)];
             if (!worker)
                 worker = std::make_unique<Worker>(m_options, m_pictures, &syncs);
-            const size_t i = size_t(work.at(k));
             worker->exportShot(tasks.at(int(i)), pending[i], folders[size_t(k)], &outcomes[i]);
             syncs.done(folders[size_t(k)]);
             finished[i].store(true, std::memory_order_release);

@@ -14,6 +14,7 @@ struct ExportCounts
     int written = 0; // files written
     int skipped = 0; // files kept because they exist and --force was not given
     int failed = 0; // shots that could not be exported completely
+    int notDone = 0; // shots left when the run was asked to stop
 };
 
 // What became of one shot.
@@ -21,6 +22,7 @@ struct ShotOutcome
 {
     int written = 0;
     int skipped = 0;
+    bool interrupted = false; // not begun: the run was asked to stop
     QVector<ExportProblem> problems;
 };
 

@@ -37,6 +37,23 @@ StartArguments StartArguments::parse(const QStringList& arguments)
     return result;
 }
 
+int StartArguments::qtArgumentCount(int argc, const char* const* argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (qstrcmp(argv[i], "--") == 0)
+            return i;
+    }
+    return argc;
+}
+
+QStringList StartArguments::decoded(int argc, const char* const* argv, int first)
+{
+    QStringList arguments;
+    for (int i = first; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    return arguments;
+}
+
 QString StartArguments::usage()
 {
     return tr("Usage: Kelvo [PATH]\n"
@@ -44,12 +61,4 @@ QString StartArguments::usage()
               "in the viewer.\n"
               "  -h, --help     show this help\n"
               "  -v, --version  show the version\n");
-}
-
-QStringList StartArguments::rawArguments(int argc, char** argv)
-{
-    QStringList arguments;
-    for (int i = 1; i < argc; ++i)
-        arguments.append(QString::fromLocal8Bit(argv[i]));
-    return arguments;
 }

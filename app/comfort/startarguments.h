@@ -19,7 +19,10 @@ public:
     // the options, so a path may start with a dash.
     // A file:// URI (a file manager's, percent-encoded) stands for its local path.
     static StartArguments parse(const QStringList& arguments);
-    // argv after the program's name, as the system's encoding gives it.
-    static QStringList rawArguments(int argc, char** argv);
+    // How many of argv Qt may look at: those before "--". Qt takes its own options (-style=,
+    // -platform, ...) from wherever they stand, and after "--" they are paths.
+    static int qtArgumentCount(int argc, const char* const* argv);
+    // argv from first on (the "--" and the paths after it), as Qt would decode them.
+    static QStringList decoded(int argc, const char* const* argv, int first);
     static QString usage();
 };

@@ -216,15 +216,47 @@ void MeasureController::shapeParamUpdate(QObject* shape, SelParam* param)
         item.shape = shape;
         item.param = param;
         m_model->addShape(item);
-        if (m_table)
-            m_table->scrollToBottom();
+        m_scrollToNew = true;
+    }
+    showChanges();
+}
+
+void MeasureController::showChanges()
+{
+    // Showing the viewer's selection and sizing the header's sections to the texts (which it
+    // does only when told: "Rectangle", "110.6" would be cut off otherwise) lay out and measure
+    // every row: while a shot brings back its kept shapes they are done once after the last,
+    // which keeps restoring N shapes linear.
+    if (!m_table)
+        return;
+    if (!m_model->isRestoring()) {
+        showNow();
+        return;
+    }
+    if (m_showPending)
+        return;
+    m_showPending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_showPending = false;
+            showNow();
+        },
+        Qt::QueuedConnection);
+}
+
+void MeasureController::showNow()
+{
+    if (!m_table)
+        return;
+    if (m_scrollToNew) {
+        m_table->scrollToBottom();
+        m_scrollToNew = false;
     }
     // Updating resets the rows; a new shape is the viewer's selected one.
     showViewerSelection();
-    // The header sizes its sections to the texts only when told: a new row of wider texts
-    // ("Rectangle", "110.6") would be cut off otherwise.
-    if (m_table)
-        m_table->resizeColumnsToContents();
+    m_table->resizeColumnsToContents();
+    ++m_columnFits;
 }
 
 void MeasureController::selectedShape(const QObject*)

@@ -78,9 +78,14 @@ public slots:
     void copyMeasurements();
     void copyImageInfo();
 
+    // How often the table's columns were measured to their texts.
+    int columnFits() const { return m_columnFits; }
+
 private:
     void followCurrentRow(const QModelIndex& current);
     void createTools(QWidget* window);
+    void showChanges();
+    void showNow();
     void createCopying(QWidget* window);
 
     IImageViewer* const m_viewer;
@@ -93,4 +98,7 @@ private:
     QTableView* m_table = nullptr;
     QTableWidget* m_infoTable = nullptr;
     bool m_showingSelection = false; // the controller itself moves the current row
+    bool m_scrollToNew = false; // a row added and not scrolled to yet
+    bool m_showPending = false; // to be shown once a shot's kept shapes are in
+    int m_columnFits = 0;
 };

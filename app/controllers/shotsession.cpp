@@ -54,11 +54,13 @@ void ShotSession::close()
     m_measurements->clear();
     m_viewer->setImageFile(nullptr);
     m_plate->setImageFile(nullptr);
+    m_shownKey.clear();
+    setKeptFile(KeptFile::Writable, QString());
 }
 
 bool ShotSession::save()
 {
-    if (!m_currentFile || m_shownKey.isEmpty() || !m_shownWritable)
+    if (!m_currentFile || m_shownKey.isEmpty() || m_keptFile != KeptFile::Writable)
         return true;
     QString error;
     if (m_annotationStore.save(m_shownKey, shownAnnotations(), m_shownName, &error))
@@ -78,10 +80,11 @@ ShotAnnotations ShotSession::shownAnnotations() const
     // The shot's own range: a kept range shown over it belongs to no shot.
     annotations.rangeMin = m_shotRangeMin;
     annotations.rangeMax = m_shotRangeMax;
+    annotations.keepOthersOf(m_kept);
     // Palette and isotherm are the viewer's for every shot: they alone make no file, but a
     // shot whose work is kept keeps them too, with the reference of its ΔT column.
     if (!annotations.isEmpty()) {
-        annotations.view = m_shownView;
+        annotations.view = m_kept.view;
         shownView().writeInto(&annotations.view);
     }
     return annotations;
@@ -107,16 +110,49 @@ void ShotSession::restoreView(const KeptView& view, const QList<QObject*>& shape
         m_measurements->setReference(shapeOfRecord.at(view.reference));
 }
 
+QString ShotSession::keptFilePath() const
+{
+    return m_shownKey.isEmpty() ? QString() : m_annotationStore.pathOf(m_shownKey);
+}
+
+void ShotSession::setKeptFile(KeptFile state, const QString& reason)
+{
+    m_keptFile = state;
+    emit keptFileChanged(state, reason);
+}
+
+bool ShotSession::startOver()
+{
+    if (m_keptFile != KeptFile::Damaged || m_shownKey.isEmpty())
+        return false;
+    QString movedTo;
+    QString error;
+    if (!m_annotationStore.setAside(m_shownKey, &movedTo, &error)) {
+        emit message(
+            QCoreApplication::translate("Widget", "The kept file of %1 could not be set aside: %2")
+                .arg(m_shownName, error));
+        return false;
+    }
+    m_kept = ShotAnnotations();
+    setKeptFile(KeptFile::Writable, QString());
+    emit message(QCoreApplication::translate(
+        "Widget", "The old kept file of %1 is now %2; the work on the shot is kept again.")
+                     .arg(m_shownName, movedTo));
+    return true;
+}
+
 void ShotSession::restore(IImageFile* file)
 {
     m_shownName = file->fileInfo().fileName();
-    QString error;
-    m_shownKey = AnnotationStore::keyOfFile(file->fileInfo().absoluteFilePath(), &error);
-    m_shownWritable = !m_shownKey.isEmpty();
+    // Keyed by the bytes shown, as they were read: the file is not read again, so a pipe or
+    // another shot put in its place meanwhile neither stalls the window nor takes its work.
+    const QByteArray& shown = file->data()->fileBytes;
+    const QString error = QStringLiteral("the shot's bytes are not at hand");
+    m_shownKey = shown.isEmpty() ? QString() : AnnotationStore::keyOf(shown);
     const AnnotationStore::Loaded loaded
         = m_shownKey.isEmpty() ? AnnotationStore::Loaded() : m_annotationStore.load(m_shownKey);
     const bool ok = loaded.status == AnnotationStore::Loaded::Ok;
-    m_shownView = ok ? loaded.annotations.view : QJsonObject();
+    m_kept = ok ? loaded.annotations : ShotAnnotations();
     // A remark belongs to its shot: one shot's remark never prints in another's report.
     m_remark = ok ? loaded.annotations.remark : QString();
     emit remarkRestored(m_remark);
@@ -124,24 +160,32 @@ void ShotSession::restore(IImageFile* file)
     switch (loaded.status) {
     case AnnotationStore::Loaded::None:
         if (m_shownKey.isEmpty()) {
+            setKeptFile(KeptFile::Unkeyed, error);
             emit message(
                 QCoreApplication::translate("Widget", "The annotations of %1 cannot be kept: %2")
                     .arg(m_shownName, error));
+        } else {
+            setKeptFile(KeptFile::Writable, QString());
         }
         return;
     case AnnotationStore::Loaded::Damaged:
-        emit message(QCoreApplication::translate(
-            "Widget", "The annotations of %1 could not be read and are ignored: %2")
+        // Shown without its work, and nothing done on it is kept: the file may still hold
+        // what the user wrote, so it is never overwritten.
+        setKeptFile(KeptFile::Damaged, loaded.reason);
+        emit message(QCoreApplication::translate("Widget",
+            "The annotations of %1 could not be read (%2); the shot is shown read-only and "
+            "the file is left unchanged.")
                          .arg(m_shownName, loaded.reason));
         return;
     case AnnotationStore::Loaded::Newer:
-        m_shownWritable = false;
+        setKeptFile(KeptFile::Newer, loaded.reason);
         emit message(QCoreApplication::translate("Widget",
             "The annotations of %1 were saved by a newer version of "
             "Kelvo; they are left unchanged and not shown.")
                          .arg(m_shownName));
         return;
     case AnnotationStore::Loaded::Ok:
+        setKeptFile(KeptFile::Writable, QString());
         break;
     }
     restoreShapes(loaded.annotations);
@@ -152,8 +196,10 @@ void ShotSession::restoreShapes(const ShotAnnotations& kept)
     // The plate reports the range back, which the viewer and the session follow.
     m_plate2->showRange(kept.rangeMin, kept.rangeMax);
     QList<QObject*> shapeOfRecord; // null for a kept shape left out
+    m_measurements->setRestoring(true);
     for (const ShapeRecord& shape : kept.shapes)
         shapeOfRecord.append(m_viewer2->addShapeRecord(shape));
+    m_measurements->setRestoring(false);
     const int skipped = shapeOfRecord.count(nullptr);
     m_measurements->setNameCounter(kept.nameCounter);
     restoreView(KeptView::read(kept.view), shapeOfRecord);

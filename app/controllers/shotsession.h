@@ -69,6 +69,20 @@ public:
     // was left out).
     void restoreView(const KeptView& view, const QList<QObject*>& shapeOfRecord);
 
+    // Whether the shown shot's kept file can be written, and if not why.
+    enum class KeptFile {
+        Writable, // kept as the user works (or nothing shown)
+        Damaged, // a file that cannot be read stands in its place: left alone
+        Newer, // written by a later version: left alone
+        Unkeyed, // the shot's key could not be made
+    };
+    KeptFile keptFile() const { return m_keptFile; }
+    // The kept file of the shown shot (whether or not one exists); empty while none is shown.
+    QString keptFilePath() const;
+    // Sets a damaged kept file aside (as NAME.damaged) and keeps the shown shot's work from now
+    // on; false with a message when it cannot be moved.
+    bool startOver();
+
     // The report of the shown shot as the window shows it, in the language of the settings.
     ReportInput reportInput(const QString& language) const;
 
@@ -88,10 +102,13 @@ signals:
     void shapesRestored();
     // A kept palette to show, as if chosen in the settings.
     void paletteRestored(const QString& name);
+    // The shown shot's kept file became writable or not (reason: why it is left alone).
+    void keptFileChanged(ShotSession::KeptFile state, const QString& reason);
 
 private:
     void restore(IImageFile* file);
     void restoreShapes(const ShotAnnotations& kept);
+    void setKeptFile(KeptFile state, const QString& reason);
     void applyKeptRange();
 
     IImageViewer* const m_viewer;
@@ -109,8 +126,10 @@ private:
     // written (not over a file of a later format).
     QString m_shownKey;
     QString m_shownName;
-    bool m_shownWritable = false;
-    QJsonObject m_shownView; // the kept "view" of the shown shot, with keys of later versions
+    KeptFile m_keptFile = KeptFile::Writable;
+    // The shown shot's work as read: its "view" and what a later version added are written
+    // back with what is shown.
+    ShotAnnotations m_kept;
     int m_rangeMin = 0;
     int m_rangeMax = 255;
     // The shown shot's own range, which its work keeps: the one it opened with, or one the user

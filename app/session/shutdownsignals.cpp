@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <sys/time.h>
 #include <unistd.h>
 #endif
 
@@ -21,12 +22,33 @@ constexpr int signalCount = int(sizeof(handledSignals) / sizeof(handledSignals[0
 // Read end [0] and write end [1] of the self-pipe; -1 while no instance is active.
 int pipeEnds[2] = { -1, -1 };
 struct sigaction previousActions[signalCount];
+struct sigaction previousAlarm;
+volatile sig_atomic_t deadlineMs = 0;
+volatile sig_atomic_t firstSignal = 0;
+
+extern "C" void onDeadline(int)
+{
+    ::_exit(128 + (firstSignal != 0 ? int(firstSignal) : SIGTERM));
+}
+
+// Arms the watchdog once, from the handler: setitimer is async-signal-safe.
+void armDeadline(int signalNumber)
+{
+    if (firstSignal != 0 || deadlineMs <= 0)
+        return;
+    firstSignal = signalNumber;
+    itimerval timer = {};
+    timer.it_value.tv_sec = deadlineMs / 1000;
+    timer.it_value.tv_usec = (deadlineMs % 1000) * 1000;
+    ::setitimer(ITIMER_REAL, &timer, nullptr);
+}
 
 extern "C" void onSignal(int signalNumber)
 {
     // Only async-signal-safe calls here: write() on a non-blocking pipe. When the pipe is full
     // the byte is dropped, which is harmless: the reader is already due to run.
     const int savedErrno = errno;
+    armDeadline(signalNumber);
     const unsigned char byte = static_cast<unsigned char>(signalNumber);
     [[maybe_unused]] const ssize_t written = ::write(pipeEnds[1], &byte, 1);
     errno = savedErrno;
@@ -88,6 +110,11 @@ ShutdownSignals::ShutdownSignals(QObject* parent)
     action.sa_flags = SA_RESTART;
     for (int i = 0; i < signalCount; ++i)
         ::sigaction(handledSignals[i], &action, &previousActions[i]);
+    struct sigaction alarm = {};
+    alarm.sa_handler = onDeadline;
+    sigemptyset(&alarm.sa_mask);
+    ::sigaction(SIGALRM, &alarm, &previousAlarm);
+    firstSignal = 0;
     m_active = true;
 #endif
 }
@@ -97,11 +124,26 @@ ShutdownSignals::~ShutdownSignals()
 #ifdef Q_OS_UNIX
     if (!m_active)
         return;
+    // Ended in time: the watchdog goes first.
+    const itimerval off = {};
+    ::setitimer(ITIMER_REAL, &off, nullptr);
+    deadlineMs = 0;
+    ::sigaction(SIGALRM, &previousAlarm, nullptr);
     for (int i = 0; i < signalCount; ++i)
         ::sigaction(handledSignals[i], &previousActions[i], nullptr);
     delete m_notifier;
     m_notifier = nullptr;
     closePipe();
+#endif
+}
+
+void ShutdownSignals::setDeadline(int milliseconds)
+{
+#ifdef Q_OS_UNIX
+    if (m_active)
+        deadlineMs = milliseconds;
+#else
+    Q_UNUSED(milliseconds)
 #endif
 }
 
@@ -126,6 +168,12 @@ void ShutdownSignals::readSignals()
 
 void ShutdownSignals::closeWindows()
 {
+    // A modal box first: its loop would hold the close of the window behind it.
+    for (int i = 0; i < 16; ++i) {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->close())
+            break;
+    }
     QApplication::closeAllWindows();
     // A window that refused to close keeps the program running, as a user's close would.
     if (!anyWindowOpen())

@@ -11,6 +11,7 @@ class QSocketNotifier;
 // The signal handler only writes the signal's number into a pipe (async-signal-safe); the
 // closing happens on the GUI thread when the event loop reads it. One instance at a time; the
 // handlers that were there before are put back when it goes. Does nothing on non-Unix systems.
+// Modal boxes are closed first, so a box waiting for an answer never keeps the program alive.
 class ShutdownSignals : public QObject
 {
     Q_OBJECT
@@ -21,6 +22,11 @@ public:
 
     // True when the handlers are installed.
     bool isActive() const { return m_active; }
+
+    // Ends the process with 128 + the signal's number when it still runs deadlineMs after the
+    // first signal, whatever it waits for (a box, a refused close, a read that hangs). Set by the
+    // program; 0, the default, waits for ever, as a test running windows in-process needs.
+    void setDeadline(int deadlineMs);
 
 signals:
     // Emitted on the GUI thread for each signal received, before the windows are closed.

@@ -416,8 +416,16 @@
         <translation>Die Anmerkungen zu %1 können nicht aufbewahrt werden: %2</translation>
     </message>
     <message>
-        <source>The annotations of %1 could not be read and are ignored: %2</source>
-        <translation>Die Anmerkungen zu %1 konnten nicht gelesen werden und bleiben unbeachtet: %2</translation>
+        <source>The annotations of %1 could not be read (%2); the shot is shown read-only and the file is left unchanged.</source>
+        <translation>Die Anmerkungen zu %1 konnten nicht gelesen werden (%2); die Aufnahme wird schreibgeschützt gezeigt und die Datei bleibt unverändert.</translation>
+    </message>
+    <message>
+        <source>The kept file of %1 could not be set aside: %2</source>
+        <translation>Die gespeicherte Datei zu %1 konnte nicht beiseitegelegt werden: %2</translation>
+    </message>
+    <message>
+        <source>The old kept file of %1 is now %2; the work on the shot is kept again.</source>
+        <translation>Die alte gespeicherte Datei zu %1 heißt jetzt %2; die Arbeit an der Aufnahme wird wieder gespeichert.</translation>
     </message>
     <message>
         <source>The annotations of %1 were saved by a newer version of Kelvo; they are left unchanged and not shown.</source>
@@ -851,6 +859,32 @@
     <message>
         <source>Type a temperature.</source>
         <translation>Geben Sie eine Temperatur ein.</translation>
+    </message>
+</context>
+<context>
+    <name>RemarkField</name>
+    <message>
+        <source>A remark holds at most %L1 characters; the text was not added.</source>
+        <translation>Eine Bemerkung fasst höchstens %L1 Zeichen; der Text wurde nicht übernommen.</translation>
+    </message>
+</context>
+<context>
+    <name>KeptFileNotice</name>
+    <message>
+        <source>Read-only: the kept work cannot be read (%1) and is left as it is.</source>
+        <translation>Schreibgeschützt: Die gespeicherte Arbeit ist nicht lesbar (%1) und bleibt, wie sie ist.</translation>
+    </message>
+    <message>
+        <source>Read-only: the kept work was saved by a newer version.</source>
+        <translation>Schreibgeschützt: Die gespeicherte Arbeit stammt von einer neueren Version.</translation>
+    </message>
+    <message>
+        <source>Read-only: the shot cannot be read to keep its work (%1).</source>
+        <translation>Schreibgeschützt: Die Aufnahme ist nicht lesbar, ihre Arbeit kann nicht gespeichert werden (%1).</translation>
+    </message>
+    <message>
+        <source>Start over; keep the old file as %1.damaged</source>
+        <translation>Neu beginnen; alte Datei als %1.damaged behalten</translation>
     </message>
 </context>
 <context>

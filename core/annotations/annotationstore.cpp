@@ -1,31 +1,23 @@
 #include "annotationstore.h"
 
 #include "atomicfilewriter.h"
+#include "regularfile.h"
+#include "systemerror.h"
+#include "temporaries.h"
+#include "xdgfolders.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
-
-#include <memory>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include <dirent.h>
 #include <openssl/evp.h>
 
 namespace {
-// An annotation file is a few KiB; anything far larger is not one of ours.
-constexpr qint64 sizeLimit = 4 * 1024 * 1024;
-
-// libcrypto's SHA-256 uses the processor's SHA instructions where there are any, several times
-// faster than a portable one; the key of every kept file stays the same.
-struct DigestContextFree
-{
-    void operator()(EVP_MD_CTX* context) const { EVP_MD_CTX_free(context); }
-};
-
 QString hexOf(const unsigned char* digest, unsigned int length)
 {
     static const char digits[] = "0123456789abcdef";
@@ -46,8 +38,7 @@ AnnotationStore::AnnotationStore(const QString& folder)
 
 QString AnnotationStore::defaultFolder()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-        + QStringLiteral("/kelvo/annotations");
+    return kelvo::XdgFolders::dataHome() + QStringLiteral("/kelvo/annotations");
 }
 
 QString AnnotationStore::keyOf(const QByteArray& shotBytes)
@@ -63,31 +54,16 @@ QString AnnotationStore::keyOf(const QByteArray& shotBytes)
 
 QString AnnotationStore::keyOfFile(const QString& path, QString* error)
 {
-    QFile file(path);
-    const std::unique_ptr<EVP_MD_CTX, DigestContextFree> context(EVP_MD_CTX_new());
-    if (!context || EVP_DigestInit_ex(context.get(), EVP_sha256(), nullptr) != 1)
-        qFatal("libcrypto cannot compute SHA-256");
-    if (!file.open(QIODevice::ReadOnly)) {
+    // A shot is far smaller; the limit only keeps a huge file or a device from being read.
+    constexpr qint64 keyedLimit = 64 * 1024 * 1024;
+    QByteArray bytes;
+    QString reason;
+    if (!kelvo::readSmallFile(path, keyedLimit, &bytes, &reason)) {
         if (error)
-            *error = file.errorString();
+            *error = reason;
         return QString();
     }
-    QByteArray buffer(256 * 1024, Qt::Uninitialized);
-    for (;;) {
-        const qint64 read = file.read(buffer.data(), buffer.size());
-        if (read < 0) {
-            if (error)
-                *error = file.errorString();
-            return QString();
-        }
-        if (read == 0)
-            break;
-        EVP_DigestUpdate(context.get(), buffer.constData(), size_t(read));
-    }
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    EVP_DigestFinal_ex(context.get(), digest, &length);
-    return hexOf(digest, length);
+    return keyOf(bytes);
 }
 
 QString AnnotationStore::pathOf(const QString& key) const
@@ -98,19 +74,17 @@ QString AnnotationStore::pathOf(const QString& key) const
 AnnotationStore::Loaded AnnotationStore::load(const QString& key) const
 {
     Loaded loaded;
-    QFile file(pathOf(key));
-    if (!file.exists())
-        return loaded;
-    loaded.status = Loaded::Damaged;
-    if (!QFileInfo(file).isFile() || file.size() > sizeLimit) {
-        loaded.reason = QStringLiteral("not an annotation file");
+    QByteArray json;
+    bool missing = false;
+    // Opened without blocking and without following a link: a pipe or a link put in the
+    // file's place is refused, and so left alone.
+    if (!kelvo::readSmallFile(pathOf(key), ShotAnnotations::fileLimit, &json, &loaded.reason,
+            kelvo::RegularFile::Links::Refuse, &missing)) {
+        loaded.status = missing ? Loaded::None : Loaded::Damaged;
+        if (missing)
+            loaded.reason.clear();
         return loaded;
     }
-    if (!file.open(QIODevice::ReadOnly)) {
-        loaded.reason = file.errorString();
-        return loaded;
-    }
-    const QByteArray json = file.read(sizeLimit + 1);
     switch (ShotAnnotations::fromJson(json, &loaded.annotations, &loaded.reason)) {
     case ShotAnnotations::Read::Ok:
         loaded.status = Loaded::Ok;
@@ -119,6 +93,7 @@ AnnotationStore::Loaded AnnotationStore::load(const QString& key) const
         loaded.status = Loaded::Newer;
         break;
     case ShotAnnotations::Read::Damaged:
+        loaded.status = Loaded::Damaged;
         break;
     }
     return loaded;
@@ -148,25 +123,68 @@ AnnotationStore::Loaded AnnotationStore::loadForShot(const QByteArray& shotBytes
     return holdsAnyWork() ? load(keyOf(shotBytes)) : Loaded();
 }
 
+QString AnnotationStore::damagedNote(const QString& key, const QString& reason) const
+{
+    return QStringLiteral("the kept annotations %1 cannot be read (%2); they are left as they are")
+        .arg(pathOf(key), reason);
+}
+
 bool AnnotationStore::save(const QString& key, const ShotAnnotations& annotations,
     const QString& shotName, QString* error) const
 {
-    const QString path = pathOf(key);
+    const auto refuse = [error](const QString& why) {
+        if (error)
+            *error = why;
+        return false;
+    };
     // Looked at again right before writing: another Kelvo may have written it meanwhile.
     const Loaded stored = load(key);
-    if (stored.status == Loaded::Newer) {
-        if (error)
-            *error = QStringLiteral("written by a newer version (%1)").arg(stored.reason);
-        return false;
-    }
+    if (stored.status == Loaded::Newer)
+        return refuse(QStringLiteral("written by a newer version (%1)").arg(stored.reason));
+    if (stored.status == Loaded::Damaged)
+        return refuse(QStringLiteral("the kept file cannot be read (%1) and is left as it is")
+                          .arg(stored.reason));
     if (stored.status == Loaded::Ok && stored.annotations == annotations)
         return true;
     if (annotations.isEmpty() && stored.status == Loaded::None)
         return true;
-    if (!QDir().mkpath(m_folder)) {
+
+    // What the reader would refuse is never written: it would be lost at the next opening.
+    const QByteArray json = annotations.toJson(shotName);
+    if (json.size() > ShotAnnotations::fileLimit)
+        return refuse(QStringLiteral("the annotations are larger than %1 bytes")
+                          .arg(ShotAnnotations::fileLimit));
+    ShotAnnotations check;
+    QString reason;
+    if (ShotAnnotations::fromJson(json, &check, &reason) != ShotAnnotations::Read::Ok)
+        return refuse(QStringLiteral("the annotations are not valid: %1").arg(reason));
+
+    QString folderError;
+    if (!kelvo::makeFolders(m_folder, &folderError))
+        return refuse(QStringLiteral("cannot create the folder %1: %2").arg(m_folder, folderError));
+    // What a Kelvo killed while saving left, once per store.
+    if (!m_staleRemoved) {
+        kelvo::Temporaries::removeStale(m_folder);
+        m_staleRemoved = true;
+    }
+    return kelvo::writeFileAtomically(pathOf(key), json, error);
+}
+
+bool AnnotationStore::setAside(const QString& key, QString* movedTo, QString* error) const
+{
+    const QString path = pathOf(key);
+    QString target = path + QStringLiteral(".damaged");
+    for (int n = 2; QFileInfo::exists(target) || QFileInfo(target).isSymLink(); ++n)
+        target = path + QStringLiteral(".damaged.%1").arg(n);
+    // rename() moves a link or a pipe itself, never what it points to or holds.
+    if (std::rename(QFile::encodeName(path).constData(), QFile::encodeName(target).constData())
+        != 0) {
         if (error)
-            *error = QStringLiteral("cannot create the folder %1").arg(m_folder);
+            *error = kelvo::systemErrorText(errno);
         return false;
     }
-    return kelvo::writeFileAtomically(path, annotations.toJson(shotName), error);
+    kelvo::syncFolder(m_folder);
+    if (movedTo)
+        *movedTo = target;
+    return true;
 }

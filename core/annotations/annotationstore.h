@@ -13,7 +13,8 @@ class AnnotationStore
 public:
     explicit AnnotationStore(const QString& folder = defaultFolder());
 
-    // $XDG_DATA_HOME/kelvo/annotations, by default ~/.local/share/kelvo/annotations.
+    // $XDG_DATA_HOME/kelvo/annotations, by default ~/.local/share/kelvo/annotations (a relative
+    // $XDG_DATA_HOME is ignored).
     static QString defaultFolder();
     // The key of a shot: the SHA-256 of its bytes in lower-case hex.
     static QString keyOf(const QByteArray& shotBytes);
@@ -28,7 +29,7 @@ public:
         enum Status {
             None, // nothing stored for the shot
             Ok,
-            Damaged, // unreadable, not ours or not valid: ignored
+            Damaged, // unreadable, not ours, not valid or no regular file: never overwritten
             Newer, // a later format: ignored, and never overwritten
         };
         Status status = None;
@@ -36,6 +37,8 @@ public:
         QString reason; // why a file was ignored
     };
     Loaded load(const QString& key) const;
+    // The words a report of the work kept uses for a file that cannot be read.
+    QString damagedNote(const QString& key, const QString& reason) const;
 
     // Whether anything at all is kept: one look into the folder, far cheaper than a shot's key,
     // so that a pass over many shots computes keys only when there is work to find.
@@ -46,10 +49,16 @@ public:
 
     // Keeps the annotations of a shot, written atomically. Empty annotations are written only
     // when a file is stored already (so that removing everything is kept too). A file of a
-    // later format is never replaced. False with *error set when nothing could be written.
+    // later format or one that cannot be read is never replaced, and nothing the reader would
+    // refuse is written. False with *error set when nothing could be written.
     bool save(const QString& key, const ShotAnnotations& annotations, const QString& shotName,
         QString* error) const;
 
+    // Moves whatever stands at the shot's place aside, as NAME.damaged (NAME.damaged.2, ... when
+    // that is taken), so that the shot can start over. The moved name in *movedTo.
+    bool setAside(const QString& key, QString* movedTo, QString* error) const;
+
 private:
     QString m_folder;
+    mutable bool m_staleRemoved = false;
 };

@@ -2,6 +2,10 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRandomGenerator>
+
+#include <climits>
+#include <cmath>
 
 namespace {
 
@@ -9,7 +13,99 @@ const char* const formatName = "kelvo-annotations";
 const char* const kindNames[] = { "Dot", "Line", "Rectangle", "Circle" };
 // Picture coordinates and radii far beyond any camera's picture are not ours.
 constexpr int coordinateLimit = 1 << 16;
-constexpr int shapeLimit = 10000;
+
+const char* const knownKeys[]
+    = { "format", "version", "shot", "remark", "nameCounter", "displayRange", "shapes", "view" };
+const char* const knownShapeKeys[] = { "kind", "name", "at", "a", "b", "centre", "radius" };
+
+template <size_t N>
+QJsonObject keysOtherThan(const QJsonObject& object, const char* const (&known)[N])
+{
+    QJsonObject other = object;
+    for (const char* key : known)
+        other.remove(QLatin1String(key));
+    return other;
+}
+
+// Qt's JSON holds every number as a double, which keeps integers only up to 2^53. A longer
+// integer in a key this version does not know is carried as a tagged text and put back as it
+// was when written; the tag is new in each run, so no text a user types can look like one.
+// The tag as it stands in the JSON text.
+const QByteArray& numberTag()
+{
+    static const QByteArray tag = "\\u0001kelvo-number-"
+        + QByteArray::number(QRandomGenerator::system()->generate64(), 16) + ':';
+    return tag;
+}
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// Whether the integer literal comes back as it is from a double: Qt writes the double read
+// from it with the same digits (2^60 and 1234567890123456800 do, 2^53 + 1 does not).
+bool survivesAsDouble(const QByteArray& literal)
+{
+    const QByteArray written
+        = QJsonDocument(QJsonArray { literal.toDouble() }).toJson(QJsonDocument::Compact);
+    return written.mid(1, written.size() - 2) == literal;
+}
+
+QByteArray protectLongIntegers(const QByteArray& json)
+{
+    constexpr int exactDigits = 15; // every integer of 15 digits is exact in a double
+    QByteArray out;
+    bool inString = false;
+    int copied = 0;
+    for (int i = 0; i < json.size(); ++i) {
+        const char c = json.at(i);
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+            continue;
+        }
+        if (c != '-' && !isDigit(c))
+            continue;
+        int end = i + (c == '-' ? 1 : 0);
+        while (end < json.size() && isDigit(json.at(end)))
+            ++end;
+        const bool integer = end == json.size()
+            || (json.at(end) != '.' && json.at(end) != 'e' && json.at(end) != 'E');
+        const int digits = end - i - (c == '-' ? 1 : 0);
+        if (integer && digits > exactDigits && !survivesAsDouble(json.mid(i, end - i))) {
+            out += json.mid(copied, i - copied);
+            out += '"' + numberTag() + json.mid(i, end - i) + '"';
+            copied = end;
+        }
+        i = end - 1;
+    }
+    if (copied == 0)
+        return json;
+    return out + json.mid(copied);
+}
+
+QByteArray restoreLongIntegers(QByteArray json)
+{
+    const QByteArray opening = '"' + numberTag();
+    int at = 0;
+    while ((at = json.indexOf(opening, at)) >= 0) {
+        const int start = at + opening.size();
+        const int close = json.indexOf('"', start);
+        if (close < 0)
+            break;
+        const QByteArray number = json.mid(start, close - start);
+        json.replace(at, close + 1 - at, number);
+        at += number.size();
+    }
+    return json;
+}
 
 QString kindName(ShapeKind kind)
 {
@@ -38,7 +134,8 @@ bool isWholeNumber(const QJsonValue& value, int low, int high, int* out)
     if (!value.isDouble())
         return false;
     const double d = value.toDouble();
-    if (d != double(qint64(d)) || d < low || d > high)
+    // The range first: converting a double beyond any integer is undefined.
+    if (!(d >= low && d <= high) || d != std::floor(d))
         return false;
     *out = int(d);
     return true;
@@ -57,24 +154,35 @@ bool readPoint(const QJsonValue& value, QPoint* out)
     return true;
 }
 
-bool readShape(const QJsonValue& value, ShapeRecord* shape)
+enum class ShapeRead { Known, OtherKind, Bad };
+
+ShapeRead readShape(const QJsonValue& value, ShapeRecord* shape)
 {
     const QJsonObject object = value.toObject();
-    if (!value.isObject() || !readKind(object.value(QLatin1String("kind")).toString(), &shape->kind)
-        || !object.value(QLatin1String("name")).isString())
-        return false;
+    const QJsonValue kind = object.value(QLatin1String("kind"));
+    if (!value.isObject() || !kind.isString())
+        return ShapeRead::Bad;
+    // A kind of a later version: kept as it is, shown by nobody here.
+    if (!readKind(kind.toString(), &shape->kind))
+        return ShapeRead::OtherKind;
+    if (!object.value(QLatin1String("name")).isString())
+        return ShapeRead::Bad;
     shape->name = object.value(QLatin1String("name")).toString();
+    bool ok = false;
     switch (shape->kind) {
     case ShapeKind::Dot:
-        return readPoint(object.value(QLatin1String("at")), &shape->a);
+        ok = readPoint(object.value(QLatin1String("at")), &shape->a);
+        break;
     case ShapeKind::Circle:
-        return readPoint(object.value(QLatin1String("centre")), &shape->a)
-            && isWholeNumber(object.value(QLatin1String("radius")), 1, coordinateLimit,
-                &shape->radius);
+        ok = readPoint(object.value(QLatin1String("centre")), &shape->a)
+            && isWholeNumber(
+                object.value(QLatin1String("radius")), 1, coordinateLimit, &shape->radius);
+        break;
     default:
-        return readPoint(object.value(QLatin1String("a")), &shape->a)
+        ok = readPoint(object.value(QLatin1String("a")), &shape->a)
             && readPoint(object.value(QLatin1String("b")), &shape->b);
     }
+    return ok ? ShapeRead::Known : ShapeRead::Bad;
 }
 
 } // namespace
@@ -98,34 +206,74 @@ QJsonObject ShotAnnotations::shapeJson(const ShapeRecord& shape)
     return object;
 }
 
+void ShotAnnotations::keepOthersOf(const ShotAnnotations& read)
+{
+    otherKeys = read.otherKeys;
+    otherShapes = read.otherShapes;
+    shapeOtherKeys.clear();
+    for (const ShapeRecord& shape : qAsConst(shapes)) {
+        QJsonObject keys;
+        for (int i = 0; i < read.shapes.size() && i < read.shapeOtherKeys.size(); ++i) {
+            const ShapeRecord& old = read.shapes.at(i);
+            if (old.kind == shape.kind && old.name == shape.name) {
+                keys = read.shapeOtherKeys.at(i);
+                break;
+            }
+        }
+        shapeOtherKeys.append(keys);
+    }
+}
+
 bool ShotAnnotations::isEmpty() const
 {
     return shapes.isEmpty() && remark.isEmpty() && rangeMin == 0 && rangeMax == 255
-        && view.isEmpty();
+        && view.isEmpty() && otherKeys.isEmpty() && otherShapes.isEmpty();
 }
 
 bool ShotAnnotations::operator==(const ShotAnnotations& other) const
 {
+    // A shape without other keys equals one whose list of other keys stops short of it.
+    const auto otherKeysOf = [](const ShotAnnotations& a, int i) {
+        return i < a.shapeOtherKeys.size() ? a.shapeOtherKeys.at(i) : QJsonObject();
+    };
+    for (int i = 0; i < qMax(shapeOtherKeys.size(), other.shapeOtherKeys.size()); ++i) {
+        if (otherKeysOf(*this, i) != otherKeysOf(other, i))
+            return false;
+    }
     return shapes == other.shapes && nameCounter == other.nameCounter && remark == other.remark
-        && rangeMin == other.rangeMin && rangeMax == other.rangeMax && view == other.view;
+        && rangeMin == other.rangeMin && rangeMax == other.rangeMax && view == other.view
+        && otherKeys == other.otherKeys && otherShapes == other.otherShapes;
 }
 
 QByteArray ShotAnnotations::toJson(const QString& shotName) const
 {
     QJsonArray shapeArray;
-    for (const ShapeRecord& shape : shapes) {
-        if (!kindName(shape.kind).isEmpty())
-            shapeArray.append(shapeJson(shape));
+    for (int i = 0; i < shapes.size(); ++i) {
+        const ShapeRecord& shape = shapes.at(i);
+        if (kindName(shape.kind).isEmpty())
+            continue;
+        QJsonObject object = i < shapeOtherKeys.size() ? shapeOtherKeys.at(i) : QJsonObject();
+        const QJsonObject known = shapeJson(shape);
+        for (auto it = known.begin(); it != known.end(); ++it)
+            object.insert(it.key(), it.value());
+        shapeArray.append(object);
     }
-    QJsonObject root { { QStringLiteral("format"), QLatin1String(formatName) },
+    // After the known ones, so that the ΔT reference's index among them holds.
+    for (const QJsonObject& other : otherShapes)
+        shapeArray.append(other);
+    QJsonObject root = otherKeys;
+    const QJsonObject known { { QStringLiteral("format"), QLatin1String(formatName) },
         { QStringLiteral("version"), formatVersion }, { QStringLiteral("shot"), shotName },
         { QStringLiteral("remark"), remark }, { QStringLiteral("nameCounter"), nameCounter },
         { QStringLiteral("displayRange"),
-            QJsonObject { { QStringLiteral("low"), rangeMin }, { QStringLiteral("high"), rangeMax } } },
+            QJsonObject {
+                { QStringLiteral("low"), rangeMin }, { QStringLiteral("high"), rangeMax } } },
         { QStringLiteral("shapes"), shapeArray } };
+    for (auto it = known.begin(); it != known.end(); ++it)
+        root.insert(it.key(), it.value());
     if (!view.isEmpty())
         root.insert(QStringLiteral("view"), view);
-    return QJsonDocument(root).toJson(QJsonDocument::Indented);
+    return restoreLongIntegers(QJsonDocument(root).toJson(QJsonDocument::Indented));
 }
 
 ShotAnnotations::Read ShotAnnotations::fromJson(
@@ -137,7 +285,7 @@ ShotAnnotations::Read ShotAnnotations::fromJson(
         return Read::Damaged;
     };
     QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(json, &error);
+    const QJsonDocument document = QJsonDocument::fromJson(protectLongIntegers(json), &error);
     if (document.isNull())
         return damaged(error.errorString());
     const QJsonObject root = document.object();
@@ -167,16 +315,44 @@ ShotAnnotations::Read ShotAnnotations::fromJson(
     const QJsonValue shapes = root.value(QLatin1String("shapes"));
     if (!shapes.isArray() || shapes.toArray().size() > shapeLimit)
         return damaged(QStringLiteral("no list of shapes"));
+    // The ΔT reference counts shapes as the file lists them; here the known ones come first.
+    QVector<int> knownIndexOf;
+    int place = 0;
     for (const QJsonValue& value : shapes.toArray()) {
+        ++place;
         ShapeRecord shape;
-        if (!readShape(value, &shape))
-            return damaged(QStringLiteral("shape %1 is not valid").arg(read.shapes.size() + 1));
-        read.shapes.append(shape);
+        switch (readShape(value, &shape)) {
+        case ShapeRead::Bad:
+            return damaged(QStringLiteral("shape %1 is not valid").arg(place));
+        case ShapeRead::OtherKind:
+            knownIndexOf.append(-1);
+            read.otherShapes.append(value.toObject());
+            break;
+        case ShapeRead::Known:
+            knownIndexOf.append(read.shapes.size());
+            read.shapes.append(shape);
+            read.shapeOtherKeys.append(keysOtherThan(value.toObject(), knownShapeKeys));
+            break;
+        }
     }
     const QJsonValue view = root.value(QLatin1String("view"));
     if (!view.isUndefined() && !view.isObject())
         return damaged(QStringLiteral("the view settings are not valid"));
     read.view = view.toObject();
+    const QJsonValue reference = read.view.value(QLatin1String("reference"));
+    const double index = reference.toDouble(-1);
+    if (!read.otherShapes.isEmpty() && index >= 0 && index < knownIndexOf.size()
+        && index == std::floor(index)) {
+        const int known = knownIndexOf.at(int(index));
+        if (known < 0)
+            read.view.remove(QLatin1String("reference"));
+        else
+            read.view.insert(QLatin1String("reference"), known);
+    }
+    read.otherKeys = keysOtherThan(root, knownKeys);
+    // Tidy lists: no trailing shapes without other keys, so equal documents compare equal.
+    while (!read.shapeOtherKeys.isEmpty() && read.shapeOtherKeys.constLast().isEmpty())
+        read.shapeOtherKeys.removeLast();
     *result = read;
     return Read::Ok;
 }

@@ -20,10 +20,17 @@
 //
 // "view" holds further settings of the viewer (palette, isotherm, reference) as the window
 // gives them; they are kept whole even where this version does not use them. A later format
-// raises "version"; such a file is read by nobody older and never overwritten by it.
+// raises "version"; such a file is read by nobody older and never overwritten by it. Keys and
+// shape kinds this version does not know are kept and written back as they were, so a file a
+// later or a fellow version added to loses nothing here.
 struct ShotAnnotations
 {
     static constexpr int formatVersion = 1;
+    // What the reader accepts, and so what is ever written: a larger file, more shapes or a
+    // longer remark is refused on both sides.
+    static constexpr qint64 fileLimit = 4 * 1024 * 1024;
+    static constexpr int shapeLimit = 10000;
+    static constexpr int remarkLimit = 100000; // characters; with room for the shapes
 
     QVector<ShapeRecord> shapes;
     // The number the last shape name was made from, so names continue after it.
@@ -32,13 +39,24 @@ struct ShotAnnotations
     int rangeMin = 0;
     int rangeMax = 255;
     QJsonObject view;
+    // Kept as read and written back: the keys of the document and of each shape (by its place
+    // in shapes) this version does not know, and the shapes of kinds it does not know.
+    QJsonObject otherKeys;
+    QVector<QJsonObject> shapeOtherKeys;
+    QVector<QJsonObject> otherShapes;
 
-    // Nothing the user added: no shapes, no remark, the whole range, no view settings.
+    // Nothing the user added: no shapes, no remark, the whole range, no view settings, nothing
+    // of a later version.
     bool isEmpty() const;
     bool operator==(const ShotAnnotations& other) const;
 
     // One shape as the document holds it.
     static QJsonObject shapeJson(const ShapeRecord& shape);
+
+    // Takes what this version does not know (other keys and shapes) from a document read
+    // before, to write back with this one: a shape keeps its other keys while its kind and name
+    // are the same.
+    void keepOthersOf(const ShotAnnotations& read);
 
     // The document; shotName is written for people who look into the folder.
     QByteArray toJson(const QString& shotName) const;

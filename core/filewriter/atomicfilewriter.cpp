@@ -1,6 +1,7 @@
 #include "atomicfilewriter.h"
 
 #include "systemerror.h"
+#include "temporaries.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -96,11 +97,13 @@ bool writeFileAtomically(
     const QFileInfo info(path);
     const QByteArray target = QFile::encodeName(info.absoluteFilePath());
     const QByteArray folder = QFile::encodeName(info.absolutePath());
-    QByteArray temporary = folder + "/." + QFile::encodeName(info.fileName()) + ".XXXXXX";
+    // A short name of its own, so that a target name of any valid length can be written.
+    QByteArray temporary = Temporaries::pattern(folder);
 
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0)
         return fail(error, errno);
+    Temporaries::note(temporary);
 
     int code = 0;
     bool ok = ::fchmod(fd, modeFor(target)) == 0 || ((code = errno), false);
@@ -118,14 +121,38 @@ bool writeFileAtomically(
         && (::rename(temporary.constData(), target.constData()) == 0 || ((code = errno), false));
     if (replaced >= 0)
         ::close(replaced);
-    if (!ok) {
+    if (!ok)
         ::unlink(temporary.constData());
+    Temporaries::forget(temporary);
+    if (!ok)
         return fail(error, code);
-    }
     if (folderSync == FolderSync::PerFile)
         syncFolderNamed(folder);
     if (error)
         error->clear();
+    return true;
+}
+
+bool makeFolders(const QString& path, QString* error, QList<QByteArray>* made)
+{
+    const QByteArray encoded = QFile::encodeName(path);
+    // Each prefix that ends before a slash, then the whole path.
+    for (int i = 1; i <= encoded.size(); ++i) {
+        if (i < encoded.size() && encoded.at(i) != '/')
+            continue;
+        const QByteArray prefix = encoded.left(i);
+        if (::mkdir(prefix.constData(), 0777) == 0) {
+            if (made)
+                made->append(prefix);
+        } else if (errno != EEXIST) {
+            return fail(error, errno);
+        }
+    }
+    struct stat st;
+    if (::stat(encoded.constData(), &st) != 0)
+        return fail(error, errno);
+    if (!S_ISDIR(st.st_mode))
+        return fail(error, ENOTDIR);
     return true;
 }
 

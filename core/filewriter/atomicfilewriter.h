@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 namespace kelvo {
@@ -24,5 +25,10 @@ bool writeFileAtomically(const QString& path, const QByteArray& content, QString
 // Makes the names of the files written into `folder` durable. A file system that cannot sync a
 // folder (EINVAL) is not a failure; anything else gives false and the system's reason.
 bool syncFolder(const QString& folder, QString* error = nullptr);
+
+// Makes the folder at `path` and every missing folder above it. False with the system's reason
+// ("Permission denied", "Not a directory") when that fails; made (if given) receives the folders
+// made, outermost first, as encoded names.
+bool makeFolders(const QString& path, QString* error = nullptr, QList<QByteArray>* made = nullptr);
 
 } // namespace kelvo

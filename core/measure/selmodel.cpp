@@ -134,10 +134,12 @@ void SelModel::updateShape(int row, QObject* shape, SelParam* param)
 {
     if (row < 0 || row >= m_items.size())
         return;
-    beginResetModel();
     m_items[row].shape = shape;
     m_items[row].param = param;
-    endResetModel();
+    // Only the row's texts change, unless it is the reference every ΔT is measured from.
+    const bool reference = shape == m_reference;
+    emit dataChanged(
+        index(reference ? 0 : row, 0), index(reference ? rowCount() - 1 : row, columnCount() - 1));
 }
 
 void SelModel::removeShape(const QObject* shape)

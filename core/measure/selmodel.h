@@ -56,6 +56,10 @@ public:
     void clear();
     // Every value may have changed (a new temperature unit): views read all cells again.
     void refresh();
+    // While a shot brings back its kept shapes, the table leaves laying out and measuring the
+    // rows until the last is in (see MeasureController).
+    void setRestoring(bool restoring) { m_restoring = restoring; }
+    bool isRestoring() const { return m_restoring; }
     // The row's record; an empty one for a row out of range.
     SelItem item(int row) const;
     // The first row that lists the shape, or -1.
@@ -83,6 +87,7 @@ public:
 private:
     QList<SelItem> m_items;
     int m_nameCounter = 0;
+    bool m_restoring = false;
     const QObject* m_reference = nullptr;
     QLocale m_valueLocale;
 };

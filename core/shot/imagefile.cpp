@@ -79,20 +79,22 @@ bool ImageFile::load()
 {
     if (!checkValidity())
         return false;
-    if (m_loaded)
+    if (m_loaded && kelvo::FileStamp::ofPath(m_path) == m_loadedStamp)
         return true;
+    m_loaded = false;
 
     // One read of the whole file, opened without blocking and only when it is a regular file.
     QByteArray bytes;
-    int length = 0;
+    qint64 length = 0;
     qint64 created = 0;
     QString reason;
     // A refusal keeps its reason (loadError()), for the program to show.
-    if (!ShotParts::readFile(QFile::encodeName(m_path), &bytes, &length, &created, &reason)) {
+    if (!ShotParts::readFile(
+            QFile::encodeName(m_path), &bytes, &length, &created, &reason, &m_loadedStamp)) {
         m_loadError = reason;
         return false;
     }
-    bytes.truncate(length);
+    bytes.truncate(int(qMin<qint64>(length, bytes.size())));
     // Only the start of a file longer than any shot was read: its length alone refuses it.
     ShotFacts facts;
     facts.fileSize = length;

@@ -2,6 +2,7 @@
 
 #include "iimagefile.h"
 #include "recordpool.h"
+#include "regularfile.h"
 
 #include <QFileInfo>
 #include <QObject>
@@ -9,6 +10,9 @@
 
 // One shot on the card. It checks at construction that the file exists and has the suffix
 // "bmp", and decodes it on its first successful load(); the record lives as long as the object.
+// A later load() looks whether the file changed since it was read (its length, time or
+// identity) and reads it again if so, so a shot replaced on the card is never shown, keyed or
+// kept as the bytes it held before.
 class ImageFile : public QObject, public IImageFile, public IImageFile2
 {
     Q_OBJECT
@@ -51,6 +55,7 @@ private:
     ThermalImageData* m_data = nullptr;
     int m_unit = -1;
     bool m_loaded = false;
+    kelvo::FileStamp m_loadedStamp; // of the file as it was read
     QString m_loadError;
     QString m_path; // absolute path, kept apart so m_fileInfo is only ever copied
     SharedRecordPool m_pool;

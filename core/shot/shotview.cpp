@@ -1,6 +1,7 @@
 #include "shotview.h"
 
 #include "calibrationline.h"
+#include "regularfile.h"
 #include "shotcollector.h"
 #include "systemerror.h"
 #include "temperatureunit.h"
@@ -166,75 +167,15 @@ QString faultText(ShotFault fault, const ShotFacts& facts)
 }
 }
 
-namespace {
-// A file opened for reading without ever blocking (opening a pipe would wait for a writer),
-// and only when it is a regular file; closed when it goes.
-class RegularFile
-{
-public:
-    RegularFile() = default;
-    RegularFile(const RegularFile&) = delete;
-    RegularFile& operator=(const RegularFile&) = delete;
-    ~RegularFile()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-
-    bool open(const QByteArray& path, QString* reason)
-    {
-        m_fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-        if (m_fd < 0) {
-            *reason = errno == ENOENT ? QString("the file no longer exists")
-                                      : "cannot be read: " + kelvo::systemErrorText(errno);
-            return false;
-        }
-        if (::fstat(m_fd, &m_status) != 0) {
-            *reason = "cannot be read: " + kelvo::systemErrorText(errno);
-            return false;
-        }
-        if (!S_ISREG(m_status.st_mode)) {
-            *reason = "not a regular file";
-            return false;
-        }
-        return true;
-    }
-
-    int fd() const { return m_fd; }
-    qint64 size() const { return m_status.st_size; }
-
-    // Up to length bytes into data, fewer only at the end of the file; -1 with the reason.
-    int read(char* data, int length, QString* reason)
-    {
-        int got = 0;
-        while (got < length) {
-            const ssize_t n = ::read(m_fd, data + got, size_t(length - got));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0) {
-                *reason = "cannot be read: " + kelvo::systemErrorText(errno);
-                return -1;
-            }
-            if (n == 0)
-                break;
-            got += int(n);
-        }
-        return got;
-    }
-
-private:
-    int m_fd = -1;
-    struct stat m_status = {};
-};
-}
-
 namespace ShotParts {
-bool readFile(
-    const QByteArray& path, QByteArray* buffer, int* length, qint64* createdMSecs, QString* reason)
+bool readFile(const QByteArray& path, QByteArray* buffer, qint64* length, qint64* createdMSecs,
+    QString* reason, kelvo::FileStamp* stamp)
 {
-    RegularFile file;
+    kelvo::RegularFile file;
     if (!file.open(path, reason))
         return false;
+    if (stamp)
+        *stamp = file.stamp();
     // One byte more than the longest shot tells a longer file from a shot without reading it.
     const int room = ShotLayout::extendedLength + 1;
     buffer->resize(room);
@@ -245,7 +186,7 @@ bool readFile(
     *createdMSecs
         = ShotCollector::creationTimeOfOpenFile(file.fd(), &created) ? created / 1000000 : undated;
     // A file longer than any shot is told by its real length.
-    *length = got == room ? int(qMin<qint64>(file.size(), INT_MAX)) : got;
+    *length = got == room ? file.size() : got;
     if (got == room)
         buffer->resize(got);
     return true;
@@ -253,7 +194,7 @@ bool readFile(
 
 bool readPicture(const QByteArray& path, QByteArray* bitmap, QString* reason)
 {
-    RegularFile file;
+    kelvo::RegularFile file;
     if (!file.open(path, reason))
         return false;
     // A shot's picture is all before its trailer: the temperature data is not read.
@@ -278,7 +219,7 @@ bool readPicture(const QByteArray& path, QByteArray* bitmap, QString* reason)
 
 bool ShotView::read(const QByteArray& path, QString* reason)
 {
-    int length = 0;
+    qint64 length = 0;
     if (!ShotParts::readFile(path, &m_bytes, &length, &m_createdMSecs, reason))
         return false;
     return parseBytes(length, reason);

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include "regularfile.h"
+
 #include <array>
 #include <limits>
 #include <vector>
@@ -84,9 +86,10 @@ constexpr qint64 undated = std::numeric_limits<qint64>::min();
 // receives the file's length (for a longer file its real length, of which only the start is in
 // buffer), createdMSecs the shot's time (kelvo::shotDate: the earlier of birth and last
 // modification) in ms since the epoch (or undated). On failure returns false with the reason:
-// "not a regular file", "the file no longer exists" or the system's own text.
-bool readFile(
-    const QByteArray& path, QByteArray* buffer, int* length, qint64* createdMSecs, QString* reason);
+// "not a regular file", "the file no longer exists" or the system's own text. stamp (when given)
+// receives the stamp of the file read, to tell later whether it changed since.
+bool readFile(const QByteArray& path, QByteArray* buffer, qint64* length, qint64* createdMSecs,
+    QString* reason, kelvo::FileStamp* stamp = nullptr);
 
 // A file larger than this that has no shot's length is not read as a picture.
 constexpr qint64 maxPictureBytes = 64 * 1024 * 1024;

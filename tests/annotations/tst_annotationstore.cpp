@@ -5,10 +5,13 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 // The store's files: what goes in comes back, what is not ours is refused with a reason, a
 // later format is never overwritten, and a failed write leaves the stored file whole.
@@ -23,6 +26,11 @@ private slots:
     void roundTrip();
     void refused_data();
     void refused();
+    void specialFilesAreLeftAlone_data();
+    void specialFilesAreLeftAlone();
+    void setAside();
+    void laterShapesAndKeysSurvive();
+    void nothingUnreadableIsWritten();
     void newerFormatIsKept();
     void emptyAnnotations();
     void onlyChangesAreWritten_data();
@@ -78,6 +86,12 @@ void tst_AnnotationStore::keyAndFolder()
     const QByteArray saved = qgetenv("XDG_DATA_HOME");
     qputenv("XDG_DATA_HOME", home.path().toUtf8());
     QCOMPARE(AnnotationStore::defaultFolder(), home.path() + "/kelvo/annotations");
+    // A relative or empty one is ignored: kept work never lands where the program started.
+    const QString byDefault = QDir::homePath() + "/.local/share/kelvo/annotations";
+    for (const char* ignored : { "data", "./data", "", "~/data" }) {
+        qputenv("XDG_DATA_HOME", ignored);
+        QCOMPARE(AnnotationStore::defaultFolder(), byDefault);
+    }
     qputenv("XDG_DATA_HOME", saved);
 }
 
@@ -157,7 +171,10 @@ void tst_AnnotationStore::refused_data()
     QTest::newRow("a JSON list") << QByteArray("[1, 2]");
     QTest::newRow("someone else's JSON") << QByteArray(R"({"name": "x", "version": 1})");
     QTest::newRow("no version") << edited("\"version\":1", "\"version\":\"one\"");
-    QTest::newRow("unknown kind") << edited("\"Circle\"", "\"Star\"");
+    QTest::newRow("kind not a text") << edited("\"Circle\"", "7");
+    QTest::newRow("coordinate beyond any integer") << edited("[5,7]", "[1e300,7]");
+    QTest::newRow("name counter beyond any integer")
+        << edited("\"nameCounter\":5", "\"nameCounter\":-1e300");
     QTest::newRow("coordinate not whole") << edited("[5,7]", "[5.5,7]");
     QTest::newRow("point of three") << edited("[5,7]", "[5,7,9]");
     QTest::newRow("radius 0") << edited("\"radius\":12", "\"radius\":0");
@@ -165,6 +182,10 @@ void tst_AnnotationStore::refused_data()
     QTest::newRow("range empty") << edited("\"low\":12", "\"low\":200");
     QTest::newRow("remark not a text") << edited("\"remark\":\"", "\"remark\":[\"");
     QTest::newRow("larger than any annotation file") << QByteArray(5 * 1024 * 1024, ' ');
+    // What an older version wrote: a remark far beyond the limit, the file 4.9 MB.
+    ShotAnnotations huge = sample();
+    huge.remark = QString(4830 * 1000, QLatin1Char('r'));
+    QTest::newRow("a huge remark of an older version") << huge.toJson("IR_0001.bmp");
 }
 
 void tst_AnnotationStore::refused()
@@ -177,11 +198,140 @@ void tst_AnnotationStore::refused()
     QCOMPARE(loaded.status, AnnotationStore::Loaded::Damaged);
     QVERIFY(!loaded.reason.isEmpty());
     QVERIFY(loaded.annotations == ShotAnnotations());
+    // What cannot be read may still hold the user's work: neither new work nor nothing at all
+    // is written over it.
+    QString error;
+    QVERIFY(!store.save(key, sample(), "IR_0001.bmp", &error));
+    QVERIFY2(error.contains("cannot be read"), qPrintable(error));
+    QVERIFY(!store.save(key, ShotAnnotations(), "IR_0001.bmp", &error));
+    QCOMPARE(readAll(store.pathOf(key)), content);
 
     // A folder in the file's place is not read either.
     QVERIFY(QFile::remove(store.pathOf(key)));
     QVERIFY(QDir().mkdir(store.pathOf(key)));
     QCOMPARE(store.load(key).status, AnnotationStore::Loaded::Damaged);
+}
+
+void tst_AnnotationStore::specialFilesAreLeftAlone_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("a pipe") << "fifo";
+    QTest::newRow("a link to a good file") << "link";
+    QTest::newRow("a dangling link") << "dangling";
+    QTest::newRow("a folder") << "folder";
+}
+
+void tst_AnnotationStore::specialFilesAreLeftAlone()
+{
+    QFETCH(QString, kind);
+    QTemporaryDir dir;
+    const AnnotationStore store(dir.filePath("store"));
+    QVERIFY(QDir().mkpath(store.folder()));
+    const QString path = store.pathOf(key);
+    const QString good = dir.filePath("good.json");
+    QVERIFY(writeAll(good, sample().toJson("IR_0001.bmp")));
+    if (kind == "fifo")
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else if (kind == "link")
+        QVERIFY(QFile::link(good, path));
+    else if (kind == "dangling")
+        QVERIFY(QFile::link(dir.filePath("gone.json"), path));
+    else
+        QVERIFY(QDir().mkdir(path));
+
+    // A pipe is opened without waiting for a writer: this returns at once.
+    const AnnotationStore::Loaded loaded = store.load(key);
+    QCOMPARE(loaded.status, AnnotationStore::Loaded::Damaged);
+    QVERIFY(!loaded.reason.isEmpty());
+    QString error;
+    QVERIFY(!store.save(key, sample(), "IR_0001.bmp", &error));
+    const QFileInfo after(path);
+    QCOMPARE(after.isSymLink(), kind == "link" || kind == "dangling");
+    QCOMPARE(after.isDir(), kind == "folder");
+    QCOMPARE(readAll(good), sample().toJson("IR_0001.bmp"));
+}
+
+void tst_AnnotationStore::setAside()
+{
+    QTemporaryDir dir;
+    const AnnotationStore store(dir.path());
+    const QString path = store.pathOf(key);
+    QVERIFY(writeAll(path, "damaged one"));
+    QVERIFY(writeAll(path + ".damaged", "damaged before"));
+    QString movedTo;
+    QString error;
+    QVERIFY2(store.setAside(key, &movedTo, &error), qPrintable(error));
+    // An earlier one set aside is kept too.
+    QCOMPARE(movedTo, path + ".damaged.2");
+    QCOMPARE(readAll(movedTo), QByteArray("damaged one"));
+    QCOMPARE(readAll(path + ".damaged"), QByteArray("damaged before"));
+    QCOMPARE(store.load(key).status, AnnotationStore::Loaded::None);
+    QVERIFY2(store.save(key, sample(), "IR_0001.bmp", &error), qPrintable(error));
+
+    // Nothing to set aside: the system's reason.
+    QVERIFY(QFile::remove(path));
+    QVERIFY(!store.setAside(key, &movedTo, &error));
+    QVERIFY2(error.contains("No such file"), qPrintable(error));
+}
+
+void tst_AnnotationStore::laterShapesAndKeysSurvive()
+{
+    // A file a later or a fellow version wrote: a shape kind, keys and a long integer this one
+    // does not know. All of it comes back after a save of changed work.
+    QByteArray later = sample().toJson("IR_0001.bmp");
+    later.replace("\"shapes\": [", R"("inspection": {"ticket": 12345678901234567891},
+        "shapes": [ {"kind": "Polygon", "name": "P1", "points": [[1, 2], [3, 4], [5, 1]]},)");
+    later.replace("\"name\": \"S1\"", R"("name": "S1", "colour": "#ff0000")");
+    later.replace("\"palette\"", R"("zoom": 9007199254740993, "scale": 12345678901234567.91,
+        "reference": 2, "palette")");
+    QTemporaryDir dir;
+    const AnnotationStore store(dir.path());
+    QVERIFY(writeAll(store.pathOf(key), later));
+    const AnnotationStore::Loaded loaded = store.load(key);
+    QCOMPARE(loaded.status, AnnotationStore::Loaded::Ok);
+    QCOMPARE(loaded.annotations.shapes, sample().shapes);
+    // The ΔT reference counted the unknown shape; it now counts the known ones (S2).
+    QCOMPARE(KeptView::read(loaded.annotations.view).reference, 1);
+
+    ShotAnnotations changed = sample();
+    changed.remark = "changed";
+    changed.shapes.removeAt(1);
+    changed.view = loaded.annotations.view;
+    changed.keepOthersOf(loaded.annotations);
+    QString error;
+    QVERIFY2(store.save(key, changed, "IR_0001.bmp", &error), qPrintable(error));
+    const QByteArray written = readAll(store.pathOf(key));
+    QVERIFY2(written.contains("12345678901234567891"), written.constData());
+    QVERIFY(written.contains("9007199254740993"));
+    QVERIFY(written.contains("\"colour\": \"#ff0000\""));
+    const QJsonObject root = QJsonDocument::fromJson(written).object();
+    const QJsonArray shapes = root.value("shapes").toArray();
+    QCOMPARE(shapes.size(), 4);
+    QCOMPARE(shapes.at(3).toObject().value("kind").toString(), QStringLiteral("Polygon"));
+    QCOMPARE(shapes.at(3).toObject().value("points").toArray().size(), 3);
+    const AnnotationStore::Loaded again = store.load(key);
+    QCOMPARE(again.status, AnnotationStore::Loaded::Ok);
+    QVERIFY(again.annotations == changed);
+}
+
+void tst_AnnotationStore::nothingUnreadableIsWritten()
+{
+    QTemporaryDir dir;
+    const AnnotationStore store(dir.path());
+    QString error;
+    ShotAnnotations tooLarge = sample();
+    tooLarge.remark = QString(int(ShotAnnotations::fileLimit), QLatin1Char('x'));
+    QVERIFY(!store.save(key, tooLarge, "IR_0001.bmp", &error));
+    QVERIFY2(error.contains("larger than"), qPrintable(error));
+    ShotAnnotations tooMany = sample();
+    tooMany.shapes.fill(sample().shapes.first(), ShotAnnotations::shapeLimit + 1);
+    QVERIFY(!store.save(key, tooMany, "IR_0001.bmp", &error));
+    QVERIFY2(error.contains("not valid"), qPrintable(error));
+    QVERIFY(!QFileInfo::exists(store.pathOf(key)));
+    // At the limit itself it is written and read back.
+    tooMany.shapes.removeLast();
+    QVERIFY2(store.save(key, tooMany, "IR_0001.bmp", &error), qPrintable(error));
+    QCOMPARE(store.load(key).annotations.shapes.size(), ShotAnnotations::shapeLimit);
 }
 
 void tst_AnnotationStore::newerFormatIsKept()

@@ -12,12 +12,15 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStackedLayout>
+#include <QLabel>
 #include <QListWidget>
+#include <QToolButton>
 #include <QTableWidget>
 #include <QPlainTextEdit>
 #include <QStatusBar>
 #include <QTableView>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QtTest>
 
 using namespace AppTest;
@@ -75,6 +78,7 @@ private slots:
     void failedSave();
     void reportOfSelection();
     void viewKeptPerShot();
+    void nothingIsWrittenIntoTheCard();
 
 private:
     using Session = WindowSession;
@@ -265,23 +269,45 @@ void tst_Annotations::damagedAndNewerFiles()
         file.write(bytes);
     }
 
-    // A damaged file: the shot opens empty and the status bar says why.
+    // A damaged file: the shot opens empty and read-only, and the status bar says why.
     QVERIFY(open(s, "IR_0001.bmp"));
     QVERIFY(rows(s).isEmpty());
     const QString message = s.window->statusBar()->currentMessage();
     QVERIFY2(message.contains("IR_0001.bmp") && message.contains("could not be read"),
         qPrintable(message));
+    auto* notice = s.window->findChild<QLabel*>("keptFileNotice");
+    QVERIFY(notice && notice->isVisible());
+    QVERIFY2(notice->text().contains("Read-only"), qPrintable(notice->text()));
     QTest::mouseClick(s.viewer, Qt::LeftButton, {}, viewerPoint(s.viewer, 40, 120));
 
     // A newer format: shown as nothing, and left exactly as it is.
     QVERIFY(open(s, "IR_0002.bmp"));
     QVERIFY(s.window->statusBar()->currentMessage().contains("newer version"));
+    QVERIFY(notice->isVisible());
     QTest::mouseClick(s.viewer, Qt::LeftButton, {}, viewerPoint(s.viewer, 40, 120));
     QVERIFY(open(s, "IR_0001.bmp"));
-    QFile newerFile(newer);
-    QVERIFY(newerFile.open(QIODevice::ReadOnly));
-    QCOMPARE(newerFile.readAll(), newerBytes);
-    // The damaged file was replaced by the shot's new annotations.
+    const auto bytesOf = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)");
+    };
+    QCOMPARE(bytesOf(newer), newerBytes);
+    // Nor was the damaged file overwritten by the shape put on it.
+    QCOMPARE(bytesOf(damaged), QByteArray("{\"format\": \"kelvo-annot"));
+    QVERIFY(rows(s).isEmpty());
+
+    // Starting over keeps the old file aside; the work on the shot is kept again.
+    QToolButton* startOver = nullptr;
+    for (QToolButton* button : s.window->statusBar()->findChildren<QToolButton*>()) {
+        if (button->text().startsWith("Start over"))
+            startOver = button;
+    }
+    QVERIFY(startOver && startOver->isVisible());
+    QTest::mouseClick(startOver, Qt::LeftButton);
+    QVERIFY(!notice->isVisible());
+    QCOMPARE(bytesOf(damaged + ".damaged"), QByteArray("{\"format\": \"kelvo-annot"));
+    QTest::mouseClick(s.viewer, Qt::LeftButton, {}, viewerPoint(s.viewer, 40, 120));
+    QVERIFY(open(s, "IR_0002.bmp"));
+    QVERIFY(open(s, "IR_0001.bmp"));
     QCOMPARE(rows(s).size(), 1);
     QVERIFY(rows(s).first().startsWith("S1 Dot 20.0"));
 }
@@ -301,7 +327,8 @@ void tst_Annotations::failedSave()
     QTest::mouseClick(s.viewer, Qt::LeftButton, {}, viewerPoint(s.viewer, 40, 120));
     QVERIFY(open(s, "IR_0002.bmp"));
     const QString message = s.window->statusBar()->currentMessage();
-    QVERIFY2(message.contains("IR_0001.bmp") && message.contains("could not be saved"),
+    QVERIFY2(message.contains("IR_0001.bmp") && message.contains("could not be saved")
+            && message.contains("Not a directory"),
         qPrintable(message));
     QVERIFY(QFileInfo(folder).isFile());
 }
@@ -517,6 +544,38 @@ void tst_Annotations::viewKeptPerShot()
         QCOMPARE(shownPalette(s.window.get()), QStringLiteral("blackhot"));
         QCOMPARE(isothermOf(s).mode, IsothermRecord::Mode::Above);
     }
+}
+
+void tst_Annotations::nothingIsWrittenIntoTheCard()
+{
+    // Started in the card's folder with relative XDG folders, as a careless desktop entry
+    // might: they are ignored, and working on the shots and closing write nothing onto the card.
+    QTemporaryDir copy;
+    const QString card = copy.filePath("card");
+    QVERIFY(QDir().mkpath(card));
+    for (const QString& name : { QString("IR_0001.bmp"), QString("IR_0002.bmp") })
+        QVERIFY(QFile::copy(QDir(m_card).filePath(name), QDir(card).filePath(name)));
+    const QStringList before = filesUnder(card);
+    const QString startedIn = QDir::currentPath();
+    const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+    const auto restore = qScopeGuard([&] {
+        QDir::setCurrent(startedIn);
+        qputenv("XDG_DATA_HOME", dataHome);
+        qunsetenv("XDG_CONFIG_HOME");
+    });
+    QVERIFY(QDir::setCurrent(card));
+    qputenv("XDG_DATA_HOME", "kept");
+    qputenv("XDG_CONFIG_HOME", ".");
+    {
+        Session s;
+        QVERIFY(start(&s, card));
+        QVERIFY(open(s, "IR_0001.bmp"));
+        QTest::mouseClick(s.viewer, Qt::LeftButton, {}, viewerPoint(s.viewer, 40, 120));
+        s.window->findChild<QPlainTextEdit*>("editRemarks")->setPlainText("on the card?");
+        QVERIFY(open(s, "IR_0002.bmp"));
+        s.window->close();
+    }
+    QCOMPARE(filesUnder(card), before);
 }
 
 QTEST_MAIN(tst_Annotations)

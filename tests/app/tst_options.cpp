@@ -13,6 +13,7 @@
 #include <csignal>
 #include <cstring>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 using OptionalText = std::optional<QString>;
 Q_DECLARE_METATYPE(OptionalText)
@@ -38,6 +39,10 @@ private slots:
     void userFolderFollowsXdg();
     void languageCodes_data();
     void languageCodes();
+    void specialFilesGiveNoSettings_data();
+    void specialFilesGiveNoSettings();
+    void anyFolderNameSurvives_data();
+    void anyFolderNameSurvives();
     void detailSortTexts_data();
     void detailSortTexts();
 
@@ -136,6 +141,12 @@ void tst_Options::read_data()
 
     QTest::newRow("missing file") << false << QByteArray() << none << none << none << QByteArray();
     QTest::newRow("empty file") << true << QByteArray() << none << none << none << QByteArray();
+    // A hexadecimal value that decodes to nothing is no value, as white space is none.
+    QTest::newRow("hex of nothing")
+        << true
+        << QByteArray("<options><PreDir encoding=\"hex\">zz</PreDir>"
+                      "<Language encoding=\"hex\">474552</Language></options>")
+        << text("GER") << none << none << QByteArray();
     QTest::newRow("complete file")
         << true
         << QByteArray("<?xml version=\"1.0\"?><options><Geometry>0102</Geometry>"
@@ -390,6 +401,9 @@ void tst_Options::userFolderFollowsXdg()
     const QString byDefault = SettingsLocation::userFolder();
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath(QStringLiteral("xdg"))));
     const QString byXdg = SettingsLocation::userFolder();
+    // A relative one is ignored: settings never land where the program was started.
+    qputenv("XDG_CONFIG_HOME", "xdg");
+    const QString byRelative = SettingsLocation::userFolder();
     qputenv("HOME", savedHome);
     if (hadXdg)
         qputenv("XDG_CONFIG_HOME", savedXdg);
@@ -398,6 +412,69 @@ void tst_Options::userFolderFollowsXdg()
 
     QCOMPARE(byDefault, dir.filePath(QStringLiteral(".config/kelvo")));
     QCOMPARE(byXdg, dir.filePath(QStringLiteral("xdg/kelvo")));
+    QCOMPARE(byRelative, byDefault);
+}
+
+void tst_Options::specialFilesGiveNoSettings_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("a pipe, which would wait for a writer") << "fifo";
+    QTest::newRow("a link to an endless device") << "zero";
+    QTest::newRow("200 MB") << "huge";
+}
+
+void tst_Options::specialFilesGiveNoSettings()
+{
+    QFETCH(QString, kind);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("options.xml"));
+    const QByteArray encoded = QFile::encodeName(path);
+    if (kind == "fifo") {
+        QCOMPARE(::mkfifo(encoded.constData(), 0600), 0);
+    } else if (kind == "zero") {
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+    } else {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("<options><Language>GER</Language>");
+        QVERIFY(file.resize(200 * 1024 * 1024)); // sparse: nothing to write
+    }
+    // Each returns at once with nothing read, and writing still replaces what is there.
+    const OptionValues read = OptionsFile(path).read();
+    QVERIFY(!read.language && !read.state && !read.recentFolders);
+    QVERIFY(OptionsFile(path).write(sampleData()));
+    QCOMPARE(OptionsFile(path).readLanguage(), QStringLiteral("GER"));
+}
+
+void tst_Options::anyFolderNameSurvives_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("a control character") << QStringLiteral("/media/card\x01one");
+    QTest::newRow("a carriage return") << QStringLiteral("/media/card\rtwo");
+    QTest::newRow("a Windows line end") << QStringLiteral("/media/a\r\nb");
+    QTest::newRow("escape and bell") << QStringLiteral("/tmp/\x1b[31m\x07");
+    QTest::newRow("only spaces") << QStringLiteral("   ");
+    QTest::newRow("tab and line feed as they are") << QStringLiteral("/media/a\tb\nc");
+}
+
+void tst_Options::anyFolderNameSurvives()
+{
+    QFETCH(QString, folder);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("options.xml"));
+    OptionsData data = sampleData();
+    data.preDir = folder;
+    data.recentFolders = QStringList { QStringLiteral("/first"), folder, QStringLiteral("/last") };
+    data.reopenLastFolder = false;
+    data.detailSort = QStringLiteral("date descending");
+    QVERIFY(OptionsFile(path).write(data));
+    // The name comes back exactly, and nothing after it is lost.
+    const OptionValues read = OptionsFile(path).read();
+    QCOMPARE(read.preDir.value_or(QString()), folder);
+    QCOMPARE(read.recentFolders.value_or(QStringList()), data.recentFolders);
+    QCOMPARE(read.reopenLastFolder, std::optional<bool>(false));
+    QCOMPARE(read.detailSort.value_or(QString()), data.detailSort);
+    QCOMPARE(read.language.value_or(QString()), data.language);
 }
 
 void tst_Options::languageCodes_data()

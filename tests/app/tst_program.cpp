@@ -169,6 +169,11 @@ void tst_Program::commandLineOptions_data()
         << QStringList { "--version" } << 0 << version << "" << false;
     QTest::newRow("version among Qt's options without a display")
         << QStringList { "-style", "fusion", "-v" } << 0 << version << "" << false;
+    // After "--" Qt's own options are paths: Qt would otherwise look for this platform and
+    // abort without it.
+    QTest::newRow("Qt's options after --")
+        << QStringList { "--bogus", "--", "-platform", "none", "-style=none" } << 2 << ""
+        << "Kelvo: Unknown option: --bogus\n" << true;
 }
 
 void tst_Program::commandLineOptions()

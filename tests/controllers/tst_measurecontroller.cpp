@@ -18,6 +18,7 @@
 #include <QFrame>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -36,6 +37,7 @@ private slots:
     void toolsActOnTheViewer();
     void referenceIsChosenFromTheRowMenu();
     void copyGivesTheSelectedRowsOrAll();
+    void manyKeptShapesAreMeasuredOnce();
 
 private:
     BoundPlugins m_bound;
@@ -215,6 +217,34 @@ void tst_MeasureController::copyGivesTheSelectedRowsOrAll()
     QVERIFY(info.contains(QStringLiteral("value 0")));
     QVERIFY(!info.contains(QStringLiteral("value 1")));
     QVERIFY(info.contains(QStringLiteral("value 2")));
+}
+
+void tst_MeasureController::manyKeptShapesAreMeasuredOnce()
+{
+    // Two thousand kept shapes: the table is laid out for them once, not once per shape, and
+    // its rows are never all made anew for one shape's values.
+    ShotAnnotations kept;
+    for (int i = 0; i < 2000; ++i) {
+        kept.shapes.append({ ShapeKind::Dot, QPoint(i % 320, i / 320), QPoint(), 0,
+            QStringLiteral("S%1").arg(i + 1) });
+    }
+    kept.nameCounter = 2000;
+    IImageFile* file = m_bound.shotStore->files().value(0);
+    const QString key = AnnotationStore::keyOf(file->data()->fileBytes);
+    const ShotAnnotations original = AnnotationStore(m_annotations.path()).load(key).annotations;
+    QVERIFY(AnnotationStore(m_annotations.path()).save(key, kept, "IR_0.bmp", nullptr));
+    m_session->close();
+    QCoreApplication::processEvents();
+    const int fitsBefore = m_measure->columnFits();
+    QSignalSpy resets(m_measure->model(), &QAbstractItemModel::modelReset);
+
+    m_session->open(file);
+    QCOMPARE(m_measure->model()->rowCount(), 2000);
+    QTRY_COMPARE(m_measure->columnFits(), fitsBefore + 1);
+    QVERIFY(!m_table->currentIndex().isValid());
+    QVERIFY2(resets.size() <= 2, qPrintable(QString::number(resets.size())));
+    m_session->close();
+    QVERIFY(AnnotationStore(m_annotations.path()).save(key, original, "IR_0.bmp", nullptr));
 }
 
 QTEST_MAIN(tst_MeasureController)

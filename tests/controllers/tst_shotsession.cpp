@@ -3,23 +3,47 @@
 
 #include "shotsession.h"
 
+#include "keptfilenotice.h"
 #include "pluginbinder.h"
 #include "privatedatahome.h"
 #include "rangeeditor.h"
+#include "remarkfield.h"
 #include "selmodel.h"
 #include "shotwriter.h"
+
+#include "imagefile.h"
 
 #include "iimagefile.h"
 #include "iimageplate.h"
 #include "iimageviewer.h"
 #include "ishotstore.h"
 
+#include <QAction>
 #include <QFrame>
+#include <QPlainTextEdit>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cstdio>
 #include <memory>
+
+#include <sys/stat.h>
+
+namespace {
+QByteArray bytesOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)");
+}
+
+bool writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+}
 
 // The measurement table's side of the viewer's reports, as the window keeps it: a row for
 // every new shape.
@@ -55,6 +79,11 @@ private slots:
     void closeKeepsOnlyWhatTheUserAdded();
     void aRangeKeptOverShotsIsNoShotsOwn();
     void reportShowsTheShownRangeAndRemark();
+    void unreadableKeptFileIsLeftAlone_data();
+    void unreadableKeptFileIsLeftAlone();
+    void startOverSetsTheOldFileAside();
+    void remarkFieldRefusesWhatCannotBeKept();
+    void aShotChangedOnTheCardIsReadAgain();
 
 private:
     // Opens the folder's shot name as the window does: loaded, then shown.
@@ -228,6 +257,141 @@ void tst_ShotSession::reportShowsTheShownRangeAndRemark()
     const ReportInput narrowed = m_session->reportInput(QStringLiteral("EN"));
     QVERIFY(narrowed.scale.lowText != whole.scale.lowText);
     QVERIFY(narrowed.scale.highText != whole.scale.highText);
+}
+
+void tst_ShotSession::unreadableKeptFileIsLeftAlone_data()
+{
+    ShotAnnotations good;
+    good.remark = QStringLiteral("Roof");
+    good.shapes = { { ShapeKind::Dot, QPoint(5, 7), QPoint(), 0, QStringLiteral("S1") } };
+    ShotAnnotations huge = good;
+    huge.remark = QString(4830 * 1000, QLatin1Char('r')); // as an older version kept it
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("cut short") << "file" << good.toJson("IR_0.bmp").left(60);
+    QTest::newRow("malformed") << "file" << QByteArray("{\"format\": \"kelvo-annotations\", [");
+    QTest::newRow("over the size limit") << "file" << huge.toJson("IR_0.bmp");
+    QTest::newRow("a pipe") << "fifo" << QByteArray();
+    QTest::newRow("a link to a good file") << "link" << good.toJson("IR_0.bmp");
+}
+
+void tst_ShotSession::unreadableKeptFileIsLeftAlone()
+{
+    QFETCH(QString, kind);
+    QFETCH(QByteArray, content);
+    IImageFile* file = m_bound.shotStore->files().first();
+    QVERIFY(file->load());
+    const QString path = store().pathOf(keyOf(file));
+    if (kind == "fifo") {
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else if (kind == "link") {
+        QVERIFY(writeBytes(m_annotations->filePath("elsewhere.json"), content));
+        QVERIFY(QFile::link(m_annotations->filePath("elsewhere.json"), path));
+    } else {
+        QVERIFY(writeBytes(path, content));
+    }
+
+    QSignalSpy messages(m_session, &ShotSession::message);
+    QStatusBar bar;
+    KeptFileNotice notice(m_session, &bar);
+    m_session->open(file);
+    QCOMPARE(m_session->keptFile(), ShotSession::KeptFile::Damaged);
+    QVERIFY(m_bound.viewer->shapes().isEmpty());
+    QVERIFY(messages.last().first().toString().contains("read-only"));
+    QVERIFY2(notice.text().contains("Read-only"), qPrintable(notice.text()));
+    QVERIFY(notice.startOverAction()->isEnabled());
+
+    // Work done on it is not kept, and nothing is written over the file.
+    m_session->setRemark(QStringLiteral("new work"));
+    m_bound.viewer2->addShapeRecord({ ShapeKind::Dot, QPoint(9, 9), QPoint(), 0, "S2" });
+    QVERIFY(m_session->save());
+    m_session->close();
+    QVERIFY(notice.text().isEmpty());
+    const QFileInfo after(path);
+    QCOMPARE(after.isSymLink(), kind == "link");
+    if (kind == "fifo")
+        QVERIFY(!after.isFile() && after.exists());
+    else
+        QCOMPARE(bytesOf(path), content);
+}
+
+void tst_ShotSession::startOverSetsTheOldFileAside()
+{
+    IImageFile* file = m_bound.shotStore->files().first();
+    QVERIFY(file->load());
+    const QString path = store().pathOf(keyOf(file));
+    QVERIFY(writeBytes(path, "{ cut"));
+    QStatusBar bar;
+    KeptFileNotice notice(m_session, &bar);
+    m_session->open(file);
+    QVERIFY(notice.startOverAction()->text().contains(QFileInfo(path).fileName() + ".damaged"));
+
+    notice.startOverAction()->trigger();
+    QCOMPARE(m_session->keptFile(), ShotSession::KeptFile::Writable);
+    QVERIFY(!notice.startOverAction()->isEnabled());
+    QCOMPARE(bytesOf(path + ".damaged"), QByteArray("{ cut"));
+    m_session->setRemark(QStringLiteral("kept again"));
+    m_session->close();
+    QCOMPARE(store().load(keyOf(file)).annotations.remark, QStringLiteral("kept again"));
+}
+
+void tst_ShotSession::remarkFieldRefusesWhatCannotBeKept()
+{
+    QPlainTextEdit edit;
+    RemarkField field(&edit, m_session);
+    QSignalSpy messages(&field, &RemarkField::message);
+    edit.setPlainText(QStringLiteral("Roof"));
+    QCOMPARE(m_session->remark(), QStringLiteral("Roof"));
+
+    // A paste past the limit is undone, and the remark stays what it was.
+    edit.moveCursor(QTextCursor::End);
+    edit.insertPlainText(QString(ShotAnnotations::remarkLimit, QLatin1Char('x')));
+    QCOMPARE(edit.toPlainText(), QStringLiteral("Roof"));
+    QCOMPARE(m_session->remark(), QStringLiteral("Roof"));
+    QCOMPARE(messages.size(), 1);
+    QVERIFY(messages.first().first().toString().contains("at most"));
+
+    // Up to the limit itself is taken.
+    edit.insertPlainText(QString(ShotAnnotations::remarkLimit - 4, QLatin1Char('x')));
+    QCOMPARE(m_session->remark().size(), ShotAnnotations::remarkLimit);
+    QCOMPARE(messages.size(), 1);
+}
+
+void tst_ShotSession::aShotChangedOnTheCardIsReadAgain()
+{
+    QTemporaryDir card;
+    const QString path = card.filePath("IR_9.bmp");
+    const QString other = card.filePath("other.bmp");
+    const auto spec = [](int slope) {
+        return ShotWriter::makeSpec(
+            320, 240, [slope](int x, int y) { return quint8((x * slope + y) % 256); });
+    };
+    QVERIFY(ShotWriter::write(path, spec(1)));
+    QVERIFY(ShotWriter::write(other, spec(3)));
+    ImageFile shot { QFileInfo(path) };
+    QVERIFY(shot.load());
+    m_session->open(&shot);
+    m_session->setRemark(QStringLiteral("first picture"));
+    const QString firstKey = AnnotationStore::keyOf(shot.data()->fileBytes);
+
+    // Another picture put in its place: opened again, the new bytes are shown and keyed, and
+    // the first picture's remark stays with the first picture.
+    QCOMPARE(
+        ::rename(QFile::encodeName(other).constData(), QFile::encodeName(path).constData()), 0);
+    QVERIFY(shot.load());
+    m_session->open(&shot);
+    QCOMPARE(shot.data()->fileBytes, bytesOf(path));
+    QCOMPARE(m_session->remark(), QString());
+    QCOMPARE(store().load(firstKey).annotations.remark, QStringLiteral("first picture"));
+    QCOMPARE(keyOf(&shot), AnnotationStore::keyOf(shot.data()->fileBytes));
+
+    // A pipe in its place is refused at once, not waited on.
+    m_session->close();
+    QVERIFY(QFile::remove(path));
+    QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    QVERIFY(!shot.load());
+    QCOMPARE(shot.loadError(), QStringLiteral("not a regular file"));
+    QVERIFY(AnnotationStore::keyOfFile(path).isEmpty());
 }
 
 QTEST_MAIN(tst_ShotSession)

@@ -3,6 +3,7 @@
 #include "shotwriter.h"
 #include "smalldisk.h"
 
+#include <QCryptographicHash>
 #include <QDirIterator>
 #include <QImage>
 #include <QJsonArray>
@@ -17,6 +18,8 @@
 #include <QtTest>
 
 #include <cmath>
+#include <csignal>
+#include <utime.h>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -71,6 +74,12 @@ private slots:
     void unreadableFolderIsReported();
     void undecodableNameIsReported();
     void fullDiskKeepsTheEarlierFile();
+    void stopSignalsLeaveNoTemporaries_data();
+    void stopSignalsLeaveNoTemporaries();
+    void staleTemporariesAreRemoved();
+    void longestNameIsExported();
+    void damagedStoreFileIsNamed();
+    void sizeBeyondTwoGibibytesIsTold();
 
 private:
     struct Run
@@ -1098,6 +1107,13 @@ void tst_KelvoExport::picturesNeedTheirModule_data()
                                    << "cannot load the picture module";
     QTest::newRow("another library") << "Lib/shotstore.so"
                                      << "not kelvo-export's picture module";
+    // Neither may crash (a cut-short library faults when mapped) nor stall the run.
+    QTest::newRow("cut short") << "cut"
+                               << "cannot load the picture module (PNG pictures and PDF "
+                                  "reports need it): the library is cut short";
+    QTest::newRow("a pipe") << "fifo"
+                            << "cannot load the picture module (PNG pictures and PDF reports "
+                               "need it): not a regular file";
 }
 
 void tst_KelvoExport::picturesNeedTheirModule()
@@ -1114,6 +1130,14 @@ void tst_KelvoExport::picturesNeedTheirModule()
         QFile file(modulePath);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("not a library\n");
+    } else if (module == "cut") {
+        const QByteArray whole
+            = readAll(QCoreApplication::applicationDirPath() + "/kelvo-export-pictures.so");
+        QFile file(modulePath);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(whole.left(whole.size() / 2));
+    } else if (module == "fifo") {
+        QCOMPARE(::mkfifo(QFile::encodeName(modulePath).constData(), 0700), 0);
     } else if (!module.isEmpty()) {
         QVERIFY(QFile::copy(QCoreApplication::applicationDirPath() + '/' + module, modulePath));
     }
@@ -1184,16 +1208,20 @@ void tst_KelvoExport::linksAtOutputPaths_data()
 {
     QTest::addColumn<bool>("dangling"); // else the link leads to an existing file
     QTest::addColumn<bool>("force");
-    QTest::newRow("dangling link, kept") << true << false;
-    QTest::newRow("dangling link, replaced by --force") << true << true;
-    QTest::newRow("link to a file, kept") << false << false;
-    QTest::newRow("link to a file, replaced by --force") << false << true;
+    QTest::addColumn<bool>("summary"); // the link is at --summary's file, else at a CSV's
+    QTest::newRow("dangling link, kept") << true << false << false;
+    QTest::newRow("dangling link, replaced by --force") << true << true << false;
+    QTest::newRow("link to a file, kept") << false << false << false;
+    QTest::newRow("link to a file, replaced by --force") << false << true << false;
+    QTest::newRow("dangling link at the summary, kept") << true << false << true;
+    QTest::newRow("link to a file at the summary, kept") << false << false << true;
 }
 
 void tst_KelvoExport::linksAtOutputPaths()
 {
     QFETCH(bool, dangling);
     QFETCH(bool, force);
+    QFETCH(bool, summary);
     const QString out = freshOutput();
     const QString outside = freshOutput();
     QVERIFY(QDir().mkpath(out) && QDir().mkpath(outside));
@@ -1203,10 +1231,11 @@ void tst_KelvoExport::linksAtOutputPaths()
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("not yours\n");
     }
-    const QString link = out + "/IR_0002.csv";
+    const QString link = out + (summary ? "/summary.csv" : "/IR_0002.csv");
     QVERIFY(QFile::link(target, link));
 
-    QStringList arguments { "--csv", cardPath(shotNames[1]), "-o", out };
+    QStringList arguments { cardPath(shotNames[1]), "-o", out };
+    arguments = (summary ? QStringList { "--summary", link } : QStringList { "--csv" }) + arguments;
     if (force)
         arguments.prepend("--force");
     const Run result = run(arguments);
@@ -1386,6 +1415,145 @@ void tst_KelvoExport::fullDiskKeepsTheEarlierFile()
     QVERIFY2(result.out.contains("0 files written, 0 skipped, 1 failed"), qPrintable(result.out));
     QCOMPARE(readAll(out + "/IR_0001.csv"), earlier);
     QCOMPARE(QDir(out).entryList(QDir::Files | QDir::Hidden), QStringList { "IR_0001.csv" });
+}
+
+namespace {
+// Every hidden file below folder: temporaries a write left behind.
+QStringList hiddenFilesBelow(const QString& folder)
+{
+    QStringList found;
+    QDirIterator it(
+        folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (it.fileName().startsWith('.'))
+            found.append(path);
+    }
+    return found;
+}
+}
+
+void tst_KelvoExport::stopSignalsLeaveNoTemporaries_data()
+{
+    QTest::addColumn<int>("signalNumber");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("Ctrl+C") << int(SIGINT) << "SIGINT";
+    QTest::newRow("kill") << int(SIGTERM) << "SIGTERM";
+}
+
+void tst_KelvoExport::stopSignalsLeaveNoTemporaries()
+{
+    QFETCH(int, signalNumber);
+    QFETCH(QString, name);
+    // A card large enough to be stopped halfway: hard links to one shot cost nothing to make.
+    const QString card = m_dir.filePath("stopped-card");
+    if (!QFileInfo::exists(card)) {
+        QVERIFY(QDir().mkpath(card + "/A"));
+        for (int i = 0; i < 3000; ++i) {
+            const QString link = QString("%1/A/IR_%2.bmp").arg(card).arg(i, 5, 10, QChar('0'));
+            QCOMPARE(::link(QFile::encodeName(cardPath(shotNames[0])).constData(),
+                         QFile::encodeName(link).constData()),
+                0);
+        }
+    }
+    const QString out = freshOutput();
+    QProcess process;
+    process.start(m_program, { "--csv", "--png", "--json", "-j", "4", card, "-o", out });
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(out + "/A/IR_00010.json"), 60000);
+    ::kill(pid_t(process.processId()), signalNumber);
+    QVERIFY(process.waitForFinished(30000));
+    if (QFileInfo::exists(out + "/A/IR_02999.json"))
+        QSKIP("the run ended before the signal came");
+
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 128 + signalNumber);
+    const QString summary = process.readAllStandardOutput();
+    QVERIFY2(summary.contains("3000 shots: ") && summary.contains("stopped by " + name),
+        qPrintable(summary));
+    QCOMPARE(hiddenFilesBelow(out), QStringList());
+    // Each shot begun was finished: its three files are all there, or none of them.
+    const QStringList csv = QDir(out + "/A").entryList({ "*.csv" }, QDir::Files);
+    QCOMPARE(QDir(out + "/A").entryList({ "*.json" }, QDir::Files).size(), csv.size());
+    QCOMPARE(QDir(out + "/A").entryList({ "*.png" }, QDir::Files).size(), csv.size());
+}
+
+void tst_KelvoExport::staleTemporariesAreRemoved()
+{
+    // What a killed run left: ours older than an hour go, a fresh one (a run going on now) and
+    // any file not of our pattern stay.
+    const QString out = freshOutput();
+    QVERIFY(QDir().mkpath(out + "/DCIM/100"));
+    const QStringList names = { "/.kelvo-tmp-Ab12Cd", "/DCIM/100/.kelvo-tmp-zz99ZZ",
+        "/.kelvo-tmp-fresh1", "/.IR_0001.csv.Ab12Cd", "/.kelvo-tmp-toolong" };
+    for (const QString& name : names) {
+        QFile file(out + name);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("half");
+        file.close();
+        if (!name.contains("fresh")) {
+            const utimbuf old { ::time(nullptr) - 7200, ::time(nullptr) - 7200 };
+            QCOMPARE(::utime(QFile::encodeName(out + name).constData(), &old), 0);
+        }
+    }
+    const Run result = run({ "--csv", m_dir.filePath("card"), "-o", out });
+    QCOMPARE(result.exitCode, 0);
+    QVERIFY(!QFileInfo::exists(out + names.at(0)));
+    QVERIFY(!QFileInfo::exists(out + names.at(1)));
+    for (int i = 2; i < names.size(); ++i)
+        QVERIFY2(QFileInfo::exists(out + names.at(i)), qPrintable(names.at(i)));
+}
+
+void tst_KelvoExport::longestNameIsExported()
+{
+    // An output name of 255 bytes, the most a folder entry holds: no longer temporary name.
+    const QString stem = QString(250, QChar('n')); // the JSON name is 255 bytes
+    const QString card = m_dir.filePath("long-name");
+    QVERIFY(ShotWriter::write(card + '/' + stem + ".bmp", shotA()));
+    const QString out = freshOutput();
+    const Run result = run({ "--csv", "--json", card, "-o", out });
+    QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+    QVERIFY(QFileInfo(out + '/' + stem + ".csv").size() > 0);
+    QVERIFY(QFileInfo(out + '/' + stem + ".json").size() > 0);
+    QCOMPARE(hiddenFilesBelow(out), QStringList());
+}
+
+void tst_KelvoExport::damagedStoreFileIsNamed()
+{
+    // A kept file that cannot be read: the shot's JSON and the summary say so, and the file is
+    // left as it is.
+    const QString store = qEnvironmentVariable("XDG_DATA_HOME") + "/kelvo/annotations";
+    QVERIFY(QDir().mkpath(store));
+    QFile shot(cardPath(shotNames[0]));
+    QVERIFY(shot.open(QIODevice::ReadOnly));
+    const QString kept = store + '/'
+        + QCryptographicHash::hash(shot.readAll(), QCryptographicHash::Sha256).toHex() + ".json";
+    QFile damaged(kept);
+    QVERIFY(damaged.open(QIODevice::WriteOnly));
+    damaged.write("{\"format\": \"kelvo-annot");
+    damaged.close();
+    const QString out = freshOutput();
+    const Run result
+        = run({ "--json", "--summary", out + "/summary.csv", cardPath(shotNames[0]), "-o", out });
+    QFile::remove(kept);
+    QCOMPARE(result.exitCode, 0);
+    const QString error
+        = readJson(out + "/IR_0001.json").value("annotations").toObject().value("error").toString();
+    QVERIFY2(error.contains(kept) && error.contains("cannot be read"), qPrintable(error));
+    QVERIFY2(result.err.contains(kept), qPrintable(result.err));
+}
+
+void tst_KelvoExport::sizeBeyondTwoGibibytesIsTold()
+{
+    // A sparse file of 3 GiB costs nothing to make; its length is told as it is.
+    const QString card = m_dir.filePath("huge-card");
+    QVERIFY(QDir().mkpath(card));
+    QFile huge(card + "/IR_0001.bmp");
+    QVERIFY(huge.open(QIODevice::WriteOnly));
+    QVERIFY(huge.resize(qint64(3) << 30));
+    huge.close();
+    const Run result = run({ "--csv", card, "-o", freshOutput() });
+    QCOMPARE(result.exitCode, 1);
+    QVERIFY2(result.err.contains("not a shot: 3221225472 bytes"), qPrintable(result.err));
 }
 
 QTEST_GUILESS_MAIN(tst_KelvoExport)

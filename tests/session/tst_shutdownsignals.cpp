@@ -1,6 +1,7 @@
 #include "shutdownsignals.h"
 
 #include <QCloseEvent>
+#include <QDialog>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QWidget>
@@ -39,7 +40,8 @@ constexpr int timedOutExitCode = 99;
 // a bounded time is stopped with timedOutExitCode.
 int runLoopRaising(int signalNumber)
 {
-    QTimer::singleShot(0, [signalNumber] { ::raise(signalNumber); });
+    if (signalNumber != 0)
+        QTimer::singleShot(0, [signalNumber] { ::raise(signalNumber); });
     QTimer watchdog;
     watchdog.setSingleShot(true);
     QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(timedOutExitCode); });
@@ -59,6 +61,7 @@ private slots:
     void signalClosesWindowAndEndsLoop_data();
     void signalClosesWindowAndEndsLoop();
     void refusedCloseKeepsRunning();
+    void modalBoxIsClosedFirst();
     void signalWithoutWindowEndsLoop();
     void previousHandlersComeBack();
     void secondInstanceStaysInactive();
@@ -112,6 +115,27 @@ void tst_ShutdownSignals::refusedCloseKeepsRunning()
     window.refuseClose = false;
     QCOMPARE(runLoopRaising(SIGTERM), 0);
     QCOMPARE(window.closeEvents, 2);
+    QVERIFY(!window.isVisible());
+}
+
+void tst_ShutdownSignals::modalBoxIsClosedFirst()
+{
+    // A box waiting for an answer, in a loop of its own, over the window: both close and both
+    // loops end.
+    ShutdownSignals shutdown;
+    CloseCountingWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    int boxResult = -1;
+    QTimer::singleShot(0, &window, [&window, &boxResult] {
+        QDialog box(&window);
+        box.setModal(true);
+        QTimer::singleShot(50, [] { ::raise(SIGTERM); });
+        boxResult = box.exec();
+    });
+    QCOMPARE(runLoopRaising(0), 0);
+    QCOMPARE(boxResult, int(QDialog::Rejected));
+    QCOMPARE(window.closeEvents, 1);
     QVERIFY(!window.isVisible());
 }
 
