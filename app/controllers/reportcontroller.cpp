@@ -134,7 +134,8 @@ QVector<ReportInput> ReportController::gather(
     const QVector<IImageFile*>& files, const QString& language, QStringList* unreadable)
 {
     IImageFile* shownBefore = m_session->currentFile();
-    m_session->save();
+    m_session->save(); // the user's own changes; the walk below keeps nothing
+    const ShotSession::ShowingOnly showingOnly(m_session);
     // A shot without kept view settings is reported in the palette and isotherm shown now, not
     // in those of the shot reported before it; and they are shown again afterwards.
     KeptView shownNow = m_session->shownView();

@@ -44,6 +44,7 @@ void ShotSession::open(IImageFile* file)
     m_shotRangeMax = m_rangeMax;
     applyKeptRange();
     m_openingShot = false;
+    m_keptAnnotations = shownAnnotations();
 }
 
 void ShotSession::close()
@@ -60,15 +61,33 @@ void ShotSession::close()
 
 bool ShotSession::save()
 {
-    if (!m_currentFile || m_shownKey.isEmpty() || m_keptFile != KeptFile::Writable)
+    if (m_showingOnly || !m_currentFile || m_shownKey.isEmpty()
+        || m_keptFile != KeptFile::Writable)
+        return true;
+    const ShotAnnotations shown = shownAnnotations();
+    if (shown == m_keptAnnotations)
         return true;
     QString error;
-    if (m_annotationStore.save(m_shownKey, shownAnnotations(), m_shownName, &error))
+    if (m_annotationStore.save(m_shownKey, shown, m_shownName, &error)) {
+        m_keptAnnotations = shown;
         return true;
+    }
     emit message(
         QCoreApplication::translate("Widget", "The annotations of %1 could not be saved: %2")
             .arg(m_shownName, error));
     return false;
+}
+
+ShotSession::ShowingOnly::ShowingOnly(ShotSession* session)
+    : m_session(session)
+    , m_wasShowingOnly(session->m_showingOnly)
+{
+    m_session->m_showingOnly = true;
+}
+
+ShotSession::ShowingOnly::~ShowingOnly()
+{
+    m_session->m_showingOnly = m_wasShowingOnly;
 }
 
 ShotAnnotations ShotSession::shownAnnotations() const

@@ -58,8 +58,24 @@ public:
     void open(IImageFile* file);
     // Keeps the shown shot's work and shows no shot.
     void close();
-    // Keeps what the user added to the shown shot; a failure is told by message().
+    // Keeps what the user changed on the shown shot since it opened (nothing is written for a
+    // shot only looked at); a failure is told by message().
     bool save();
+
+    // While one lives, shots are only shown (as a report walks them): leaving one keeps nothing
+    // of it, so the palette and isotherm shown for the walk never land in a shot's kept work.
+    class ShowingOnly
+    {
+    public:
+        explicit ShowingOnly(ShotSession* session);
+        ~ShowingOnly();
+        ShowingOnly(const ShowingOnly&) = delete;
+        ShowingOnly& operator=(const ShowingOnly&) = delete;
+
+    private:
+        ShotSession* const m_session;
+        const bool m_wasShowingOnly;
+    };
 
     // What is kept of the shown shot now.
     ShotAnnotations shownAnnotations() const;
@@ -130,6 +146,9 @@ private:
     // The shown shot's work as read: its "view" and what a later version added are written
     // back with what is shown.
     ShotAnnotations m_kept;
+    // The shown shot's work as it opened or was last kept: only a change from it is written.
+    ShotAnnotations m_keptAnnotations;
+    bool m_showingOnly = false;
     int m_rangeMin = 0;
     int m_rangeMax = 255;
     // The shown shot's own range, which its work keeps: the one it opened with, or one the user

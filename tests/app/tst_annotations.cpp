@@ -9,6 +9,8 @@
 #include <QCryptographicHash>
 #include <QDesktopServices>
 #include <QDirIterator>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStackedLayout>
@@ -79,6 +81,7 @@ private slots:
     void reportOfSelection();
     void viewKeptPerShot();
     void nothingIsWrittenIntoTheCard();
+    void lookingAndReportingKeepsWorkAsItIs();
 
 private:
     using Session = WindowSession;
@@ -576,6 +579,97 @@ void tst_Annotations::nothingIsWrittenIntoTheCard()
         s.window->close();
     }
     QCOMPARE(filesUnder(card), before);
+}
+
+void tst_Annotations::lookingAndReportingKeepsWorkAsItIs()
+{
+    // IR_0001 kept in the rainbow with an isotherm above 30 ℃; IR_0002 (a remark) in white hot
+    // with the isotherm off, which the window still shows when the report starts.
+    Session s;
+    QVERIFY(start(&s, m_card));
+    QWidget* panel = s.lib->viewer2()->analysisPanel();
+    QVERIFY(panel);
+    auto* mode = panel->findChild<QComboBox*>("isothermMode");
+    auto* low = panel->findChild<QLineEdit*>("isothermLow");
+    QVERIFY(open(s, "IR_0001.bmp"));
+    QTest::mouseClick(s.viewer, Qt::LeftButton, {}, viewerPoint(s.viewer, 40, 120));
+    choosePalette(s.window.get(), "rainbow");
+    low->setText(QLocale().toString(30.0, 'f', 1));
+    emit low->editingFinished();
+    mode->setCurrentIndex(mode->findData(1)); // Above
+    QVERIFY(open(s, "IR_0002.bmp"));
+    s.window->findChild<QPlainTextEdit*>("editRemarks")->setPlainText("Second shot remark");
+    choosePalette(s.window.get(), "whitehot");
+    mode->setCurrentIndex(mode->findData(0)); // Off
+    QVERIFY(open(s, "IR_0001.bmp"));
+    QVERIFY(open(s, "IR_0002.bmp"));
+
+    // Each kept file, dated back, so that any write shows in its time as well as its bytes.
+    const QDateTime longAgo(QDate(2020, 1, 1), QTime(12, 0), Qt::UTC);
+    QStringList paths;
+    QList<QByteArray> kept;
+    for (const QString shot : { "IR_0001.bmp", "IR_0002.bmp" }) {
+        paths.append(
+            s.window->annotationFolder() + '/' + keyOf(QDir(m_card).filePath(shot)) + ".json");
+        QFile file(paths.last());
+        QVERIFY2(file.open(QIODevice::ReadWrite), qPrintable(paths.last()));
+        kept.append(file.readAll());
+        QVERIFY(file.setFileTime(longAgo, QFileDevice::FileModificationTime));
+    }
+    const QJsonObject firstView
+        = QJsonDocument::fromJson(kept.at(0)).object().value("view").toObject();
+    QCOMPARE(firstView.value("palette").toString(), QStringLiteral("rainbow"));
+    QCOMPARE(firstView.value("isotherm").toObject().value("mode").toString(),
+        QStringLiteral("above"));
+    const auto unchanged = [&](const char* after) {
+        for (int i = 0; i < paths.size(); ++i) {
+            QFile file(paths.at(i));
+            if (!file.open(QIODevice::ReadOnly) || file.readAll() != kept.at(i)
+                || QFileInfo(paths.at(i)).lastModified() != longAgo) {
+                qWarning("%s rewritten after %s", qPrintable(paths.at(i)), after);
+                return false;
+            }
+        }
+        return true;
+    };
+
+    // Stepping through the shots without changing anything.
+    QVERIFY(open(s, "IR_0001.bmp"));
+    QVERIFY(open(s, "IR_0002.bmp"));
+    QVERIFY(open(s, "IR_0001.bmp"));
+    QVERIFY(unchanged("stepping"));
+
+    // The report of the shown shot.
+    QTemporaryDir target;
+    QString pdf = target.filePath("one.pdf");
+    s.window->setSaveFileDialog(
+        [&pdf](QWidget*, const QString&, const QString&, const QString&) { return pdf; });
+    UrlCatcher urls;
+    {
+        DialogAnswerer answerer;
+        answerer.expect(DialogAnswerer::click(QMessageBox::Ok));
+        s.window->findChild<QAction*>("actionExport")->trigger();
+        QCOMPARE(answerer.seen().size(), 1);
+    }
+    QVERIFY(QFileInfo(pdf).isFile());
+    QVERIFY(unchanged("the report of one shot"));
+
+    // The report of both, started on IR_0002 in white hot without an isotherm.
+    QVERIFY(open(s, "IR_0002.bmp"));
+    QCOMPARE(mode->currentData().toInt(), 0);
+    s.window->findChild<QAction*>("actImageShowList")->trigger();
+    s.window->findChild<QTableWidget*>("Lister2")->selectAll();
+    pdf = target.filePath("selection.pdf");
+    {
+        DialogAnswerer answerer;
+        answerer.expect(DialogAnswerer::click(QMessageBox::Ok));
+        s.window->findChild<QAction*>("actReportSelection")->trigger();
+        QCOMPARE(answerer.seen().size(), 1);
+    }
+    QVERIFY(toolOutput("pdfinfo", { pdf }).contains("Photo report of 2 shots"));
+    QVERIFY(unchanged("the report of a selection"));
+    QVERIFY(s.window->close());
+    QVERIFY(unchanged("closing"));
 }
 
 QTEST_MAIN(tst_Annotations)

@@ -187,12 +187,17 @@ void tst_ShotSession::openBringsBackTheKeptWork()
     QCOMPARE(m_session->rangeMin(), 40);
     QCOMPARE(m_session->rangeMax(), 200);
 
-    // Kept again as it was shown, the shape left out gone and the later key still there.
+    // Only looked at: the kept file stays as it was, the shape left out too.
+    QVERIFY(m_session->save());
+    QCOMPARE(store().load(keyOf(file)).annotations, kept);
+
+    // Changed by the user: kept as shown, the shape left out gone, the later key still there.
+    m_session->setRemark(QStringLiteral("Roof, south side"));
     QVERIFY(m_session->save());
     const AnnotationStore::Loaded again = store().load(keyOf(file));
     QCOMPARE(again.status, AnnotationStore::Loaded::Ok);
     QCOMPARE(again.annotations.shapes.size(), 1);
-    QCOMPARE(again.annotations.remark, kept.remark);
+    QCOMPARE(again.annotations.remark, QStringLiteral("Roof, south side"));
     QCOMPARE(again.annotations.rangeMin, 40);
     QCOMPARE(again.annotations.view.value("later").toString(), QStringLiteral("kept"));
     QCOMPARE(again.annotations.view.value("reference").toInt(), 0);
