@@ -77,7 +77,71 @@ bool readShape(const QJsonValue& value, ShapeRecord* shape)
     }
 }
 
+const char* const knownRootKeys[] = { "format", "version", "shot", "remark", "nameCounter",
+    "displayRange", "shapes", "view", "surface" };
+QJsonObject otherKeysOf(const QJsonObject& object)
+{
+    QJsonObject others = object;
+    for (const char* key : knownRootKeys)
+        others.remove(QLatin1String(key));
+    return others;
+}
+
+// The first version that reads every field written.
+int versionNeeded(const ShotAnnotations& annotations)
+{
+    if (annotations.surface)
+        return 2;
+    for (const std::optional<kelvo::Surface>& surface : annotations.shapeSurfaces) {
+        if (surface)
+            return 2;
+    }
+    return 1;
+}
+
+QJsonObject surfaceJson(const kelvo::Surface& surface)
+{
+    return { { QStringLiteral("emissivity"), surface.emissivity },
+        { QStringLiteral("reflected"), surface.reflectedCelsius } };
+}
+
+// Absent is none; present it must be a valid surface.
+bool readSurface(const QJsonValue& value, std::optional<kelvo::Surface>* surface)
+{
+    surface->reset();
+    if (value.isUndefined())
+        return true;
+    const QJsonObject object = value.toObject();
+    const QJsonValue emissivity = object.value(QLatin1String("emissivity"));
+    const QJsonValue reflected = object.value(QLatin1String("reflected"));
+    if (!value.isObject() || !emissivity.isDouble() || !reflected.isDouble()
+        || !kelvo::isValidEmissivity(emissivity.toDouble())
+        || !kelvo::isValidTemperature(reflected.toDouble()))
+        return false;
+    *surface = kelvo::Surface { emissivity.toDouble(), reflected.toDouble() };
+    return true;
+}
+
 } // namespace
+
+std::optional<kelvo::Surface> ShotAnnotations::shapeSurface(int index) const
+{
+    return index >= 0 && index < shapeSurfaces.size() ? shapeSurfaces.at(index) : std::nullopt;
+}
+
+void ShotAnnotations::setShapeSurface(int index, const std::optional<kelvo::Surface>& surface)
+{
+    if (index < 0)
+        return;
+    if (index >= shapeSurfaces.size()) {
+        if (!surface)
+            return;
+        shapeSurfaces.resize(index + 1);
+    }
+    shapeSurfaces[index] = surface;
+    while (!shapeSurfaces.isEmpty() && !shapeSurfaces.last())
+        shapeSurfaces.removeLast();
+}
 
 QJsonObject ShotAnnotations::shapeJson(const ShapeRecord& shape)
 {
@@ -101,30 +165,44 @@ QJsonObject ShotAnnotations::shapeJson(const ShapeRecord& shape)
 bool ShotAnnotations::isEmpty() const
 {
     return shapes.isEmpty() && remark.isEmpty() && rangeMin == 0 && rangeMax == 255
-        && view.isEmpty();
+        && view.isEmpty() && !surface && otherKeys.isEmpty();
 }
 
 bool ShotAnnotations::operator==(const ShotAnnotations& other) const
 {
     return shapes == other.shapes && nameCounter == other.nameCounter && remark == other.remark
-        && rangeMin == other.rangeMin && rangeMax == other.rangeMax && view == other.view;
+        && rangeMin == other.rangeMin && rangeMax == other.rangeMax && view == other.view
+        && surface == other.surface && shapeSurfaces == other.shapeSurfaces
+        && otherKeys == other.otherKeys;
 }
 
 QByteArray ShotAnnotations::toJson(const QString& shotName) const
 {
     QJsonArray shapeArray;
-    for (const ShapeRecord& shape : shapes) {
-        if (!kindName(shape.kind).isEmpty())
-            shapeArray.append(shapeJson(shape));
+    for (int i = 0; i < shapes.size(); ++i) {
+        const ShapeRecord& shape = shapes.at(i);
+        if (kindName(shape.kind).isEmpty())
+            continue;
+        QJsonObject object = shapeJson(shape);
+        if (const std::optional<kelvo::Surface> own = shapeSurface(i))
+            object.insert(QStringLiteral("surface"), surfaceJson(*own));
+        shapeArray.append(object);
     }
-    QJsonObject root { { QStringLiteral("format"), QLatin1String(formatName) },
-        { QStringLiteral("version"), formatVersion }, { QStringLiteral("shot"), shotName },
+    // A file without surfaces stays the first version, readable by every Kelvo.
+    QJsonObject root = otherKeys;
+    const QJsonObject known { { QStringLiteral("format"), QLatin1String(formatName) },
+        { QStringLiteral("version"), versionNeeded(*this) }, { QStringLiteral("shot"), shotName },
         { QStringLiteral("remark"), remark }, { QStringLiteral("nameCounter"), nameCounter },
         { QStringLiteral("displayRange"),
-            QJsonObject { { QStringLiteral("low"), rangeMin }, { QStringLiteral("high"), rangeMax } } },
+            QJsonObject {
+                { QStringLiteral("low"), rangeMin }, { QStringLiteral("high"), rangeMax } } },
         { QStringLiteral("shapes"), shapeArray } };
+    for (auto it = known.begin(); it != known.end(); ++it)
+        root.insert(it.key(), it.value());
     if (!view.isEmpty())
         root.insert(QStringLiteral("view"), view);
+    if (surface)
+        root.insert(QStringLiteral("surface"), surfaceJson(*surface));
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
@@ -169,10 +247,16 @@ ShotAnnotations::Read ShotAnnotations::fromJson(
         return damaged(QStringLiteral("no list of shapes"));
     for (const QJsonValue& value : shapes.toArray()) {
         ShapeRecord shape;
-        if (!readShape(value, &shape))
+        std::optional<kelvo::Surface> own;
+        if (!readShape(value, &shape)
+            || !readSurface(value.toObject().value(QLatin1String("surface")), &own))
             return damaged(QStringLiteral("shape %1 is not valid").arg(read.shapes.size() + 1));
+        read.setShapeSurface(read.shapes.size(), own);
         read.shapes.append(shape);
     }
+    if (!readSurface(root.value(QLatin1String("surface")), &read.surface))
+        return damaged(QStringLiteral("the emissivity or reflected temperature is not valid"));
+    read.otherKeys = otherKeysOf(root);
     const QJsonValue view = root.value(QLatin1String("view"));
     if (!view.isUndefined() && !view.isObject())
         return damaged(QStringLiteral("the view settings are not valid"));
