@@ -279,7 +279,7 @@ class Worker
 {
 public:
     Worker(const ExportOptions& options, const ExportPictures* pictures, FolderSyncs* syncs,
-        const KeptWork& kept)
+        const AnnotationStore& kept)
         : m_options(options)
         , m_png(options.png && pictures ? pictures->png(options) : nullptr)
         , m_kept(kept)
@@ -313,7 +313,7 @@ public:
             || std::any_of(pending.cbegin(), pending.cend(),
                 [](const Pending& out) { return out.kind == Kind::Json; });
         const AnnotationStore::Loaded kept
-            = needsKept ? m_kept.load(m_view.fileBytes()) : AnnotationStore::Loaded();
+            = needsKept ? m_kept.loadForShot(m_view.fileBytes()) : AnnotationStore::Loaded();
         const bool keptOk = kept.status == AnnotationStore::Loaded::Ok;
         const kelvo::Surface camera = cameraSurface(m_options, facts);
         const kelvo::Surface surface
@@ -393,7 +393,7 @@ private:
     ShotTemperatures m_temperatures;
     QByteArray m_csv;
     QByteArray m_json;
-    const KeptWork& m_kept;
+    const AnnotationStore& m_kept;
     FolderSyncs* const m_syncs;
     QSet<int> m_readyFolders; // made and checked by this worker
 };
@@ -490,7 +490,7 @@ ExportCounts ShotExporter::run(const QVector<ShotTask>& tasks)
     };
     // One reader and writer per thread, made with the first shot it takes.
     std::vector<std::unique_ptr<Worker>> workers(static_cast<size_t>(threads));
-    const KeptWork kept(AnnotationStore::defaultFolder());
+    const AnnotationStore kept(AnnotationStore::defaultFolder());
     kelvo::parallelFor(
         workCount, threads,
         [&](int k, int thread) {

@@ -3,23 +3,6 @@
 #include "shotview.h"
 #include "temperatureunit.h"
 
-#include <QDir>
-
-KeptWork::KeptWork(const QString& folder)
-    : m_store(folder)
-{
-    const QStringList names = QDir(folder).entryList({ QStringLiteral("*.json") }, QDir::Files);
-    for (const QString& name : names)
-        m_keys.insert(name.chopped(5));
-}
-
-AnnotationStore::Loaded KeptWork::load(const QByteArray& fileBytes) const
-{
-    if (m_keys.isEmpty())
-        return {};
-    const QString key = AnnotationStore::keyOf(fileBytes);
-    return m_keys.contains(key) ? m_store.load(key) : AnnotationStore::Loaded();
-}
 
 kelvo::Surface cameraSurface(const ExportOptions& options, const ShotFacts& facts)
 {

@@ -1,33 +1,14 @@
 #pragma once
 
-#include "annotationstore.h"
 #include "emissivitycorrection.h"
 #include "exportoptions.h"
 
-#include <QSet>
 #include <QString>
 
 #include <array>
 #include <optional>
 
 struct ShotFacts;
-
-// The work Kelvo keeps for the shots of one run. The folder is listed once: while it holds
-// nothing, no shot needs its key (a SHA-256 of the whole file) computed.
-class KeptWork
-{
-public:
-    explicit KeptWork(const QString& folder);
-
-    QString folder() const { return m_store.folder(); }
-    bool isEmpty() const { return m_keys.isEmpty(); }
-    // What is kept for the shot whose file holds fileBytes.
-    AnnotationStore::Loaded load(const QByteArray& fileBytes) const;
-
-private:
-    AnnotationStore m_store;
-    QSet<QString> m_keys; // the names of the folder's files without ".json"
-};
 
 // The surface a shot is read as in kelvo-export: the command line's emissivity and reflected
 // temperature, else what Kelvo keeps for the shot, else the camera's own reading.
