@@ -3,7 +3,9 @@
 #include "annotationstore.h"
 #include "shapegeometry.h"
 #include "shapestats.h"
+#include "shotjson.h"
 #include "shotview.h"
+#include "temperatureunit.h"
 
 #include <QJsonArray>
 
@@ -26,18 +28,10 @@ QJsonObject statistics(const SelParam& stats)
 
 namespace AnnotationJson {
 
-QJsonObject build(const QByteArray& fileBytes, const ShotFacts& facts, const uchar* levels,
+QJsonObject build(const ShotAnnotations& kept, const ShotFacts& facts, const uchar* levels,
     const std::array<double, 256>& celsius, const std::array<double, 256>& fahrenheit,
-    const QString& annotationFolder)
+    const kelvo::Surface& camera, const kelvo::Surface& shotSurface)
 {
-    const AnnotationStore store(annotationFolder);
-    const AnnotationStore::Loaded kept = store.loadForShot(fileBytes);
-    // A kept file that cannot be read is named, so that its shapes are not taken for none.
-    if (kept.status == AnnotationStore::Loaded::Damaged)
-        return { { "error", store.damagedNote(AnnotationStore::keyOf(fileBytes), kept.reason) } };
-    if (kept.status != AnnotationStore::Loaded::Ok)
-        return {};
-
     // The temperature of every pixel, as the viewer measures shapes over them.
     const int count = facts.pixelCount();
     QVector<double> tempsC(count);
@@ -47,19 +41,45 @@ QJsonObject build(const QByteArray& fileBytes, const ShotFacts& facts, const uch
         tempsF[i] = fahrenheit[levels[i]];
     }
     const QSize picture(facts.width, facts.height);
+    const QByteArray levelBytes
+        = QByteArray::fromRawData(reinterpret_cast<const char*>(levels), count);
     QJsonArray shapes;
-    for (const ShapeRecord& stored : kept.annotations.shapes) {
+    for (int i = 0; i < kept.shapes.size(); ++i) {
+        const ShapeRecord& stored = kept.shapes.at(i);
         // As the annotation file holds it, with the statistics beside.
         QJsonObject shape = ShotAnnotations::shapeJson(stored);
+        const std::optional<kelvo::Surface> own = kept.shapeSurface(i);
+        const kelvo::Surface surface = own ? *own : shotSurface;
         const ShapeGeometry geometry = ShapeGeometry::of(stored);
-        const SelParam inCelsius = ShapeStats::measure(geometry, tempsC, picture);
-        const SelParam inFahrenheit = ShapeStats::measure(geometry, tempsF, picture);
-        shape.insert("pixels", inCelsius.pixelCount);
-        shape.insert("celsius", statistics(inCelsius));
-        shape.insert("fahrenheit", statistics(inFahrenheit));
+        const kelvo::EmissivityCorrection correction(camera, surface);
+        if (correction.isIdentity()) {
+            const SelParam inCelsius = ShapeStats::measure(geometry, tempsC, picture);
+            const SelParam inFahrenheit = ShapeStats::measure(geometry, tempsF, picture);
+            shape.insert("pixels", inCelsius.pixelCount);
+            shape.insert("celsius", statistics(inCelsius));
+            shape.insert("fahrenheit", statistics(inFahrenheit));
+        } else {
+            const PictureAnalysis::LevelCensus census = PictureAnalysis::census(
+                levelBytes, facts.width, ShapeMath::coveredPixels(geometry, picture));
+            int leftOut = 0;
+            const SelParam inCelsius = ShapeStats::measure(
+                census, correction.fromCelsius(celsius, kelvo::Celsius), &leftOut);
+            const SelParam inFahrenheit = ShapeStats::measure(
+                census, correction.fromCelsius(celsius, kelvo::Fahrenheit), nullptr);
+            shape.insert("pixels", census.total);
+            shape.insert("noTemperaturePixels", leftOut);
+            // A shape whose every pixel has no temperature has no statistics either.
+            const auto values = [](const SelParam& stats) {
+                return stats.pixelCount > 0 ? QJsonValue(statistics(stats))
+                                            : QJsonValue(QJsonValue::Null);
+            };
+            shape.insert("celsius", values(inCelsius));
+            shape.insert("fahrenheit", values(inFahrenheit));
+        }
+        if (own)
+            shape.insert("surface", ShotJson::correction(camera, *own));
         shapes.append(shape);
     }
-    return { { "remark", kept.annotations.remark }, { "shapes", shapes } };
+    return { { "remark", kept.remark }, { "shapes", shapes } };
 }
-
 }

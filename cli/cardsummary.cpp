@@ -5,6 +5,7 @@
 #include "matrixstats.h"
 #include "parallelfor.h"
 #include "shotjson.h"
+#include "shottemperatures.h"
 #include "shotview.h"
 #include "temperatureunit.h"
 
@@ -70,20 +71,32 @@ Row summarize(const ShotTask& task, const ExportOptions& options, const QString&
 
     const ShotFacts& facts = view.facts();
     const int unit = unitOf(options, facts);
-    std::array<double, 256> celsius {};
-    std::array<double, 256> fahrenheit {};
-    ShotParts::levelTemperatures(facts, &celsius, &fahrenheit);
-    const std::array<double, 256>& temps = unit == kelvo::Celsius ? celsius : fahrenheit;
+    // Found by the checksum of the bytes just read.
+    const AnnotationStore::Loaded kept
+        = AnnotationStore(annotationFolder).loadForShot(view.fileBytes());
+    const bool keptOk = kept.status == AnnotationStore::Loaded::Ok;
+    // Read as the surface asked for or kept; the emissivity column holds the one used.
+    const kelvo::Surface camera = cameraSurface(options, facts);
+    const kelvo::Surface surface
+        = exportSurface(options, facts, keptOk ? kept.annotations.surface : std::nullopt);
+    const kelvo::EmissivityCorrection correction(camera, surface);
+    ShotTemperatures temperatures;
+    if (!temperatures.read(facts, camera, surface, &reason)) {
+        row.cells.last() = reason;
+        return row;
+    }
+    const std::array<double, 256>& temps = temperatures.inUnit(unit != kelvo::Celsius);
     const int d = options.decimals;
 
     row.cells[1] = view.isDated()
         ? QDateTime::fromMSecsSinceEpoch(view.createdMSecs()).toString(Qt::ISODate)
         : QString();
     row.cells[2] = ShotJson::modelName(facts.modelCode);
-    row.cells[3] = number(facts.emissivity / 100.0, 2);
+    row.cells[3] = number(surface.emissivity, 2);
     row.cells[4] = unit == kelvo::Celsius ? QStringLiteral("C") : QStringLiteral("F");
-    const auto reading = [unit, d](qint16 tenths) {
-        return number(kelvo::inUnit(kelvo::celsiusFromTenths(tenths), unit), d);
+    const auto reading = [unit, d, &correction](qint16 tenths) {
+        const std::optional<double> celsius = correction.celsius(kelvo::celsiusFromTenths(tenths));
+        return celsius ? number(kelvo::inUnit(*celsius, unit), d) : QString();
     };
     row.cells[5] = reading(facts.centerTemp);
     row.cells[6] = reading(facts.highTemp);
@@ -93,8 +106,8 @@ Row summarize(const ShotTask& task, const ExportOptions& options, const QString&
     // the finite temperatures, summed in picture order.
     const uchar* levels = view.levels();
     const int count = facts.pixelCount();
-    const MatrixStats stats
-        = MatrixStats::of(temps, PictureAnalysis::census(levels, count), levels, count);
+    const MatrixStats stats = MatrixStats::of(
+        temps, PictureAnalysis::census(levels, count), levels, count, temperatures.missing());
     if (stats.finiteCount > 0) {
         row.cells[8] = number(stats.minimum, d);
         row.cells[9] = number(stats.maximum, d);
@@ -105,9 +118,6 @@ Row summarize(const ShotTask& task, const ExportOptions& options, const QString&
         row.cells[14] = QString::number(stats.coldestPixel / facts.width);
     }
 
-    // Found by the checksum of the bytes just read.
-    const AnnotationStore::Loaded kept
-        = AnnotationStore(annotationFolder).loadForShot(view.fileBytes());
     // Unknown for a kept file that cannot be read (damaged, or of a later format).
     if (kept.status == AnnotationStore::Loaded::Ok)
         row.cells[15] = QString::number(kept.annotations.shapes.size());

@@ -1,8 +1,10 @@
 #include "exportoptions.h"
 
+#include "emissivitycorrection.h"
 #include "fixedpoint.h"
 #include "palettes.h"
 #include "standardoutput.h"
+#include "temperatureunit.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -59,6 +61,18 @@ struct Parser
             .arg(QStringLiteral("#%1").arg(
                 Isotherm::defaultColour() & 0xffffff, 6, 16, QLatin1Char('0'))),
         "COLOUR" };
+    QCommandLineOption emissivity { "emissivity",
+        "Read every shot as a surface of emissivity E, 0.01 to 1.00, instead of the emissivity "
+        "the camera stored (and the one Kelvo keeps for the shot).",
+        "E" };
+    QCommandLineOption reflected { "reflected",
+        "The temperature the surfaces reflect, in the unit of --unit; a C or F after the number "
+        "gives its unit. Default: what Kelvo keeps for the shot, else the camera's (see "
+        "--camera-reflected).",
+        "T" };
+    QCommandLineOption cameraReflected { "camera-reflected",
+        "The reflected temperature the camera assumed, as --reflected is given. Default: 20 C.",
+        "T" };
     QCommandLineOption force { { "f", "force" }, "Replace output files that already exist." };
     QCommandLineOption jobs { { "j", "jobs" },
         "Use N worker threads. Default: one per processor the program may use.", "N" };
@@ -73,7 +87,8 @@ struct Parser
             "Turns the thermal shots of a camera card into data files: the temperature matrix\n"
             "as CSV, the picture as PNG, the shot's facts as JSON and photo reports as PDF.");
         parser.addOptions({ output, csv, png, json, pdf, summary, report, unit, decimals, scale,
-            palette, isotherm, isothermColour, force, jobs, quiet, help, version });
+            palette, isotherm, isothermColour, emissivity, reflected, cameraReflected, force, jobs,
+            quiet, help, version });
         parser.addPositionalArgument("PATH",
             "A shot file (.bmp) or a folder; folders are searched with all their "
             "sub-folders.",
@@ -152,6 +167,26 @@ bool readTemperature(const QString& text, double* value)
     return true;
 }
 
+// A temperature in Celsius from a number in unit, or with its own C or F after it; false for
+// one below absolute zero or without a unit to read it in.
+bool readAbsoluteTemperature(QString text, ExportOptions::Unit unit, double* celsius)
+{
+    text = text.trimmed();
+    const QChar last = text.isEmpty() ? QChar() : text.back().toUpper();
+    if (last == QLatin1Char('C') || last == QLatin1Char('F')) {
+        unit = last == QLatin1Char('C') ? ExportOptions::Unit::Celsius
+                                        : ExportOptions::Unit::Fahrenheit;
+        text.chop(1);
+    }
+    double value = 0.0;
+    if (unit == ExportOptions::Unit::ShotUnit || !readTemperature(text, &value))
+        return false;
+    if (unit == ExportOptions::Unit::Fahrenheit)
+        value = kelvo::celsiusFromFahrenheit(value);
+    *celsius = value;
+    return kelvo::isValidTemperature(value);
+}
+
 // above:T, below:T or between:T1:T2 (the two in either order).
 bool readIsotherm(const QString& text, ExportOptions* options)
 {
@@ -206,6 +241,19 @@ Naming:
   through: nothing is created outside OUTDIR. Files are written completely or
   not at all; a failed write leaves the file that was there before.
 
+Emissivity and reflected temperature:
+  The camera computes each temperature with the emissivity it was set to (stored
+  in the shot) and a reflected temperature it assumed (--camera-reflected, 20 C
+  unless given). A shot is read as a surface of another emissivity E reflecting
+  T_r (--emissivity, --reflected, else what Kelvo keeps for the shot) with, in
+  kelvin,
+    T = [(e_c T_c^4 + (1 - e_c) T_rc^4 - (1 - E) T_r^4) / E]^(1/4).
+  The options apply to every shot; a shape for which Kelvo keeps values of its
+  own keeps them. Every output follows: CSV, PNG isotherm, JSON (which records
+  the values used under "correction"), reports and summary. A pixel whose
+  bracket is zero or less has no temperature: an empty field in the CSV, left
+  out of the statistics and counted in the JSON's noTemperaturePixels.
+
 Card summary (--summary FILE):
   One CSV file for all shots given, a header line and one row per shot: path,
   date, model, emissivity, unit (C or F: --unit, else the shot's own), the
@@ -250,6 +298,7 @@ Examples:
   kelvo-export --png --palette rainbow --isotherm above:60 --unit C card -o hot
   kelvo-export --summary card.csv --unit C /media/card
   kelvo-export --summary - /media/card | head -n 5
+  kelvo-export --csv --emissivity 0.80 --reflected 35 --unit C /media/card -o corrected
   kelvo-export --pdf /media/card -o reports
   kelvo-export --report inspection.pdf card/IR_0001.bmp card/IR_0007.bmp
 )";
@@ -282,8 +331,9 @@ ExportCommandLine::Result ExportCommandLine::parse(const QStringList& arguments)
     }
 
     // A value given twice leaves the user's intent open: which folder, which unit?
-    for (const QCommandLineOption* option : { &p.output, &p.summary, &p.report, &p.unit,
-             &p.decimals, &p.scale, &p.jobs, &p.palette, &p.isotherm, &p.isothermColour }) {
+    for (const QCommandLineOption* option :
+        { &p.output, &p.summary, &p.report, &p.unit, &p.decimals, &p.scale, &p.jobs, &p.palette,
+            &p.isotherm, &p.isothermColour, &p.emissivity, &p.reflected, &p.cameraReflected }) {
         if (p.parser.values(*option).size() > 1) {
             QStringList names;
             for (const QString& name : option->names())
@@ -362,6 +412,29 @@ ExportCommandLine::Result ExportCommandLine::parse(const QStringList& arguments)
             return fail("--isotherm-colour needs --isotherm");
         // Read by the picture module, which knows the colour names (see readColour).
         options.isothermColourName = p.parser.value(p.isothermColour);
+    }
+    if (p.parser.isSet(p.emissivity)) {
+        double value = 0.0;
+        if (!readTemperature(p.parser.value(p.emissivity), &value)
+            || !kelvo::isValidEmissivity(value))
+            return fail(QString("--emissivity must be a number from %1 to %2, not \"%3\"")
+                            .arg(kelvo::minEmissivity, 0, 'f', 2)
+                            .arg(kelvo::maxEmissivity, 0, 'f', 2)
+                            .arg(p.parser.value(p.emissivity)));
+        options.emissivity = value;
+    }
+    for (const QCommandLineOption* option : { &p.reflected, &p.cameraReflected }) {
+        if (!p.parser.isSet(*option))
+            continue;
+        double celsius = 0.0;
+        if (!readAbsoluteTemperature(p.parser.value(*option), options.unit, &celsius))
+            return fail(QString("--%1 must be a temperature at or above absolute zero, in the "
+                                "unit of --unit or followed by C or F, not \"%2\"")
+                            .arg(option->names().first(), p.parser.value(*option)));
+        if (option == &p.reflected)
+            options.reflectedCelsius = celsius;
+        else
+            options.cameraReflectedCelsius = celsius;
     }
     if (p.parser.isSet(p.jobs) && !readInt(p.parser.value(p.jobs), 1, maxJobs, &options.jobs))
         return fail(QString("--jobs must be a whole number from 1 to %1").arg(maxJobs));

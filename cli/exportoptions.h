@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 // What one run of kelvo-export is asked to do.
 struct ExportOptions
@@ -35,6 +36,16 @@ struct ExportOptions
     double isothermHigh = 0.0;
     QRgb isothermColour = Isotherm::defaultColour();
     QString isothermColourName; // --isotherm-colour as given, until readColour() reads it
+    // The surface every shot is read as (--emissivity, --reflected in Celsius), over what Kelvo
+    // keeps for the shot and the shot's own emissivity; none to keep those.
+    std::optional<double> emissivity;
+    std::optional<double> reflectedCelsius;
+    // The reflected temperature the camera assumed (--camera-reflected), in Celsius; none for
+    // kelvo::defaultCameraReflectedCelsius.
+    std::optional<double> cameraReflectedCelsius;
+
+    // Whether any of the three was given: the JSON then records the values used.
+    bool asksForSurface() const { return emissivity || reflectedCelsius || cameraReflectedCelsius; }
     int jobs = 0; // worker threads; 0 means one per core
     bool force = false;
     bool quiet = false; // problems only: no progress bar, notes or closing line

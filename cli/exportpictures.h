@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <array>
+#include <bitset>
 #include <functional>
 #include <memory>
 
@@ -37,10 +38,11 @@ public:
     public:
         virtual ~Png() = default;
         // The PNG of the shot in view. temperatures: each level's in the unit of the options
-        // (for --isotherm). Null with the reason when the picture cannot be made; the bytes
-        // stay until the next call.
-        virtual const QByteArray* make(
-            const ShotView& view, const std::array<double, 256>& temperatures, QString* error)
+        // (for --isotherm), where noTemperature does not mark it as having none. Null with the
+        // reason when the picture cannot be made; the bytes stay until the next call.
+        virtual const QByteArray* make(const ShotView& view,
+            const std::array<double, 256>& temperatures, const std::bitset<256>& noTemperature,
+            QString* error)
             = 0;
     };
 

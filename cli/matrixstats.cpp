@@ -4,11 +4,23 @@
 #include <limits>
 
 MatrixStats MatrixStats::of(const std::array<double, 256>& temperatures,
-    const PictureAnalysis::LevelCensus& census, const uchar* levels, int count)
+    const PictureAnalysis::LevelCensus& allLevels, const uchar* levels, int count,
+    const std::bitset<256>& noTemperature)
 {
     MatrixStats stats;
+    // Levels without a temperature count as absent from the picture.
+    PictureAnalysis::LevelCensus census = allLevels;
+    for (size_t level = 0; level < 256 && noTemperature.any(); ++level) {
+        if (noTemperature.test(level)) {
+            stats.noTemperatureCount += census.counts[level];
+            census.counts[level] = 0;
+            census.first[level] = -1;
+        }
+    }
     for (int level = 0; level < 256; ++level) {
         const int pixels = census.counts[size_t(level)];
+        if (pixels == 0)
+            continue;
         if (std::isfinite(temperatures[size_t(level)]))
             stats.finiteCount += pixels;
         else
@@ -21,13 +33,13 @@ MatrixStats MatrixStats::of(const std::array<double, 256>& temperatures,
     }
     // Summed in picture order: a sum of doubles depends on its order in the last bits.
     double sum = 0;
-    if (stats.nonFiniteCount == 0) {
+    if (stats.nonFiniteCount == 0 && stats.noTemperatureCount == 0) {
         for (int i = 0; i < count; ++i)
             sum += temperatures[levels[i]];
     } else {
         for (int i = 0; i < count; ++i) {
             const double value = temperatures[levels[i]];
-            if (std::isfinite(value))
+            if (std::isfinite(value) && !noTemperature.test(levels[i]))
                 sum += value;
         }
     }

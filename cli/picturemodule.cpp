@@ -10,7 +10,7 @@
 const char* ExportPictures::build()
 {
     // Raised whenever ExportPictures or a type that crosses it changes.
-    return KELVO_VERSION "/1";
+    return KELVO_VERSION "/2";
 }
 
 QString PictureModule::programFolder(const char* argv0)

@@ -13,12 +13,13 @@ PngPicture::PngPicture(const ExportOptions& options)
 {
 }
 
-const QByteArray* PngPicture::make(
-    const ShotView& view, const std::array<double, 256>& temperatures, QString* error)
+const QByteArray* PngPicture::make(const ShotView& view,
+    const std::array<double, 256>& temperatures, const std::bitset<256>& noTemperature,
+    QString* error)
 {
     const ShotFacts& facts = view.facts();
     std::array<quint32, 256> colours;
-    if (!levelColours(view, temperatures, &colours, error))
+    if (!levelColours(view, temperatures, noTemperature, &colours, error))
         return nullptr;
     if (!m_writer.write(
             view.levels(), facts.width, facts.height, m_options.scale, colours, &m_png)) {
@@ -29,7 +30,7 @@ const QByteArray* PngPicture::make(
 }
 
 bool PngPicture::levelColours(const ShotView& view, const std::array<double, 256>& temperatures,
-    std::array<quint32, 256>* colours, QString* error) const
+    const std::bitset<256>& noTemperature, std::array<quint32, 256>* colours, QString* error) const
 {
     // Palette entries run from cold to hot: an inverted shot's levels take them in reverse.
     const ShotFacts& facts = view.facts();
@@ -45,8 +46,8 @@ bool PngPicture::levelColours(const ShotView& view, const std::array<double, 256
     }
     if (m_options.isothermMode == Isotherm::Mode::Off)
         return true;
-    const Isotherm isotherm(
-        m_options.isothermMode, m_options.isothermLow, m_options.isothermHigh, temperatures);
+    const Isotherm isotherm(m_options.isothermMode, m_options.isothermLow, m_options.isothermHigh,
+        temperatures, noTemperature);
     if (!isotherm.isActive()) {
         *error = "no isotherm: the shot's calibration gives no temperatures";
         return false;

@@ -14,12 +14,13 @@ class PngPicture final : public ExportPictures::Png
 public:
     explicit PngPicture(const ExportOptions& options);
 
-    const QByteArray* make(
-        const ShotView& view, const std::array<double, 256>& temperatures, QString* error) override;
+    const QByteArray* make(const ShotView& view, const std::array<double, 256>& temperatures,
+        const std::bitset<256>& noTemperature, QString* error) override;
 
 private:
     bool levelColours(const ShotView& view, const std::array<double, 256>& temperatures,
-        std::array<quint32, 256>* colours, QString* error) const;
+        const std::bitset<256>& noTemperature, std::array<quint32, 256>* colours,
+        QString* error) const;
 
     const ExportOptions& m_options;
     // A built-in palette does not depend on the shot: made once.

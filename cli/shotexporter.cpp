@@ -7,6 +7,7 @@
 #include "outputfolders.h"
 #include "parallelfor.h"
 #include "shotjson.h"
+#include "shottemperatures.h"
 #include "shotview.h"
 #include "temperaturecsv.h"
 #include "temperatureunit.h"
@@ -278,9 +279,11 @@ QString folderOf(const ShotTask& task)
 class Worker
 {
 public:
-    Worker(const ExportOptions& options, const ExportPictures* pictures, FolderSyncs* syncs)
+    Worker(const ExportOptions& options, const ExportPictures* pictures, FolderSyncs* syncs,
+        const AnnotationStore& kept)
         : m_options(options)
         , m_png(options.png && pictures ? pictures->png(options) : nullptr)
+        , m_kept(kept)
         , m_syncs(syncs)
     {
     }
@@ -307,32 +310,64 @@ public:
         }
 
         const ShotFacts& facts = m_view.facts();
-        ShotParts::levelTemperatures(facts, &m_celsius, &m_fahrenheit);
+        // What Kelvo keeps for the shot: its surface counts for every output, its shapes for
+        // the JSON. Looked for only when it can matter.
+        const bool needsKept = !(m_options.emissivity && m_options.reflectedCelsius)
+            || std::any_of(pending.cbegin(), pending.cend(),
+                [](const Pending& out) { return out.kind == Kind::Json; });
+        const AnnotationStore::Loaded kept
+            = needsKept ? m_kept.loadForShot(m_view.fileBytes()) : AnnotationStore::Loaded();
+        const bool keptOk = kept.status == AnnotationStore::Loaded::Ok;
+        const kelvo::Surface camera = cameraSurface(m_options, facts);
+        const kelvo::Surface surface
+            = exportSurface(m_options, facts, keptOk ? kept.annotations.surface : std::nullopt);
+        if (!m_temperatures.read(facts, camera, surface, &reason))
+            return fail(reason);
+        const std::array<double, 256>& celsius = m_temperatures.celsius();
+        const std::array<double, 256>& fahrenheit = m_temperatures.fahrenheit();
         for (const Pending& out : qAsConst(pending)) {
             const QByteArray* bytes = nullptr;
             QString error;
             switch (out.kind) {
             case Kind::Csv:
                 TemperatureCsv::build(csvTemperatures(facts), m_view.levels(), facts.width,
-                    facts.height, m_options.decimals, &m_csv);
+                    facts.height, m_options.decimals, &m_csv, m_temperatures.missing());
                 bytes = &m_csv;
                 break;
             case Kind::Png:
                 if (m_png)
-                    bytes = m_png->make(m_view, csvTemperatures(facts), &error);
+                    bytes = m_png->make(
+                        m_view, csvTemperatures(facts), m_temperatures.missing(), &error);
                 else
                     error = "the picture module is not loaded";
                 break;
             case Kind::Json: {
                 const ShotJson::FileFacts file { task.fileName, m_view.createdMSecs(),
                     m_view.isDated() };
-                QJsonObject json
-                    = ShotJson::build(facts, m_view.levels(), m_celsius, m_fahrenheit, file);
+                // A reading asked for records its values, and so does its count of pixels
+                // without a temperature.
+                const bool recordSurface = m_options.asksForSurface()
+                    || (keptOk && kept.annotations.surface) || m_temperatures.isCorrected();
+                QJsonObject json = ShotJson::build(facts, m_view.levels(), celsius, fahrenheit,
+                    file, recordSurface ? &m_temperatures.missing() : nullptr);
+                if (recordSurface)
+                    json.insert("correction", ShotJson::correction(camera, surface));
                 // What the user drew on the shot in Kelvo, when anything is kept for it.
-                const QJsonObject annotations = AnnotationJson::build(m_view.fileBytes(), facts,
-                    m_view.levels(), m_celsius, m_fahrenheit, m_annotationFolder);
-                if (!annotations.isEmpty())
-                    json.insert("annotations", annotations);
+                if (keptOk) {
+                    std::array<double, 256> storedCelsius;
+                    std::array<double, 256> storedFahrenheit;
+                    ShotParts::levelTemperatures(facts, &storedCelsius, &storedFahrenheit);
+                    json.insert("annotations",
+                        AnnotationJson::build(kept.annotations, facts, m_view.levels(),
+                            storedCelsius, storedFahrenheit, camera, surface));
+                } else if (kept.status == AnnotationStore::Loaded::Damaged) {
+                    // A kept file that cannot be read is named, so that its shapes are not
+                    // taken for none.
+                    json.insert("annotations",
+                        QJsonObject { { "error",
+                            m_kept.damagedNote(
+                                AnnotationStore::keyOf(m_view.fileBytes()), kept.reason) } });
+                }
                 m_json = ShotJson::text(json);
                 bytes = &m_json;
                 break;
@@ -353,23 +388,22 @@ private:
     {
         switch (m_options.unit) {
         case ExportOptions::Unit::Celsius:
-            return m_celsius;
+            return m_temperatures.celsius();
         case ExportOptions::Unit::Fahrenheit:
-            return m_fahrenheit;
+            return m_temperatures.fahrenheit();
         case ExportOptions::Unit::ShotUnit:
             break;
         }
-        return kelvo::isFahrenheit(facts.unitFlag) ? m_fahrenheit : m_celsius;
+        return m_temperatures.inUnit(kelvo::isFahrenheit(facts.unitFlag));
     }
 
     const ExportOptions& m_options;
     const std::unique_ptr<ExportPictures::Png> m_png; // for --png
     ShotView m_view;
-    std::array<double, 256> m_celsius {};
-    std::array<double, 256> m_fahrenheit {};
+    ShotTemperatures m_temperatures;
     QByteArray m_csv;
     QByteArray m_json;
-    const QString m_annotationFolder = AnnotationStore::defaultFolder();
+    const AnnotationStore& m_kept;
     FolderSyncs* const m_syncs;
     QSet<int> m_readyFolders; // made and checked by this worker
 };
@@ -467,6 +501,7 @@ ExportCounts ShotExporter::run(const QVector<ShotTask>& tasks)
     };
     // One reader and writer per thread, made with the first shot it takes.
     std::vector<std::unique_ptr<Worker>> workers(static_cast<size_t>(threads));
+    const AnnotationStore kept(AnnotationStore::defaultFolder());
     kelvo::parallelFor(
         workCount, threads,
         [&](int k, int thread) {
@@ -480,7 +515,7 @@ ExportCounts ShotExporter::run(const QVector<ShotTask>& tasks)
             }
             std::unique_ptr<Worker>& worker = workers[size_t(thread)];
             if (!worker)
-                worker = std::make_unique<Worker>(m_options, m_pictures, &syncs);
+                worker = std::make_unique<Worker>(m_options, m_pictures, &syncs, kept);
             worker->exportShot(tasks.at(int(i)), pending[i], folders[size_t(k)], &outcomes[i]);
             syncs.done(folders[size_t(k)]);
             finished[i].store(true, std::memory_order_release);

@@ -1,5 +1,6 @@
 #include "shotjson.h"
 
+#include "emissivitycorrection.h"
 #include "matrixstats.h"
 #include "shotview.h"
 #include "temperatureunit.h"
@@ -70,20 +71,23 @@ QString modelName(int modelCode)
 
 QJsonObject build(const ShotFacts& facts, const uchar* levels,
     const std::array<double, 256>& celsius, const std::array<double, 256>& fahrenheit,
-    const FileFacts& file)
+    const FileFacts& file, const std::bitset<256>* noTemperature)
 {
     const int count = facts.pixelCount();
     const PictureAnalysis::LevelCensus census = PictureAnalysis::census(levels, count);
-    const MatrixStats inCelsius = MatrixStats::of(celsius, census, levels, count);
-    const MatrixStats inFahrenheit = MatrixStats::of(fahrenheit, census, levels, count);
+    const std::bitset<256> missing = noTemperature ? *noTemperature : std::bitset<256>();
+    const MatrixStats inCelsius = MatrixStats::of(celsius, census, levels, count, missing);
+    const MatrixStats inFahrenheit = MatrixStats::of(fahrenheit, census, levels, count, missing);
 
     const QString model = modelName(facts.modelCode);
-    const QJsonObject statistics {
+    QJsonObject statistics {
         { "celsius", summary(inCelsius) },
         { "fahrenheit", summary(inFahrenheit) },
         { "pixels", count },
         { "nonFinitePixels", inCelsius.nonFiniteCount },
     };
+    if (noTemperature)
+        statistics.insert("noTemperaturePixels", inCelsius.noTemperatureCount);
     const auto& m = facts.marks;
     return QJsonObject {
         { "file", file.name },
@@ -100,6 +104,22 @@ QJsonObject build(const ShotFacts& facts, const uchar* levels,
         { "lowTemperature", reading(facts.lowTemp) },
         { "markedPoints", QJsonArray { point(m[0], m[1]), point(m[2], m[3]), point(m[4], m[5]) } },
         { "statistics", statistics },
+    };
+}
+
+QJsonObject temperature(double celsius)
+{
+    return QJsonObject { { "celsius", celsius },
+        { "fahrenheit", kelvo::fahrenheitFromCelsius(celsius) } };
+}
+
+QJsonObject correction(const kelvo::Surface& camera, const kelvo::Surface& surface)
+{
+    return QJsonObject {
+        { "emissivity", surface.emissivity },
+        { "reflected", temperature(surface.reflectedCelsius) },
+        { "cameraEmissivity", camera.emissivity },
+        { "cameraReflected", temperature(camera.reflectedCelsius) },
     };
 }
 

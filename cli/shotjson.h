@@ -5,6 +5,11 @@
 #include <QString>
 
 #include <array>
+#include <bitset>
+
+namespace kelvo {
+struct Surface;
+}
 
 struct ShotFacts;
 
@@ -24,9 +29,14 @@ struct FileFacts
 };
 
 // levels: the shot's levels in picture order; celsius and fahrenheit: the temperature of
-// each level.
+// each level. With noTemperature, its levels are left out of the statistics and counted as
+// "noTemperaturePixels".
 QJsonObject build(const ShotFacts& facts, const uchar* levels,
     const std::array<double, 256>& celsius, const std::array<double, 256>& fahrenheit,
-    const FileFacts& file);
+    const FileFacts& file, const std::bitset<256>* noTemperature = nullptr);
+// The surface a shot was read as and the camera's, in both units.
+QJsonObject correction(const kelvo::Surface& camera, const kelvo::Surface& surface);
+// A temperature in degrees Celsius in both units.
+QJsonObject temperature(double celsius);
 QByteArray text(const QJsonObject& object);
 }

@@ -13,7 +13,7 @@ constexpr int slotSize = 32;
 
 namespace TemperatureCsv {
 void build(const std::array<double, 256>& temperatures, const uchar* levels, int width, int height,
-    int decimals, QByteArray* csv)
+    int decimals, QByteArray* csv, const std::bitset<256>& noTemperature)
 {
     QByteArray& out = *csv;
     if (width <= 0 || height <= 0) {
@@ -26,7 +26,9 @@ void build(const std::array<double, 256>& temperatures, const uchar* levels, int
     bool fitsSlots = true;
     char number[FixedPoint::bufferSize + 1];
     for (int level = 0; level < 256; ++level) {
-        const int length = FixedPoint::format(temperatures[size_t(level)], decimals, number);
+        const int length = noTemperature.test(size_t(level))
+            ? 0
+            : FixedPoint::format(temperatures[size_t(level)], decimals, number);
         number[length] = ',';
         lengths[level] = length + 1;
         longest = qMax(longest, length + 1);
@@ -40,7 +42,9 @@ void build(const std::array<double, 256>& temperatures, const uchar* levels, int
         // Not from any calibration a shot can hold; format value by value.
         out.resize(0);
         for (qint64 i = 0; i < qint64(width) * height; ++i) {
-            const int length = FixedPoint::format(temperatures[levels[i]], decimals, number);
+            const int length = noTemperature.test(levels[i])
+                ? 0
+                : FixedPoint::format(temperatures[levels[i]], decimals, number);
             number[length] = (i + 1) % width == 0 ? '\n' : ',';
             out.append(number, length + 1);
         }

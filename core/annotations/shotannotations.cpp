@@ -15,8 +15,8 @@ const char* const kindNames[] = { "Dot", "Line", "Rectangle", "Circle" };
 constexpr int coordinateLimit = 1 << 16;
 
 const char* const knownKeys[]
-    = { "format", "version", "shot", "remark", "nameCounter", "displayRange", "shapes", "view" };
-const char* const knownShapeKeys[] = { "kind", "name", "at", "a", "b", "centre", "radius" };
+    = { "format", "version", "shot", "remark", "nameCounter", "displayRange", "shapes", "view", "surface" };
+const char* const knownShapeKeys[] = { "kind", "name", "at", "a", "b", "centre", "radius", "surface" };
 
 template <size_t N>
 QJsonObject keysOtherThan(const QJsonObject& object, const char* const (&known)[N])
@@ -185,7 +185,61 @@ ShapeRead readShape(const QJsonValue& value, ShapeRecord* shape)
     return ok ? ShapeRead::Known : ShapeRead::Bad;
 }
 
+// The first version that reads every field written.
+int versionNeeded(const ShotAnnotations& annotations)
+{
+    if (annotations.surface)
+        return 2;
+    for (const std::optional<kelvo::Surface>& surface : annotations.shapeSurfaces) {
+        if (surface)
+            return 2;
+    }
+    return 1;
+}
+
+QJsonObject surfaceJson(const kelvo::Surface& surface)
+{
+    return { { QStringLiteral("emissivity"), surface.emissivity },
+        { QStringLiteral("reflected"), surface.reflectedCelsius } };
+}
+
+// Absent is none; present it must be a valid surface.
+bool readSurface(const QJsonValue& value, std::optional<kelvo::Surface>* surface)
+{
+    surface->reset();
+    if (value.isUndefined())
+        return true;
+    const QJsonObject object = value.toObject();
+    const QJsonValue emissivity = object.value(QLatin1String("emissivity"));
+    const QJsonValue reflected = object.value(QLatin1String("reflected"));
+    if (!value.isObject() || !emissivity.isDouble() || !reflected.isDouble()
+        || !kelvo::isValidEmissivity(emissivity.toDouble())
+        || !kelvo::isValidTemperature(reflected.toDouble()))
+        return false;
+    *surface = kelvo::Surface { emissivity.toDouble(), reflected.toDouble() };
+    return true;
+}
+
 } // namespace
+
+std::optional<kelvo::Surface> ShotAnnotations::shapeSurface(int index) const
+{
+    return index >= 0 && index < shapeSurfaces.size() ? shapeSurfaces.at(index) : std::nullopt;
+}
+
+void ShotAnnotations::setShapeSurface(int index, const std::optional<kelvo::Surface>& surface)
+{
+    if (index < 0)
+        return;
+    if (index >= shapeSurfaces.size()) {
+        if (!surface)
+            return;
+        shapeSurfaces.resize(index + 1);
+    }
+    shapeSurfaces[index] = surface;
+    while (!shapeSurfaces.isEmpty() && !shapeSurfaces.last())
+        shapeSurfaces.removeLast();
+}
 
 QJsonObject ShotAnnotations::shapeJson(const ShapeRecord& shape)
 {
@@ -227,7 +281,7 @@ void ShotAnnotations::keepOthersOf(const ShotAnnotations& read)
 bool ShotAnnotations::isEmpty() const
 {
     return shapes.isEmpty() && remark.isEmpty() && rangeMin == 0 && rangeMax == 255
-        && view.isEmpty() && otherKeys.isEmpty() && otherShapes.isEmpty();
+        && view.isEmpty() && !surface && otherKeys.isEmpty() && otherShapes.isEmpty();
 }
 
 bool ShotAnnotations::operator==(const ShotAnnotations& other) const
@@ -242,6 +296,7 @@ bool ShotAnnotations::operator==(const ShotAnnotations& other) const
     }
     return shapes == other.shapes && nameCounter == other.nameCounter && remark == other.remark
         && rangeMin == other.rangeMin && rangeMax == other.rangeMax && view == other.view
+        && surface == other.surface && shapeSurfaces == other.shapeSurfaces
         && otherKeys == other.otherKeys && otherShapes == other.otherShapes;
 }
 
@@ -256,14 +311,17 @@ QByteArray ShotAnnotations::toJson(const QString& shotName) const
         const QJsonObject known = shapeJson(shape);
         for (auto it = known.begin(); it != known.end(); ++it)
             object.insert(it.key(), it.value());
+        if (const std::optional<kelvo::Surface> own = shapeSurface(i))
+            object.insert(QStringLiteral("surface"), surfaceJson(*own));
         shapeArray.append(object);
     }
     // After the known ones, so that the ΔT reference's index among them holds.
     for (const QJsonObject& other : otherShapes)
         shapeArray.append(other);
+    // A file without surfaces stays the first version, readable by every Kelvo.
     QJsonObject root = otherKeys;
     const QJsonObject known { { QStringLiteral("format"), QLatin1String(formatName) },
-        { QStringLiteral("version"), formatVersion }, { QStringLiteral("shot"), shotName },
+        { QStringLiteral("version"), versionNeeded(*this) }, { QStringLiteral("shot"), shotName },
         { QStringLiteral("remark"), remark }, { QStringLiteral("nameCounter"), nameCounter },
         { QStringLiteral("displayRange"),
             QJsonObject {
@@ -273,6 +331,8 @@ QByteArray ShotAnnotations::toJson(const QString& shotName) const
         root.insert(it.key(), it.value());
     if (!view.isEmpty())
         root.insert(QStringLiteral("view"), view);
+    if (surface)
+        root.insert(QStringLiteral("surface"), surfaceJson(*surface));
     return restoreLongIntegers(QJsonDocument(root).toJson(QJsonDocument::Indented));
 }
 
@@ -328,11 +388,16 @@ ShotAnnotations::Read ShotAnnotations::fromJson(
             knownIndexOf.append(-1);
             read.otherShapes.append(value.toObject());
             break;
-        case ShapeRead::Known:
+        case ShapeRead::Known: {
+            std::optional<kelvo::Surface> own;
+            if (!readSurface(value.toObject().value(QLatin1String("surface")), &own))
+                return damaged(QStringLiteral("shape %1 is not valid").arg(place));
+            read.setShapeSurface(read.shapes.size(), own);
             knownIndexOf.append(read.shapes.size());
             read.shapes.append(shape);
             read.shapeOtherKeys.append(keysOtherThan(value.toObject(), knownShapeKeys));
             break;
+        }
         }
     }
     const QJsonValue view = root.value(QLatin1String("view"));
@@ -349,6 +414,8 @@ ShotAnnotations::Read ShotAnnotations::fromJson(
         else
             read.view.insert(QLatin1String("reference"), known);
     }
+    if (!readSurface(root.value(QLatin1String("surface")), &read.surface))
+        return damaged(QStringLiteral("the emissivity or reflected temperature is not valid"));
     read.otherKeys = keysOtherThan(root, knownKeys);
     // Tidy lists: no trailing shapes without other keys, so equal documents compare equal.
     while (!read.shapeOtherKeys.isEmpty() && read.shapeOtherKeys.constLast().isEmpty())

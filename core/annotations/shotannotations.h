@@ -6,7 +6,10 @@
 #include <QString>
 #include <QVector>
 
+#include "emissivitycorrection.h"
 #include "shaperecord.h"
+
+#include <optional>
 
 // What the user added to one shot: the shapes, the remark, the display range and the settings
 // of the view that belong to the shot. Kept as a small JSON document:
@@ -18,6 +21,10 @@
 //                   { "kind": "Circle", "name": "S3", "centre": [100, 90], "radius": 12 } ],
 //       "view": { ... } }
 //
+// A shot or shape read as another surface carries it as "surface": { "emissivity": 0.8,
+// "reflected": 35.0 } (reflected in degrees Celsius); such a file is version 2, so that an
+// older Kelvo, which would drop the values on saving, leaves it alone.
+//
 // "view" holds further settings of the viewer (palette, isotherm, reference) as the window
 // gives them; they are kept whole even where this version does not use them. A later format
 // raises "version"; such a file is read by nobody older and never overwritten by it. Keys and
@@ -25,7 +32,7 @@
 // later or a fellow version added to loses nothing here.
 struct ShotAnnotations
 {
-    static constexpr int formatVersion = 1;
+    static constexpr int formatVersion = 2;
     // What the reader accepts, and so what is ever written: a larger file, more shapes or a
     // longer remark is refused on both sides.
     static constexpr qint64 fileLimit = 4 * 1024 * 1024;
@@ -44,6 +51,15 @@ struct ShotAnnotations
     QJsonObject otherKeys;
     QVector<QJsonObject> shapeOtherKeys;
     QVector<QJsonObject> otherShapes;
+    // The surface the shot is read as; none for the camera's own reading.
+    std::optional<kelvo::Surface> surface;
+    // The surface of shapes[i] where it differs from the shot's; shorter than shapes where the
+    // last ones have none.
+    QVector<std::optional<kelvo::Surface>> shapeSurfaces;
+
+    // The surface of shape index, if it has its own.
+    std::optional<kelvo::Surface> shapeSurface(int index) const;
+    void setShapeSurface(int index, const std::optional<kelvo::Surface>& surface);
 
     // Nothing the user added: no shapes, no remark, the whole range, no view settings, nothing
     // of a later version.

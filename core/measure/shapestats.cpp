@@ -113,4 +113,26 @@ SelParam measure(const ShapeGeometry& shape, const QVector<double>& temps, QSize
     }
     return acc.result();
 }
+
+SelParam measure(const PictureAnalysis::LevelCensus& census,
+    const kelvo::CorrectedTemperatures& temperatures, int* leftOut)
+{
+    Accumulator acc;
+    int missing = 0;
+    for (int level = 0; level < 256; ++level) {
+        const int n = census.counts[size_t(level)];
+        if (n == 0)
+            continue;
+        if (!temperatures.hasTemperature(level)) {
+            missing += n;
+            continue;
+        }
+        const double t = temperatures.values[size_t(level)];
+        for (int i = 0; i < n; ++i)
+            acc.add(t);
+    }
+    if (leftOut)
+        *leftOut = missing;
+    return acc.result();
+}
 }

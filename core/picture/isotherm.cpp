@@ -4,8 +4,8 @@
 #include <cmath>
 #include <utility>
 
-Isotherm::Isotherm(
-    Mode mode, double typedLow, double typedHigh, const std::array<double, 256>& levelTemperatures)
+Isotherm::Isotherm(Mode mode, double typedLow, double typedHigh,
+    const std::array<double, 256>& levelTemperatures, const std::bitset<256>& noTemperature)
 {
     if (mode == Mode::Off || !std::isfinite(typedLow)
         || (mode == Mode::Between && !std::isfinite(typedHigh)))
@@ -37,7 +37,7 @@ Isotherm::Isotherm(
         case Mode::Off:
             break;
         }
-        m_inside[size_t(level)] = inside;
+        m_inside[size_t(level)] = inside && !noTemperature.test(size_t(level));
     }
 }
 

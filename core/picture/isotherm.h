@@ -4,6 +4,7 @@
 #include <QVector>
 
 #include <array>
+#include <bitset>
 
 // An isotherm: the pixels above, below or between typed temperatures, painted in one colour
 // over the picture. A level is inside when the temperature it stands for meets the typed
@@ -28,8 +29,10 @@ public:
     Isotherm() = default;
     // typedLow alone counts for Above and Below; Between takes both, in either order.
     // Inactive when the mode is Off or the level temperatures are not finite numbers.
+    // Levels marked in noTemperature (a corrected reading without one) are never inside.
     Isotherm(Mode mode, double typedLow, double typedHigh,
-        const std::array<double, 256>& levelTemperatures);
+        const std::array<double, 256>& levelTemperatures,
+        const std::bitset<256>& noTemperature = {});
 
     bool isActive() const { return m_mode != Mode::Off; }
     Mode mode() const { return m_mode; }

@@ -39,6 +39,8 @@ private slots:
     void viewSettings_data();
     void viewSettings();
     void viewKeepsLaterKeys();
+    void surfacesAreKept();
+    void unknownKeysAreKept();
 };
 
 namespace {
@@ -72,6 +74,15 @@ bool writeAll(const QString& path, const QByteArray& bytes)
 }
 
 const QString key = AnnotationStore::keyOf("a shot");
+
+// The sample read as a painted surface, its rectangle (third shape) as bare metal.
+ShotAnnotations surfaced()
+{
+    ShotAnnotations a = sample();
+    a.surface = kelvo::Surface { 0.8, 35.0 };
+    a.setShapeSurface(2, kelvo::Surface { 0.3, -5.5 });
+    return a;
+}
 
 } // namespace
 
@@ -181,6 +192,17 @@ void tst_AnnotationStore::refused_data()
     QTest::newRow("range upside down") << edited("\"low\":12", "\"low\":220");
     QTest::newRow("range empty") << edited("\"low\":12", "\"low\":200");
     QTest::newRow("remark not a text") << edited("\"remark\":\"", "\"remark\":[\"");
+    const QByteArray withSurface
+        = QJsonDocument::fromJson(surfaced().toJson("IR_0001.bmp")).toJson(QJsonDocument::Compact);
+    const auto surfaceEdited = [&withSurface](const char* from, const char* to) {
+        QByteArray bytes = withSurface;
+        return bytes.replace(from, to);
+    };
+    QTest::newRow("emissivity 0") << surfaceEdited("\"emissivity\":0.8", "\"emissivity\":0");
+    QTest::newRow("shape's emissivity a text")
+        << surfaceEdited("\"emissivity\":0.3", "\"emissivity\":\"0.3\"");
+    QTest::newRow("reflected below absolute zero")
+        << surfaceEdited("\"reflected\":35", "\"reflected\":-274");
     QTest::newRow("larger than any annotation file") << QByteArray(5 * 1024 * 1024, ' ');
     // What an older version wrote: a remark far beyond the limit, the file 4.9 MB.
     ShotAnnotations huge = sample();
@@ -339,13 +361,13 @@ void tst_AnnotationStore::newerFormatIsKept()
     QTemporaryDir dir;
     const AnnotationStore store(dir.path());
     QByteArray newer = sample().toJson("IR_0001.bmp");
-    newer.replace("\"version\": 1", "\"version\": 2");
+    newer.replace("\"version\": 1", "\"version\": 3");
     newer.replace("\"shapes\"", "\"layers\": [], \"shapes\"");
     QVERIFY(writeAll(store.pathOf(key), newer));
 
     const AnnotationStore::Loaded loaded = store.load(key);
     QCOMPARE(loaded.status, AnnotationStore::Loaded::Newer);
-    QVERIFY(loaded.reason.contains("2"));
+    QVERIFY(loaded.reason.contains("3"));
     QString error;
     QVERIFY(!store.save(key, sample(), "IR_0001.bmp", &error));
     QVERIFY(error.contains("newer"));
@@ -489,6 +511,52 @@ void tst_AnnotationStore::viewKeepsLaterKeys()
     shown.reference = -1;
     shown.writeInto(&view);
     QCOMPARE(view, QJsonObject({ { "palette", "whitehot" }, { "zoom", 2.5 } }));
+}
+
+void tst_AnnotationStore::surfacesAreKept()
+{
+    QTemporaryDir dir;
+    const AnnotationStore store(dir.path());
+    QString error;
+    QVERIFY2(store.save(key, surfaced(), "IR_0001.bmp", &error), qPrintable(error));
+    const AnnotationStore::Loaded loaded = store.load(key);
+    QCOMPARE(loaded.status, AnnotationStore::Loaded::Ok);
+    QVERIFY(loaded.annotations == surfaced());
+    QCOMPARE(loaded.annotations.shapeSurface(2)->reflectedCelsius, -5.5);
+    QVERIFY(!loaded.annotations.shapeSurface(0));
+    QVERIFY(!loaded.annotations.shapeSurface(3));
+    // An older Kelvo would drop the values on saving: it is told to leave the file alone.
+    const QJsonObject root = QJsonDocument::fromJson(readAll(store.pathOf(key))).object();
+    QCOMPARE(root.value("version").toInt(), 2);
+
+    // Taking the surfaces away makes it a file every Kelvo reads again; a version-1 file reads
+    // as the camera's own reading.
+    QVERIFY2(store.save(key, sample(), "IR_0001.bmp", &error), qPrintable(error));
+    QCOMPARE(
+        QJsonDocument::fromJson(readAll(store.pathOf(key))).object().value("version").toInt(), 1);
+    const AnnotationStore::Loaded older = store.load(key);
+    QVERIFY(!older.annotations.surface);
+    QVERIFY(older.annotations.shapeSurfaces.isEmpty());
+}
+
+void tst_AnnotationStore::unknownKeysAreKept()
+{
+    QTemporaryDir dir;
+    const AnnotationStore store(dir.path());
+    QByteArray later = sample().toJson("IR_0001.bmp");
+    later.replace("\"shapes\"", "\"inspector\": {\"name\": \"K\"}, \"shapes\"");
+    QVERIFY(writeAll(store.pathOf(key), later));
+    AnnotationStore::Loaded loaded = store.load(key);
+    QCOMPARE(loaded.status, AnnotationStore::Loaded::Ok);
+
+    ShotAnnotations changed = loaded.annotations;
+    changed.remark = "changed";
+    changed.surface = kelvo::Surface { 0.9, 20.0 };
+    QString error;
+    QVERIFY2(store.save(key, changed, "IR_0001.bmp", &error), qPrintable(error));
+    const QJsonObject root = QJsonDocument::fromJson(readAll(store.pathOf(key))).object();
+    QCOMPARE(root.value("inspector").toObject().value("name").toString(), QStringLiteral("K"));
+    QCOMPARE(root.value("remark").toString(), QStringLiteral("changed"));
 }
 
 QTEST_GUILESS_MAIN(tst_AnnotationStore)

@@ -1,3 +1,4 @@
+#include "annotationstore.h"
 #include "ishotstore.h"
 #include "privatedatahome.h"
 #include "shotwriter.h"
@@ -44,6 +45,9 @@ private slots:
     void jsonHoldsTheRecord();
     void datesFollowTheSystemZone();
     void brokenCalibrationGivesNonFiniteValues();
+    void correctedCsvFollowsTheFormula_data();
+    void correctedCsvFollowsTheFormula();
+    void keptSurfaceAppliesAndOptionsOverrideIt();
     void singleFileGoesToTheTopOfOutdir();
     void collidingNamesAreReportedAndNotWritten_data();
     void collidingNamesAreReportedAndNotWritten();
@@ -126,6 +130,17 @@ QByteArray referenceCsv(const QVector<double>& values, int width, int height, in
         }
     }
     return csv;
+}
+
+// The radiation balance of a camera at emissivity ec assuming trc, re-read at e reflecting tr
+// (all Celsius), worked out here in long double apart from the program's own code; NaN where
+// the surface has no temperature.
+long double correctedReference(
+    long double tc, long double ec, long double trc, long double e, long double tr)
+{
+    const auto k4 = [](long double c) { return std::pow(c + 273.15L, 4.0L); };
+    const long double bracket = (ec * k4(tc) + (1 - ec) * k4(trc) - (1 - e) * k4(tr)) / e;
+    return bracket > 0 ? std::pow(bracket, 0.25L) - 273.15L : NAN;
 }
 
 QByteArray readAll(const QString& path)
@@ -635,6 +650,133 @@ void tst_KelvoExport::brokenCalibrationGivesNonFiniteValues()
     QVERIFY(!QFile::exists(out + "/IR_0009.png"));
 }
 
+void tst_KelvoExport::correctedCsvFollowsTheFormula_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<double>("emissivity"); // NaN: the shot's own
+    QTest::addColumn<double>("reflectedC");
+    QTest::addColumn<double>("cameraReflectedC");
+    QTest::addColumn<bool>("fahrenheit");
+    QTest::addColumn<bool>("someWithoutTemperature");
+    QTest::newRow("emissivity alone") << QStringList { "--emissivity", "0.8", "--unit", "C" } << 0.8
+                                      << 20.0 << 20.0 << false << false;
+    QTest::newRow("reflected in Fahrenheit by --unit")
+        << QStringList { "--emissivity", "0.5", "--reflected", "104", "--unit", "F" } << 0.5 << 40.0
+        << 20.0 << true << false;
+    QTest::newRow("reflected with its own unit, camera's assumption")
+        << QStringList { "--reflected", "-10C", "--camera-reflected", "25C" } << qQNaN() << -10.0
+        << 25.0 << false << false;
+    QTest::newRow("hot surroundings leave cold pixels without temperature")
+        << QStringList { "--emissivity", "0.3", "--reflected", "120", "--unit", "C" } << 0.3
+        << 120.0 << 20.0 << false << true;
+}
+
+void tst_KelvoExport::correctedCsvFollowsTheFormula()
+{
+    QFETCH(QStringList, options);
+    QFETCH(double, emissivity);
+    QFETCH(double, reflectedC);
+    QFETCH(double, cameraReflectedC);
+    QFETCH(bool, fahrenheit);
+    QFETCH(bool, someWithoutTemperature);
+    const QString out = freshOutput();
+    const QString shot = cardPath(shotNames[2]); // stored at emissivity 0.87, 1.5 to 120 C
+    const Run result = run(QStringList { "--csv", "--json", "--decimals", "4" } + options
+        + QStringList { shot, "-o", out });
+    QCOMPARE(result.exitCode, 0);
+
+    const ThermalImageData data = decode(shot);
+    const long double ec = data.emissivity / 100.0L;
+    const long double e = std::isnan(emissivity) ? ec : emissivity;
+    const QList<QByteArray> lines = readAll(out + "/IR_0001.csv").split('\n');
+    QCOMPARE(lines.size(), data.height + 1);
+    int without = 0;
+    for (int y = 0; y < data.height; ++y) {
+        const QList<QByteArray> fields = lines.at(y).split(',');
+        QCOMPARE(fields.size(), data.width);
+        for (int x = 0; x < data.width; ++x) {
+            long double t = correctedReference(
+                data.tempsC.at(y * data.width + x), ec, cameraReflectedC, e, reflectedC);
+            const QByteArray& field = fields.at(x);
+            if (std::isnan(double(t))) {
+                QVERIFY2(field.isEmpty(), field.constData());
+                ++without;
+                continue;
+            }
+            if (fahrenheit)
+                t = t * 9 / 5 + 32;
+            bool ok = false;
+            const double written = field.toDouble(&ok);
+            QVERIFY2(ok && std::fabs(double(written - t)) <= 0.00005 + 1e-9,
+                qPrintable(QString("%1,%2: %3, not %4")
+                               .arg(x)
+                               .arg(y)
+                               .arg(QString(field))
+                               .arg(double(t), 0, 'f', 6)));
+        }
+    }
+    QCOMPARE(without > 0, someWithoutTemperature);
+
+    // The JSON records the reading and leaves the pixels without temperature out.
+    const QJsonObject json = readJson(out + "/IR_0001.json");
+    const QJsonObject correction = json.value("correction").toObject();
+    QCOMPARE(correction.value("emissivity").toDouble(), double(e));
+    QCOMPARE(correction.value("cameraEmissivity").toDouble(), 0.87);
+    QCOMPARE(correction.value("reflected").toObject().value("celsius").toDouble(), reflectedC);
+    QCOMPARE(correction.value("cameraReflected").toObject().value("celsius").toDouble(),
+        cameraReflectedC);
+    const QJsonObject statistics = json.value("statistics").toObject();
+    QCOMPARE(statistics.value("noTemperaturePixels").toInt(), without);
+    QCOMPARE(statistics.value("nonFinitePixels").toInt(), 0);
+}
+
+void tst_KelvoExport::keptSurfaceAppliesAndOptionsOverrideIt()
+{
+    // What Kelvo keeps for shot A (stored at 0.95): read at 0.80 in 30 C surroundings, one
+    // rectangle of its own at 0.50.
+    const QString shot = cardPath(shotNames[0]);
+    const QByteArray bytes = readAll(shot);
+    ShotAnnotations kept;
+    kept.surface = kelvo::Surface { 0.80, 30.0 };
+    kept.shapes.append({ ShapeKind::Rectangle, QPoint(0, 0), QPoint(9, 9), 0, "S1" });
+    kept.shapes.append({ ShapeKind::Dot, QPoint(5, 5), QPoint(), 0, "S2" });
+    kept.setShapeSurface(0, kelvo::Surface { 0.50, 30.0 });
+    const AnnotationStore store;
+    QString error;
+    QVERIFY2(
+        store.save(AnnotationStore::keyOf(bytes), kept, "IR_0001.bmp", &error), qPrintable(error));
+    const ThermalImageData data = decode(shot);
+
+    const auto firstValue = [&](const QStringList& options) {
+        const QString out = freshOutput();
+        const Run result = run(QStringList { "--csv", "--json", "--unit", "C", "--decimals", "6" }
+            + options + QStringList { shot, "-o", out });
+        const QJsonObject json = readJson(out + "/IR_0001.json");
+        return std::make_tuple(
+            result.exitCode, readAll(out + "/IR_0001.csv").split(',').first().toDouble(), json);
+    };
+    const long double stored = data.tempsC.at(0);
+    const auto [code, keptValue, json] = firstValue({});
+    QCOMPARE(code, 0);
+    QVERIFY(std::fabs(keptValue - double(correctedReference(stored, 0.95L, 20, 0.80L, 30))) < 1e-5);
+    QCOMPARE(json.value("correction").toObject().value("emissivity").toDouble(), 0.80);
+    // Each shape is measured as its own surface, else as the shot's.
+    const QJsonArray shapes = json.value("annotations").toObject().value("shapes").toArray();
+    QCOMPARE(shapes.size(), 2);
+    const double dot = data.tempsC.at(5 * data.width + 5);
+    QVERIFY(std::fabs(shapes.at(1).toObject().value("celsius").toObject().value("high").toDouble()
+                - double(correctedReference(dot, 0.95L, 20, 0.80L, 30)))
+        < 1e-9);
+    QCOMPARE(
+        shapes.at(0).toObject().value("surface").toObject().value("emissivity").toDouble(), 0.50);
+
+    const auto [overridden, value, ignored] = firstValue({ "--emissivity", "0.6" });
+    Q_UNUSED(ignored)
+    QCOMPARE(overridden, 0);
+    QVERIFY(std::fabs(value - double(correctedReference(stored, 0.95L, 20, 0.60L, 30))) < 1e-5);
+    QVERIFY(QFile::remove(store.pathOf(AnnotationStore::keyOf(bytes))));
+}
+
 void tst_KelvoExport::singleFileGoesToTheTopOfOutdir()
 {
     const QString out = freshOutput();
@@ -829,6 +971,21 @@ void tst_KelvoExport::exitCodes_data()
     QTest::newRow("unknown palette")
         << QStringList { "--png", "--palette", "sepia", "@card", "-o", "@out" } << 2
         << "--palette must be one of camera, whitehot, blackhot, rainbow, highcontrast";
+    QTest::newRow("emissivity zero") << QStringList { "--csv", "--emissivity", "0", "@card", "-o",
+        "@out" } << 2 << "--emissivity must be a number from 0.01 to 1.00, not \"0\"";
+    QTest::newRow("emissivity above one") << QStringList { "--csv", "--emissivity", "1.01", "@card",
+        "-o", "@out" } << 2 << "--emissivity must be a number";
+    QTest::newRow("emissivity with a decimal comma") << QStringList { "--csv", "--emissivity",
+        "0,8", "@card", "-o", "@out" } << 2 << "--emissivity must be a number";
+    QTest::newRow("reflected below absolute zero")
+        << QStringList { "--csv", "--reflected", "-300C", "@card", "-o", "@out" } << 2
+        << "--reflected must be a temperature at or above absolute zero";
+    QTest::newRow("reflected below absolute zero in Fahrenheit") << QStringList { "--csv", "--unit",
+        "F", "--reflected", "-460", "@card", "-o", "@out" } << 2 << "--reflected must be";
+    QTest::newRow("reflected without a unit") << QStringList { "--csv", "--reflected", "40",
+        "@card", "-o", "@out" } << 2 << "--reflected must be";
+    QTest::newRow("camera reflected not a number") << QStringList { "--csv", "--camera-reflected",
+        "warm", "@card", "-o", "@out" } << 2 << "--camera-reflected must be";
     QTest::newRow("two output folders") << QStringList { "--csv", "@card", "-o", "@out", "-o",
         "@out/x" } << 2 << "-o/--output is given more than once";
 }
