@@ -298,7 +298,7 @@ Examples:
   kelvo-export --png --palette rainbow --isotherm above:60 --unit C card -o hot
   kelvo-export --summary card.csv --unit C /media/card
   kelvo-export --summary - /media/card | head -n 5
-  kelvo-export --csv --emissivity 0.80 --reflected 35 --unit C /media/card -o corrected
+  kelvo-export --csv --emissivity 0.8 --reflected 35 --unit C card -o corrected
   kelvo-export --pdf /media/card -o reports
   kelvo-export --report inspection.pdf card/IR_0001.bmp card/IR_0007.bmp
 )";

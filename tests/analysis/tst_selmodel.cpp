@@ -94,7 +94,7 @@ private slots:
     void cellTexts_data();
     void cellTexts();
     void cellsOutsideTheTable();
-    void updateKeepsTheNameAndResets();
+    void updateKeepsTheNameAndChangesOnlyItsRow();
     void refreshRereadsTheRecords();
     void unknownShapesChangeNothing();
     void textsAreTranslatedAsSelModel();
@@ -272,7 +272,7 @@ void tst_SelModel::cellsOutsideTheTable()
     QVERIFY(!static_cast<const QAbstractItemModel&>(model).hasChildren(model.index(0, 0)));
 }
 
-void tst_SelModel::updateKeepsTheNameAndResets()
+void tst_SelModel::updateKeepsTheNameAndChangesOnlyItsRow()
 {
     ShapeOwner owner;
     SelModel model;
@@ -280,9 +280,15 @@ void tst_SelModel::updateKeepsTheNameAndResets()
     const SelItem second = model.item(model.addShape(owner.make()) - 1);
     SelItem fresh = owner.make(QStringLiteral("Dot"), 40.0);
 
+    // Only the row changes: resetting every row for each update made restoring N shapes
+    // quadratic.
     QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
     model.updateShape(1, second.shape, fresh.param);
-    QCOMPARE(reset.count(), 1);
+    QCOMPARE(reset.count(), 0);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed.at(0).at(0).toModelIndex().row(), 1);
+    QCOMPARE(changed.at(0).at(1).toModelIndex().row(), 1);
     QCOMPARE(model.rowCount(), 2);
     QCOMPARE(model.item(1).param, fresh.param);
     QCOMPARE(names(model), QStringList({ "S1", "S2" }));
@@ -290,7 +296,8 @@ void tst_SelModel::updateKeepsTheNameAndResets()
 
     model.updateShape(2, fresh.shape, fresh.param);
     model.updateShape(-1, fresh.shape, fresh.param);
-    QCOMPARE(reset.count(), 1);
+    QCOMPARE(reset.count(), 0);
+    QCOMPARE(changed.count(), 1);
     QCOMPARE(model.item(1).shape, second.shape);
 }
 

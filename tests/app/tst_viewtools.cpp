@@ -1,3 +1,4 @@
+#include "urlcatcher.h"
 #include "apptestsupport.h"
 #include "realpluginlib.h"
 #include "selmodel.h"
@@ -392,15 +393,8 @@ void tst_ViewTools::spotsProfileHistogramAndIsotherm()
 }
 
 // Keeps exported reports from being opened on the test machine.
-class UrlSink : public QObject
-{
-    Q_OBJECT
-public:
-    UrlSink() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
-    ~UrlSink() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
-public slots:
-    void open(const QUrl&) { }
-};
+// Opening the report goes to a stand-in for the desktop, which has a PDF viewer.
+using UrlSink = UrlCatcher;
 
 // The text of the report the window exports of its shot: one page, or all for 0; empty when
 // anything fails.

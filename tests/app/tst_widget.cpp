@@ -2,6 +2,7 @@
 #include "programtexts.h"
 #include "imageinfo.h"
 #include "missingplugins.h"
+#include "languagecode.h"
 #include "widget.h"
 
 #include "idirviewer.h"
@@ -30,6 +31,9 @@
 #include <QTreeView>
 #include <QWidgetAction>
 #include <QStatusBar>
+
+#include <cerrno>
+#include <cstring>
 #include <QtTest>
 
 #include <cstdio>
@@ -849,7 +853,8 @@ void tst_Widget::restoreKeepsTheChoicesSinceStart()
     window->showNormal();
     QTRY_VERIFY(window->windowState() & Qt::WindowMaximized);
     QCOMPARE(window->shapeColor(), QColor(Qt::blue));
-    QCOMPARE(window->language(), QString());
+    // No language kept yet: the system's.
+    QCOMPARE(window->language(), LanguageCode::chosen(std::nullopt, QLocale::system()));
     QCOMPARE(window->preDir(), QStringLiteral("/start"));
 }
 
@@ -860,7 +865,8 @@ void tst_Widget::missingOptionsFile()
     auto window = makeWindow(lib);
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    QCOMPARE(window->language(), QString());
+    // No language kept yet: the system's.
+    QCOMPARE(window->language(), LanguageCode::chosen(std::nullopt, QLocale::system()));
     QCOMPARE(window->shapeColor(), QColor(Qt::red));
     QCOMPARE(window->preDir(), QString());
     QVERIFY(window->close());
@@ -868,7 +874,9 @@ void tst_Widget::missingOptionsFile()
     const QString written = readFile(lib.optionsPath());
     for (const char* element : { "<Geometry>", "<State>", "<ShapeColor>#ff0000</ShapeColor>" })
         QVERIFY2(written.contains(QLatin1String(element)), element);
-    for (const char* empty : { "Language", "PreDir", "PreExportDir" }) {
+    QVERIFY(written.contains(QStringLiteral("<Language>%1</Language>")
+                                 .arg(LanguageCode::chosen(std::nullopt, QLocale::system()))));
+    for (const char* empty : { "PreDir", "PreExportDir" }) {
         const QString name = QLatin1String(empty);
         QVERIFY2(written.contains(QStringLiteral("<%1></%1>").arg(name))
                 || written.contains(QStringLiteral("<%1/>").arg(name)),
@@ -899,7 +907,8 @@ void tst_Widget::failedOptionsWriteWarns()
     // The file and the system's reason.
     QCOMPARE(box.text, QStringLiteral("Can not open file."));
     QCOMPARE(box.informativeText,
-        QStringLiteral("%1/plain/options.xml: Cannot create the folder %1/plain").arg(lib.root()));
+        QStringLiteral("%1/plain/options.xml: Cannot create the folder %1/plain: %2")
+            .arg(lib.root(), QString::fromLocal8Bit(std::strerror(ENOTDIR))));
     QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
 }
 

@@ -369,7 +369,7 @@ void tst_PdfExport::existingFilesLinksAndFolders()
 
     // A link in an output's place is kept unless --force, and then the link itself is
     // replaced; nothing is written where it points. A folder there is a failure.
-    Run result = run(QStringList { "--pdf", "-q", "-o", out.path() } + shots);
+    Run result = run(QStringList { "--pdf", "-o", out.path() } + shots);
     QCOMPARE(result.exitCode, 1);
     QVERIFY2(result.out.contains("0 files written, 1 skipped, 1 failed"), result.out.constData());
     QVERIFY(result.err.contains("is a folder"));
@@ -384,7 +384,7 @@ void tst_PdfExport::existingFilesLinksAndFolders()
     // The same for --report.
     const QString report = out.filePath("report.pdf");
     QVERIFY(QFile::link(target, report));
-    result = run({ "--report", report, "-q", shot("IR_0001.bmp") });
+    result = run({ "--report", report, shot("IR_0001.bmp") });
     QCOMPARE(result.exitCode, 0);
     QVERIFY2(result.out.contains("0 files written, 1 skipped"), result.out.constData());
     QCOMPARE(run({ "--report", report, "-q", "--force", shot("IR_0001.bmp") }).exitCode, 0);

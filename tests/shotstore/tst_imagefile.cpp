@@ -37,7 +37,7 @@ private slots:
     void unit_data();
     void unit();
     void setUnitEmitsOnEveryCall();
-    void secondLoadReadsNothing();
+    void secondLoadReadsOnlyAChangedShot();
     void fileGoneAfterLoad_data();
     void fileGoneAfterLoad();
     void failedLoadLeavesRecordEmpty();
@@ -548,7 +548,7 @@ void tst_ImageFile::setUnitEmitsOnEveryCall()
     QVERIFY(file.data()->tempsC.isEmpty());
 }
 
-void tst_ImageFile::secondLoadReadsNothing()
+void tst_ImageFile::secondLoadReadsOnlyAChangedShot()
 {
     ShotSpec spec = gradientSpec();
     spec.highTemp = 400;
@@ -556,17 +556,18 @@ void tst_ImageFile::secondLoadReadsNothing()
     ImageFile file { QFileInfo(path) };
     QVERIFY(file.load());
     const ThermalImageData* record = file.data();
+    QVERIFY(file.load());
+    QCOMPARE(file.data(), record);
 
+    // A shot replaced since it was read is read again, never shown as it was.
     spec.highTemp = 999;
     QVERIFY(ShotWriter::write(path, spec));
     QVERIFY(file.load());
-    QCOMPARE(file.data(), record);
-    QCOMPARE(file.data()->highTemp, qint16(400));
+    QCOMPARE(file.data()->highTemp, qint16(999));
 
-    // Not even a file that no longer decodes is read again.
+    // One that no longer decodes is refused.
     QVERIFY(ShotWriter::write(path, spec, 17));
-    QVERIFY(file.load());
-    QCOMPARE(file.data()->fileBytes.size(), 230995);
+    QVERIFY(!file.load());
 }
 
 void tst_ImageFile::fileGoneAfterLoad_data()
