@@ -55,7 +55,7 @@ QImage reportPicture(const QImage& picture, const QVector<DrawnShape>& shapes)
 namespace PdfShot {
 
 Made make(const QString& path, int unit, const QString& annotationFolder, const QLocale& locale,
-    const QString& creator, bool pictureWhenDrawn)
+    bool pictureWhenDrawn)
 {
     Made made;
     ImageFile file(QFileInfo(path).absoluteFilePath(), true);
@@ -138,8 +138,6 @@ Made make(const QString& path, int unit, const QString& annotationFolder, const 
     } else {
         made.input.picture = reportPicture(picture, drawn);
     }
-    made.input.applicationName = QStringLiteral("Kelvo");
-    made.input.creator = creator;
     const ScaleBand band = ScaleBand::of(isotherm, range, order);
     made.input.scale
         = shownColourScale(data, range.minV, range.maxV, file.unit(), locale, paletteTable,

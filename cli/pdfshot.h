@@ -22,6 +22,6 @@ struct Made
 // the picture is made from, a quarter of its pixels, and makes it when its page is drawn (for a
 // document of many shots). Thread-safe: each call has its own objects.
 Made make(const QString& path, int unit, const QString& annotationFolder, const QLocale& locale,
-    const QString& creator, bool pictureWhenDrawn = false);
+    bool pictureWhenDrawn = false);
 
 }

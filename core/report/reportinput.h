@@ -51,7 +51,7 @@ struct ReportInput
 {
     // The report of a shot as the window shows it: the information values of the file in its
     // display unit, the measurement table's cells under the report's column titles, and the
-    // remarks. The picture, the language and the application name are the caller's to add.
+    // remarks. The picture and the language are the caller's to add.
     static ReportInput fromShot(IImageFile* file, const QLocale& locale,
         const QAbstractItemModel& measurements, const QString& remarks);
 
@@ -74,10 +74,6 @@ struct ReportInput
     int unit = 0;
     // The language code of the settings; "CH" prints every text in the family "Simsun".
     QString language;
-    // The application name, printed as the Model value.
-    QString applicationName;
-    // The program named as the document's creator, "Kelvo 1.03".
-    QString creator;
     // The colour scale under the picture; none when empty.
     ReportColourScale scale;
 

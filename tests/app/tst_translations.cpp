@@ -199,7 +199,7 @@ void tst_Translations::everyTextIsTranslated()
     QVERIFY2(catalogue.untranslated.isEmpty(), qPrintable(catalogue.untranslated.join("; ")));
     const QStringList contexts = { "Widget", "SelModel", "DlgSettings", "DlgAbout",
         "AnalysisPanel", "ImagePlate", "StartArguments", "OpenTarget", "WindowTexts",
-        "DetailTable", "RangeEditor", "TypedRange", "ViewerPage" };
+        "DetailTable", "RangeEditor", "TypedRange", "ViewerPage", "Report" };
     for (const QString& text : catalogue.texts)
         QVERIFY2(contexts.contains(text.section(QStringLiteral(": "), 0, 0)), qPrintable(text));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLocale>
 #include <QString>
 
 // The language codes of options.xml and their places in the settings dialog's language list
@@ -11,4 +12,10 @@ bool isGerman(const QString& code);
 
 int dialogIndex(const QString& code);
 QString ofDialogIndex(int index);
+
+// The locale numbers and dates are written in for a language code: German (Germany) or
+// English (United States).
+QLocale locale(const QString& code);
+// The code of a command line's language, "en" or "de"; empty for any other text.
+QString ofCommandLine(const QString& name);
 }
