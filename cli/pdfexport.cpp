@@ -75,7 +75,8 @@ PdfExport::PdfExport(const ExportOptions& options)
     : m_options(options)
     , m_language(languageOf(options))
     , m_locale(LanguageCode::locale(m_language))
-    , m_details(options.details ? *options.details : ReportDetails::load(ReportDetails::defaultPath()))
+    , m_details(
+          options.details ? *options.details : ReportDetails::load(ReportDetails::defaultPath()))
 {
     // The report's German texts are the window's, beside the program.
     if (LanguageCode::isGerman(m_language)

@@ -13,7 +13,7 @@
 PhotoReport::Format PhotoReport::formatOf(const QString& fileName)
 {
     return fileName.endsWith(QLatin1String(".odt"), Qt::CaseInsensitive) ? Format::Odt
-                                                                          : Format::Pdf;
+                                                                         : Format::Pdf;
 }
 
 bool PhotoReport::write(const QString& fileName, const ReportInput& input)
@@ -36,8 +36,8 @@ QString PhotoReport::missingFontText(const QString& missing)
     QString characters = missing.left(shown);
     if (missing.size() > shown)
         characters += QChar(0x2026);
-    return QCoreApplication::translate("Report",
-        "No installed font shows these characters; the report prints them as boxes: %1")
+    return QCoreApplication::translate(
+        "Report", "No installed font shows these characters; the report prints them as boxes: %1")
         .arg(characters);
 }
 

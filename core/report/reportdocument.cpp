@@ -17,6 +17,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -112,6 +113,24 @@ QImage colourBar(const ReportColourScale& scale)
     return bar;
 }
 
+// Inserts text with the degree signs of the units (℃, ℉) in the family of the unit signs: the
+// base family lacks them, and which fallback Qt would take differs between the window and
+// kelvo-export.
+void insertText(QTextCursor cursor, const QString& text, const QTextCharFormat& format)
+{
+    QTextCharFormat unitFormat = format;
+    unitFormat.setFontFamily(ReportFonts::simsun());
+    int start = 0;
+    for (int i = 0; i < text.size(); ++i) {
+        if (text.at(i) != QChar(0x2103) && text.at(i) != QChar(0x2109))
+            continue;
+        cursor.insertText(text.mid(start, i - start), format);
+        cursor.insertText(text.mid(i, 1), unitFormat);
+        start = i + 1;
+    }
+    cursor.insertText(text.mid(start), format);
+}
+
 } // namespace
 
 QString ReportDocument::programLine()
@@ -119,8 +138,8 @@ QString ReportDocument::programLine()
     return QStringLiteral("Kelvo " KELVO_VERSION);
 }
 
-ReportDocument::ReportDocument(const QVector<ReportInput>& shots, const ReportDetails& details,
-    QPagedPaintDevice* device)
+ReportDocument::ReportDocument(
+    const QVector<ReportInput>& shots, const ReportDetails& details, QPagedPaintDevice* device)
     : m_details(details)
     , m_language(shots.isEmpty() ? QString() : shots.first().language)
     , m_cursor(&m_document)
@@ -129,7 +148,22 @@ ReportDocument::ReportDocument(const QVector<ReportInput>& shots, const ReportDe
     m_document.documentLayout()->setPaintDevice(device);
     m_pxPerInch96 = device->logicalDpiY() / 96.0;
 
-    m_base = sized(QFont(ReportFonts::baseFamily(m_language)), basePoints);
+    // Every attribute set, so that nothing is taken from the application's font: the window's
+    // and kelvo-export's differ.
+    m_base = QFont(ReportFonts::baseFamily(m_language));
+    m_base.setPointSizeF(basePoints);
+    m_base.setWeight(QFont::Normal);
+    m_base.setStyle(QFont::StyleNormal);
+    m_base.setStyleHint(QFont::SansSerif);
+    m_base.setStyleStrategy(QFont::PreferDefault);
+    m_base.setHintingPreference(QFont::PreferNoHinting);
+    m_base.setKerning(true);
+    m_base.setStretch(QFont::Unstretched);
+    m_base.setLetterSpacing(QFont::PercentageSpacing, 100);
+    m_base.setWordSpacing(0);
+    m_base.setCapitalization(QFont::MixedCase);
+    m_base.setUnderline(false);
+    m_base.setFixedPitch(false);
     m_small = sized(m_base, smallPoints);
     m_document.setDefaultFont(m_base);
     QTextOption option = m_document.defaultTextOption();
@@ -164,21 +198,21 @@ void ReportDocument::addHeading(const QString& text, bool onNewPage)
     QTextBlockFormat block;
     block.setTopMargin(onNewPage ? 0 : 10);
     block.setBottomMargin(4);
-    block.setPageBreakPolicy(onNewPage ? QTextFormat::PageBreak_AlwaysBefore
-                                       : QTextFormat::PageBreak_Auto);
+    block.setPageBreakPolicy(
+        onNewPage ? QTextFormat::PageBreak_AlwaysBefore : QTextFormat::PageBreak_Auto);
     if (!m_document.isEmpty() || m_cursor.position() > 0)
         m_cursor.insertBlock(block, charFormat(sized(m_base, headingPoints, true)));
     else {
         m_cursor.setBlockFormat(block);
         m_cursor.setCharFormat(charFormat(sized(m_base, headingPoints, true)));
     }
-    m_cursor.insertText(text);
+    insertText(m_cursor, text, m_cursor.charFormat());
 }
 
 void ReportDocument::addParagraph(const QString& text)
 {
     m_cursor.insertBlock(QTextBlockFormat(), charFormat(m_base));
-    m_cursor.insertText(text);
+    insertText(m_cursor, text, m_cursor.charFormat());
 }
 
 void ReportDocument::addPairs(const QVector<QPair<QString, QString>>& pairs)
@@ -200,10 +234,10 @@ void ReportDocument::addPairs(const QVector<QPair<QString, QString>>& pairs)
     for (int i = 0; i < pairs.size(); ++i) {
         const int row = i / 2;
         const int column = (i % 2) * 2;
-        table->cellAt(row, column).firstCursorPosition().insertText(
-            pairs.at(i).first, charFormat(m_base));
-        table->cellAt(row, column + 1).firstCursorPosition().insertText(
-            pairs.at(i).second, charFormat(m_base));
+        insertText(table->cellAt(row, column).firstCursorPosition(), pairs.at(i).first,
+            charFormat(m_base));
+        insertText(table->cellAt(row, column + 1).firstCursorPosition(), pairs.at(i).second,
+            charFormat(m_base));
     }
     endTable();
 }
@@ -224,7 +258,8 @@ QTextTable* ReportDocument::addRuledTable(const QStringList& titles, const QVect
         sum += weight;
     QVector<QTextLength> widths;
     for (int weight : weights)
-        widths.append(QTextLength(QTextLength::PercentageLength, sum > 0 ? 100.0 * weight / sum : 0));
+        widths.append(
+            QTextLength(QTextLength::PercentageLength, sum > 0 ? 100.0 * weight / sum : 0));
     format.setColumnWidthConstraints(widths);
     m_cursor.insertBlock();
     QTextTable* table = m_cursor.insertTable(1, int(titles.size()), format);
@@ -234,7 +269,7 @@ QTextTable* ReportDocument::addRuledTable(const QStringList& titles, const QVect
         QTextBlockFormat centred;
         centred.setAlignment(Qt::AlignHCenter);
         cell.setBlockFormat(centred);
-        cell.insertText(titles.at(column), bold);
+        insertText(cell, titles.at(column), bold);
     }
     return table;
 }
@@ -296,7 +331,7 @@ void ReportDocument::addDetails(bool withLogo)
     addPairs(pairs);
     if (!d.conditions.isEmpty()) {
         addParagraph(QCoreApplication::translate("Report", "Conditions:"));
-        m_cursor.insertText(QStringLiteral(" ") + d.conditions);
+        insertText(m_cursor, QStringLiteral(" ") + d.conditions, m_cursor.charFormat());
     }
 }
 
@@ -306,7 +341,8 @@ void ReportDocument::addCover(const QVector<ReportInput>& shots)
     block.setBottomMargin(12);
     m_cursor.setBlockFormat(block);
     m_cursor.setCharFormat(charFormat(sized(m_base, titlePoints, true)));
-    m_cursor.insertText(QCoreApplication::translate("Report", "Thermographic inspection report"));
+    insertText(m_cursor, QCoreApplication::translate("Report", "Thermographic inspection report"),
+        m_cursor.charFormat());
     addParagraph(QCoreApplication::translate("Report", "Shots: %1").arg(shots.size()));
     addDetails(true);
     addFindingsSummary(shots);
@@ -315,17 +351,18 @@ void ReportDocument::addCover(const QVector<ReportInput>& shots)
 void ReportDocument::addFindingsSummary(const QVector<ReportInput>& shots)
 {
     addHeading(QCoreApplication::translate("Report", "Shots"));
-    QTextTable* table = addRuledTable(
-        { QCoreApplication::translate("Report", "Shot"), widgetText("Camera model:").remove(QLatin1Char(':')), QCoreApplication::translate("Report", "Date") },
+    QTextTable* table = addRuledTable({ QCoreApplication::translate("Report", "Shot"),
+                                          widgetText("Camera model:").remove(QLatin1Char(':')),
+                                          QCoreApplication::translate("Report", "Date") },
         { 4, 2, 3 });
     for (const ReportInput& shot : shots) {
         table->appendRows(1);
         const int row = table->rows() - 1;
-        table->cellAt(row, 0).firstCursorPosition().insertText(
+        insertText(table->cellAt(row, 0).firstCursorPosition(),
             shot.infoText(ImageInfo::FileNameRow), charFormat(m_base));
-        table->cellAt(row, 1).firstCursorPosition().insertText(
-            shot.infoText(ImageInfo::ModelRow), charFormat(m_base));
-        table->cellAt(row, 2).firstCursorPosition().insertText(
+        insertText(table->cellAt(row, 1).firstCursorPosition(), shot.infoText(ImageInfo::ModelRow),
+            charFormat(m_base));
+        insertText(table->cellAt(row, 2).firstCursorPosition(),
             shot.infoText(ImageInfo::DateTimeRow), charFormat(m_base));
     }
     endTable();
@@ -335,15 +372,15 @@ void ReportDocument::addShot(const ReportInput& input, bool onNewPage)
 {
     QTextBlockFormat block;
     block.setBottomMargin(6);
-    block.setPageBreakPolicy(onNewPage ? QTextFormat::PageBreak_AlwaysBefore
-                                       : QTextFormat::PageBreak_Auto);
+    block.setPageBreakPolicy(
+        onNewPage ? QTextFormat::PageBreak_AlwaysBefore : QTextFormat::PageBreak_Auto);
     if (m_cursor.position() > 0 || !m_document.isEmpty())
         m_cursor.insertBlock(block, charFormat(sized(m_base, headingPoints, true)));
     else {
         m_cursor.setBlockFormat(block);
         m_cursor.setCharFormat(charFormat(sized(m_base, headingPoints, true)));
     }
-    m_cursor.insertText(input.infoText(ImageInfo::FileNameRow));
+    insertText(m_cursor, input.infoText(ImageInfo::FileNameRow), m_cursor.charFormat());
 
     addHeading(widgetText(QT_TRANSLATE_NOOP("Widget", "Photo information")));
     addInformation(input);
@@ -372,21 +409,24 @@ void ReportDocument::addRemarks(const ReportInput& input)
     addHeading(widgetText(QT_TRANSLATE_NOOP("Widget", "Remarks")));
     m_cursor.insertBlock(QTextBlockFormat(), charFormat(m_base));
     // Each line of the remark a paragraph of its own.
-    m_cursor.insertText(input.remarks);
+    insertText(m_cursor, input.remarks, m_cursor.charFormat());
 }
 
 void ReportDocument::addPicture(const ReportInput& input)
 {
-    const QImage picture = input.picture.isNull() && input.makePicture ? input.makePicture()
-                                                                       : input.picture;
+    const QImage picture
+        = input.picture.isNull() && input.makePicture ? input.makePicture() : input.picture;
     if (picture.isNull())
         return;
     QTextBlockFormat centred;
     centred.setAlignment(Qt::AlignHCenter);
     centred.setTopMargin(8);
     m_cursor.insertBlock(centred);
-    insertImage(picture,
-        QSizeF(picture.size()).scaled(QSizeF(pictureWidth, pictureHeight), Qt::KeepAspectRatio));
+    // Whole units, so that a view of the shot a pixel wider or narrower (the window's) takes the
+    // same place as the shot's own picture (kelvo-export's).
+    const QSizeF size
+        = QSizeF(picture.size()).scaled(QSizeF(pictureWidth, pictureHeight), Qt::KeepAspectRatio);
+    insertImage(picture, QSizeF(std::round(size.width()), std::round(size.height())));
 }
 
 void ReportDocument::addColourScale(const ReportInput& input)
@@ -410,11 +450,12 @@ void ReportDocument::addColourScale(const ReportInput& input)
     right.setAlignment(Qt::AlignRight);
     QTextCursor low = table->cellAt(0, 0).firstCursorPosition();
     low.setBlockFormat(right);
-    low.insertText(scale.lowText + sign, charFormat(m_base));
+    insertText(low, scale.lowText + sign, charFormat(m_base));
     m_cursor = table->cellAt(0, 1).firstCursorPosition();
     insertImage(colourBar(scale), QSizeF(pictureWidth * 0.68, 14));
     m_cursor = QTextCursor(&m_document);
-    table->cellAt(0, 2).firstCursorPosition().insertText(scale.highText + sign, charFormat(m_base));
+    insertText(
+        table->cellAt(0, 2).firstCursorPosition(), scale.highText + sign, charFormat(m_base));
     endTable();
 }
 
@@ -423,7 +464,8 @@ void ReportDocument::addMeasurements(const ReportInput& input)
     const int columns = std::min(input.columnCount, int(input.columns.size()));
     if (input.rows.isEmpty() || columns == 0)
         return;
-    addHeading(QCoreApplication::translate("Report", "Measurements (%1)").arg(kelvo::unitText(input.unit)));
+    addHeading(QCoreApplication::translate("Report", "Measurements (%1)")
+                   .arg(kelvo::unitText(input.unit)));
     QStringList titles;
     QVector<int> weights;
     for (int column = 0; column < columns; ++column) {
@@ -438,15 +480,13 @@ void ReportDocument::addMeasurements(const ReportInput& input)
         for (int column = 0; column < columns; ++column) {
             QTextCursor cell = table->cellAt(row + 1, column).firstCursorPosition();
             cell.setBlockFormat(centred);
-            cell.insertText(input.cellText(row, column), charFormat(m_base));
+            insertText(cell, input.cellText(row, column), charFormat(m_base));
         }
     }
     endTable();
 }
 
-void ReportDocument::addFindings(const ReportInput&)
-{
-}
+void ReportDocument::addFindings(const ReportInput&) { }
 
 bool ReportDocument::paint(QPainter& painter, QPagedPaintDevice& device)
 {

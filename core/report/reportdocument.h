@@ -27,8 +27,8 @@ class ReportDocument
 public:
     // Lays the document out for device's paintable area less the header and the footer; the
     // device is also where fonts are measured. Needs a QGuiApplication.
-    ReportDocument(const QVector<ReportInput>& shots, const ReportDetails& details,
-        QPagedPaintDevice* device);
+    ReportDocument(
+        const QVector<ReportInput>& shots, const ReportDetails& details, QPagedPaintDevice* device);
 
     QTextDocument& document() { return m_document; }
     int pageCount() const { return m_document.pageCount(); }

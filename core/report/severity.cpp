@@ -50,8 +50,9 @@ CriteriaTable CriteriaTable::overAmbientAir()
     table.id = QStringLiteral("ambient");
     table.name = QCoreApplication::translate("Report", "Over ambient air");
     table.against = Against::Ambient;
-    table.steps = { { 40.0, false, 1, translated(major) }, { 20.0, false, 2, translated(deficiency) },
-        { 10.0, false, 3, translated(probable) }, { 1.0, true, 4, translated(possible) } };
+    table.steps
+        = { { 40.0, false, 1, translated(major) }, { 20.0, false, 2, translated(deficiency) },
+              { 10.0, false, 3, translated(probable) }, { 1.0, true, 4, translated(possible) } };
     return table;
 }
 

@@ -80,6 +80,6 @@ struct Severity
     QString text; // the table's text of the class
     QString action; // the inspector's action, else the table's text
 
-    static Severity of(const CriteriaTable& table, const ShapeFinding& finding, double deltaK,
-        bool hasDelta);
+    static Severity of(
+        const CriteriaTable& table, const ShapeFinding& finding, double deltaK, bool hasDelta);
 };

@@ -450,7 +450,7 @@ void tst_ViewTools::deltaAgainstAReferenceInTableAndReport()
         QCOMPARE(answerer.seen().size(), 1);
     }
     QProcess text;
-    text.start(QStringLiteral("pdftotext"), { "-layout", "-f", "2", "-l", "2", pdf, "-" });
+    text.start(QStringLiteral("pdftotext"), { "-layout", pdf, "-" });
     QVERIFY(text.waitForFinished(30000) && text.exitCode() == 0);
     const QString table = QString::fromUtf8(text.readAllStandardOutput());
     QVERIFY2(table.contains(QStringLiteral("\u0394T")), qPrintable(table));

@@ -146,8 +146,7 @@ QString withoutSpace(QString text)
 QString longRemark()
 {
     const QStringList words = { QStringLiteral("Lager"), QStringLiteral("θερμοκρασία"),
-        QStringLiteral("подшипник"), QStringLiteral("轴承过热检查"),
-        QStringLiteral("Kabelschuh") };
+        QStringLiteral("подшипник"), QStringLiteral("轴承过热检查"), QStringLiteral("Kabelschuh") };
     QString remark;
     int word = 0;
     while (remark.size() < 2600) {
@@ -246,8 +245,8 @@ void tst_PhotoReport::informationAndCameraModel()
     QVERIFY(!page1.contains("Model:  ") && !containsLine(page1, "Model:\\s+Kelvo"));
     QVERIFY(!page1.contains(unit == 0 ? fahrenheit : celsius));
     // Header and footer.
-    QVERIFY2(containsLine(page1, "^\\s*Thermo Services Ltd\\s+Report 2026-117\\s*$"),
-        qPrintable(page1));
+    QVERIFY2(
+        containsLine(page1, "^\\s*Thermo Services Ltd\\s+Report 2026-117\\s*$"), qPrintable(page1));
     QVERIFY(containsLine(page1, "^\\s*Page 1 of 1\\s+Kelvo 1\\.03\\s*$"));
 }
 
@@ -272,8 +271,7 @@ void tst_PhotoReport::tableFromModel()
     QVERIFY(PhotoReport().write(pdf, input));
     const QString text = pdfText(pdf, 1);
     QVERIFY2(containsLine(text, "^\\s*Measurements \\(" + celsius + "\\)\\s*$"), qPrintable(text));
-    QVERIFY2(
-        containsLine(text, "^\\s*Name\\s+Type\\s+High\\s+Low\\s+Avg\\s*$"), qPrintable(text));
+    QVERIFY2(containsLine(text, "^\\s*Name\\s+Type\\s+High\\s+Low\\s+Avg\\s*$"), qPrintable(text));
     QVERIFY(containsLine(text, "^\\s*S2\\s+Line\\s+35\\.1\\s+21\\.0\\s+27\\.4\\s*$"));
     QVERIFY(!text.contains("header"));
 }
@@ -304,8 +302,9 @@ void tst_PhotoReport::missingFontIsTold()
 {
     // Devanagari has no font on the machine; Arabic has one.
     ReportInput input = sampleInput(1);
-    input.remarks = QStringLiteral("Motor: \u0924\u093e\u092a\u092e\u093e\u0928; "
-                                   "\u062f\u0631\u062c\u0629 \u0627\u0644\u062d\u0631\u0627\u0631\u0629");
+    input.remarks
+        = QStringLiteral("Motor: \u0924\u093e\u092a\u092e\u093e\u0928; "
+                         "\u062f\u0631\u062c\u0629 \u0627\u0644\u062d\u0631\u0627\u0631\u0629");
     const QString pdf = pdfPath("missing-font");
     PhotoReport report;
     QVERIFY(report.write(pdf, input));
@@ -333,8 +332,8 @@ void tst_PhotoReport::longTableRunsOverPagesWhole()
         const QString text = pdfText(pdf, page);
         QVERIFY(containsLine(text, QStringLiteral("^\\s*Page %1 of %2\\s").arg(page).arg(pages)));
         const QStringList lines = text.split('\n');
-        const bool tablePage = text.contains(QRegularExpression("^\\s*S\\d+\\s",
-            QRegularExpression::MultilineOption));
+        const bool tablePage = text.contains(
+            QRegularExpression("^\\s*S\\d+\\s", QRegularExpression::MultilineOption));
         if (tablePage)
             QVERIFY2(containsLine(text, "^\\s*Name\\s+Type\\s+High\\s+Low\\s+Avg\\s*$"),
                 qPrintable(text));
@@ -390,8 +389,8 @@ void tst_PhotoReport::colourScale()
     const double right = (high.box.left() - 6) * scale;
     int y = int(low.box.center().y() * scale);
     // The bar's middle row: the first row up or down from the text's centre with colour.
-    for (int dy = 0; dy < 8 && colourDistance(image.pixel(int(left + 20), y), qRgb(255, 255, 255)) < 60;
-         ++dy)
+    for (int dy = 0;
+         dy < 8 && colourDistance(image.pixel(int(left + 20), y), qRgb(255, 255, 255)) < 60; ++dy)
         y = int(low.box.center().y() * scale) + (dy % 2 ? dy : -dy);
     // (0.6 to 0.9 is the band, framed at its ends.)
     for (const double at : { 0.1, 0.45, 0.96 }) {
@@ -407,8 +406,8 @@ void tst_PhotoReport::colourScale()
     for (int dy = 1; dy < 12; ++dy) {
         const QRgb inBand = image.pixel(int(left + 0.75 * (right - left)), y + dy);
         stripSeen = stripSeen || colourDistance(inBand, qRgb(0, 200, 0)) < 60;
-        QVERIFY(colourDistance(image.pixel(int(left + 0.3 * (right - left)), y + dy),
-                    qRgb(0, 200, 0))
+        QVERIFY(
+            colourDistance(image.pixel(int(left + 0.3 * (right - left)), y + dy), qRgb(0, 200, 0))
             >= 60);
     }
     QCOMPARE(stripSeen, band);
@@ -419,12 +418,26 @@ void tst_PhotoReport::fontsEmbedded()
     // The same type size whatever the application's font, so the window and kelvo-export print
     // alike; every font embedded, so the texts show on any machine.
     const QString pdf = pdfPath("fonts");
-    QGuiApplication::setFont(QFont(QStringLiteral("DejaVu Serif"), 21));
+    const QString plain = pdfPath("fonts-plain");
+    QVERIFY(PhotoReport().write(plain, sampleInput(2)));
+    const QFont before = QGuiApplication::font();
+    QFont odd(QStringLiteral("DejaVu Serif"), 21);
+    odd.setHintingPreference(QFont::PreferFullHinting);
+    odd.setLetterSpacing(QFont::AbsoluteSpacing, 2);
+    QGuiApplication::setFont(odd);
     QVERIFY(PhotoReport().write(pdf, sampleInput(2)));
-    QGuiApplication::setFont(QFont());
+    QGuiApplication::setFont(before);
+    const QVector<Word> plainWords = pdfWords(plain, 1);
+    const QVector<Word> oddWords = pdfWords(pdf, 1);
+    QCOMPARE(oddWords.size(), plainWords.size());
+    for (int i = 0; i < plainWords.size(); ++i) {
+        QCOMPARE(oddWords.at(i).text, plainWords.at(i).text);
+        QCOMPARE(oddWords.at(i).box, plainWords.at(i).box);
+    }
     const Word label = findWord(pdfWords(pdf, 1), QStringLiteral("Dimensions:"));
     QVERIFY(!label.text.isEmpty());
-    QVERIFY2(label.box.height() > 9 && label.box.height() < 13, qPrintable(QString::number(label.box.height())));
+    QVERIFY2(label.box.height() > 9 && label.box.height() < 13,
+        qPrintable(QString::number(label.box.height())));
 
     QByteArray fonts;
     QVERIFY(runTool("pdffonts", { pdf }, &fonts));
@@ -480,10 +493,10 @@ void tst_PhotoReport::severalShotsWithCover()
     QVERIFY(pdfText(pdf, 3).contains("KX-13"));
     for (int page = 1; page <= pages; ++page) {
         const QString text = pdfText(pdf, page);
-        QVERIFY2(containsLine(text, "^\\s*Thermo Services Ltd\\s+Report R-7\\s*$"), qPrintable(text));
-        QVERIFY(containsLine(text, QStringLiteral("^\\s*Page %1 of %2\\s+Kelvo 1\\.03\\s*$")
-                                       .arg(page)
-                                       .arg(pages)));
+        QVERIFY2(
+            containsLine(text, "^\\s*Thermo Services Ltd\\s+Report R-7\\s*$"), qPrintable(text));
+        QVERIFY(containsLine(
+            text, QStringLiteral("^\\s*Page %1 of %2\\s+Kelvo 1\\.03\\s*$").arg(page).arg(pages)));
     }
 
     QVERIFY(!report.write(pdfPath("none"), QVector<ReportInput> {}));

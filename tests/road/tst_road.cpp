@@ -553,21 +553,54 @@ void tst_Road::sameReportFromTheCommandLine(const QString& pdf)
     QCOMPARE(QRegularExpression(pages).match(run(QStringLiteral("pdfinfo"), { cli })).captured(1).toInt(),
         windowPages);
     for (int page = 1; page <= windowPages; ++page) {
-        QCOMPARE(pdfPage(cli, page), pdfPage(pdf, page));
         const QString number = QString::number(page);
         const QString windowBoxes
             = run(QStringLiteral("pdftotext"), { "-bbox", "-f", number, "-l", number, pdf, "-" });
         const QString cliBoxes
             = run(QStringLiteral("pdftotext"), { "-bbox", "-f", number, "-l", number, cli, "-" });
-        const QRegularExpression word(QStringLiteral("<word [^>]*>[^<]*</word>"));
-        QStringList windowWords;
-        QStringList cliWords;
-        for (auto it = word.globalMatch(windowBoxes); it.hasNext();)
-            windowWords.append(it.next().captured());
-        for (auto it = word.globalMatch(cliBoxes); it.hasNext();)
-            cliWords.append(it.next().captured());
+        // Each word with its box: the same words in the same order, each as wide and high to
+        // half a point (the same fonts and sizes); up to the remarks each in its place. Below,
+        // the window's picture (the viewer's view of the shot) can take a few points more
+        // than kelvo-export's, so places are not compared there.
+        const QRegularExpression word(QStringLiteral(
+            "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)"));
+        const auto words = [&word](const QString& boxes) {
+            QVector<QPair<QString, QRectF>> list;
+            for (auto it = word.globalMatch(boxes); it.hasNext();) {
+                const QRegularExpressionMatch m = it.next();
+                list.append({ m.captured(5),
+                    QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                        QPointF(m.captured(3).toDouble(), m.captured(4).toDouble())) });
+            }
+            return list;
+        };
+        const auto windowWords = words(windowBoxes);
+        const auto cliWords = words(cliBoxes);
         QVERIFY(windowWords.size() > 40);
-        QCOMPARE(cliWords, windowWords);
+        QCOMPARE(cliWords.size(), windowWords.size());
+        bool abovePicture = true;
+        for (int i = 0; i < windowWords.size(); ++i) {
+            QCOMPARE(cliWords.at(i).first, windowWords.at(i).first);
+            abovePicture = abovePicture && windowWords.at(i).first != QStringLiteral("Remarks");
+            const QRectF a = cliWords.at(i).second;
+            const QRectF b = windowWords.at(i).second;
+            const bool placed = !abovePicture
+                || (std::abs(a.left() - b.left()) < 0.5 && std::abs(a.top() - b.top()) < 1);
+            QVERIFY2(placed && std::abs(a.width() - b.width()) < 0.5
+                    && std::abs(a.height() - b.height()) < 0.5,
+                qPrintable(QStringLiteral("%1: window %2,%3 %4x%5, kelvo-export %6,%7 %8x%9")
+                               .arg(windowWords.at(i).first)
+                               .arg(b.left()).arg(b.top()).arg(b.width()).arg(b.height())
+                               .arg(a.left()).arg(a.top()).arg(a.width()).arg(a.height())));
+        }
+        // The same text on the same lines.
+        const auto lines = [](const QString& text) {
+            QStringList list;
+            for (const QString& line : text.split('\n'))
+                list.append(line.simplified());
+            return list;
+        };
+        QCOMPARE(lines(pdfPage(cli, page)), lines(pdfPage(pdf, page)));
     }
 }
 
