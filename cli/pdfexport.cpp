@@ -91,8 +91,8 @@ PdfExport::~PdfExport()
 
 PdfShot::Made PdfExport::make(const QString& path, bool pictureWhenDrawn) const
 {
-    PdfShot::Made made = PdfShot::make(
-        path, unitOf(m_options), AnnotationStore::defaultFolder(), m_locale, pictureWhenDrawn);
+    PdfShot::Made made = PdfShot::make(path, unitOf(m_options), AnnotationStore::defaultFolder(),
+        m_locale, pictureWhenDrawn, m_details.ambient);
     made.input.language = m_language;
     return made;
 }

@@ -55,7 +55,7 @@ QImage reportPicture(const QImage& picture, const QVector<DrawnShape>& shapes)
 namespace PdfShot {
 
 Made make(const QString& path, int unit, const QString& annotationFolder, const QLocale& locale,
-    bool pictureWhenDrawn)
+    bool pictureWhenDrawn, std::optional<double> ambientC)
 {
     Made made;
     ImageFile file(QFileInfo(path).absoluteFilePath(), true);
@@ -128,6 +128,7 @@ Made make(const QString& path, int unit, const QString& annotationFolder, const 
     }
 
     made.input = ReportInput::fromShot(&file, locale, table, kept.remark);
+    made.input.judge(table, ShotFindings::read(kept.findings), ambientC);
     QVector<DrawnShape> drawn;
     for (const auto& shape : shapes)
         drawn.append({ shape->geometry(), shape->name() });

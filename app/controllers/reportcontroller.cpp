@@ -69,7 +69,7 @@ QString ReportController::askReportFile(const QString& shotFileName)
 
 ReportInput ReportController::shownReportInput(const QString& language) const
 {
-    return m_session->reportInput(language);
+    return m_session->reportInput(language, ReportDetails::load(m_detailsPath).ambient);
 }
 
 bool ReportController::writeReport(const QString& fileName, const QVector<ReportInput>& shots)

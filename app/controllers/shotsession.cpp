@@ -84,6 +84,7 @@ ShotAnnotations ShotSession::shownAnnotations() const
         annotations.view = m_shownView;
         shownView().writeInto(&annotations.view);
     }
+    annotations.findings = m_shownFindings;
     return annotations;
 }
 
@@ -117,6 +118,7 @@ void ShotSession::restore(IImageFile* file)
         = m_shownKey.isEmpty() ? AnnotationStore::Loaded() : m_annotationStore.load(m_shownKey);
     const bool ok = loaded.status == AnnotationStore::Loaded::Ok;
     m_shownView = ok ? loaded.annotations.view : QJsonObject();
+    m_shownFindings = ok ? loaded.annotations.findings : QJsonObject();
     // A remark belongs to its shot: one shot's remark never prints in another's report.
     m_remark = ok ? loaded.annotations.remark : QString();
     emit remarkRestored(m_remark);
@@ -176,9 +178,10 @@ void ShotSession::applyKeptRange()
         m_plate2->showRange(kept.minV, kept.maxV);
 }
 
-ReportInput ShotSession::reportInput(const QString& language) const
+ReportInput ShotSession::reportInput(const QString& language, std::optional<double> ambientC) const
 {
     ReportInput input = ReportInput::fromShot(m_currentFile, m_locale, *m_measurements, m_remark);
+    input.judge(*m_measurements, ShotFindings::read(m_shownFindings), ambientC);
     input.picture = m_viewer->viewPixmap().toImage();
     input.language = language;
     // The bar in the palette the picture is shown in and the isotherm's band, as the viewer

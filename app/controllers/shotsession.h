@@ -70,7 +70,8 @@ public:
     void restoreView(const KeptView& view, const QList<QObject*>& shapeOfRecord);
 
     // The report of the shown shot as the window shows it, in the language of the settings.
-    ReportInput reportInput(const QString& language) const;
+    ReportInput reportInput(
+        const QString& language, std::optional<double> ambientC = std::nullopt) const;
 
 public slots:
     // The viewer reports the file it shows; false when that changes nothing (no file while it
@@ -111,6 +112,7 @@ private:
     QString m_shownName;
     bool m_shownWritable = false;
     QJsonObject m_shownView; // the kept "view" of the shown shot, with keys of later versions
+    QJsonObject m_shownFindings; // the kept findings of the shown shot, kept whole
     int m_rangeMin = 0;
     int m_rangeMax = 255;
     // The shown shot's own range, which its work keeps: the one it opened with, or one the user

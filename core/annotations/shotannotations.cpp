@@ -101,13 +101,14 @@ QJsonObject ShotAnnotations::shapeJson(const ShapeRecord& shape)
 bool ShotAnnotations::isEmpty() const
 {
     return shapes.isEmpty() && remark.isEmpty() && rangeMin == 0 && rangeMax == 255
-        && view.isEmpty();
+        && view.isEmpty() && findings.isEmpty();
 }
 
 bool ShotAnnotations::operator==(const ShotAnnotations& other) const
 {
     return shapes == other.shapes && nameCounter == other.nameCounter && remark == other.remark
-        && rangeMin == other.rangeMin && rangeMax == other.rangeMax && view == other.view;
+        && rangeMin == other.rangeMin && rangeMax == other.rangeMax && view == other.view
+        && findings == other.findings;
 }
 
 QByteArray ShotAnnotations::toJson(const QString& shotName) const
@@ -125,6 +126,8 @@ QByteArray ShotAnnotations::toJson(const QString& shotName) const
         { QStringLiteral("shapes"), shapeArray } };
     if (!view.isEmpty())
         root.insert(QStringLiteral("view"), view);
+    if (!findings.isEmpty())
+        root.insert(QStringLiteral("findings"), findings);
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
@@ -177,6 +180,8 @@ ShotAnnotations::Read ShotAnnotations::fromJson(
     if (!view.isUndefined() && !view.isObject())
         return damaged(QStringLiteral("the view settings are not valid"));
     read.view = view.toObject();
+    // Findings that are no object are left out rather than lose the shot's other work.
+    read.findings = root.value(QLatin1String("findings")).toObject();
     *result = read;
     return Read::Ok;
 }

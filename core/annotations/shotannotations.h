@@ -32,6 +32,8 @@ struct ShotAnnotations
     int rangeMin = 0;
     int rangeMax = 255;
     QJsonObject view;
+    // The shapes' findings (ShotFindings), kept whole with keys of later versions.
+    QJsonObject findings;
 
     // Nothing the user added: no shapes, no remark, the whole range, no view settings.
     bool isEmpty() const;

@@ -133,6 +133,24 @@ void insertText(QTextCursor cursor, const QString& text, const QTextCharFormat& 
 
 } // namespace
 
+namespace {
+
+QString classText(const Severity& severity)
+{
+    if (severity.severityClass == 0)
+        return QString();
+    const QString number = QString::number(severity.severityClass);
+    return severity.byHand ? QCoreApplication::translate("Report", "%1 (by hand)").arg(number)
+                           : number;
+}
+
+QString deltaText(const FindingRow& row, const QLocale& locale)
+{
+    return row.hasDelta ? locale.toString(row.delta, 'f', 1) : QString();
+}
+
+} // namespace
+
 QString ReportDocument::programLine()
 {
     return QStringLiteral("Kelvo " KELVO_VERSION);
@@ -350,6 +368,36 @@ void ReportDocument::addCover(const QVector<ReportInput>& shots)
 
 void ReportDocument::addFindingsSummary(const QVector<ReportInput>& shots)
 {
+    const QLocale locale = LanguageCode::locale(m_language);
+    QTextTable* findings = nullptr;
+    for (const ReportInput& shot : shots) {
+        for (const FindingRow& row : shot.findings) {
+            if (!row.isFinding())
+                continue;
+            if (!findings) {
+                addHeading(QCoreApplication::translate("Report", "Findings"));
+                findings = addRuledTable(
+                    { QCoreApplication::translate("Report", "Shot"),
+                        QCoreApplication::translate("Report", "Shape"),
+                        QCoreApplication::translate("Report", "Value"), QStringLiteral("\u0394T"),
+                        QCoreApplication::translate("Report", "Class"),
+                        QCoreApplication::translate("Report", "Recommended action") },
+                    { 3, 2, 2, 2, 2, 5 });
+            }
+            findings->appendRows(1);
+            const int r = findings->rows() - 1;
+            const QString sign = kelvo::unitText(shot.unit);
+            const QStringList cells = { shot.infoText(ImageInfo::FileNameRow), row.shape,
+                locale.toString(row.high, 'f', 1) + sign,
+                row.hasDelta ? deltaText(row, locale) + sign : QString(), classText(row.severity),
+                row.severity.action };
+            for (int column = 0; column < cells.size(); ++column)
+                insertText(findings->cellAt(r, column).firstCursorPosition(), cells.at(column),
+                    charFormat(m_base));
+        }
+    }
+    if (findings)
+        endTable();
     addHeading(QCoreApplication::translate("Report", "Shots"));
     QTextTable* table = addRuledTable({ QCoreApplication::translate("Report", "Shot"),
                                           widgetText("Camera model:").remove(QLatin1Char(':')),
@@ -388,6 +436,7 @@ void ReportDocument::addShot(const ReportInput& input, bool onNewPage)
     addPicture(input);
     addColourScale(input);
     addMeasurements(input);
+    addFindings(input);
 }
 
 void ReportDocument::addInformation(const ReportInput& input)
@@ -486,7 +535,36 @@ void ReportDocument::addMeasurements(const ReportInput& input)
     endTable();
 }
 
-void ReportDocument::addFindings(const ReportInput&) { }
+void ReportDocument::addFindings(const ReportInput& input)
+{
+    QVector<FindingRow> rows;
+    for (const FindingRow& row : input.findings) {
+        if (row.isFinding())
+            rows.append(row);
+    }
+    if (rows.isEmpty())
+        return;
+    const QLocale locale = LanguageCode::locale(m_language);
+    addHeading(
+        QCoreApplication::translate("Report", "Findings (criteria: %1)").arg(input.criteriaName));
+    QTextTable* table = addRuledTable(
+        { QCoreApplication::translate("Report", "Shape"),
+            widgetText(QT_TRANSLATE_NOOP("Widget", "High")), QStringLiteral("\u0394T"),
+            QCoreApplication::translate("Report", "Class"),
+            QCoreApplication::translate("Report", "Probable cause"),
+            QCoreApplication::translate("Report", "Recommended action") },
+        { 2, 2, 2, 2, 4, 5 });
+    for (const FindingRow& row : rows) {
+        table->appendRows(1);
+        const int r = table->rows() - 1;
+        const QStringList cells = { row.shape, locale.toString(row.high, 'f', 1),
+            deltaText(row, locale), classText(row.severity), row.cause, row.severity.action };
+        for (int column = 0; column < cells.size(); ++column)
+            insertText(table->cellAt(r, column).firstCursorPosition(), cells.at(column),
+                charFormat(m_base));
+    }
+    endTable();
+}
 
 bool ReportDocument::paint(QPainter& painter, QPagedPaintDevice& device)
 {

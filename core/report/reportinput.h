@@ -1,6 +1,7 @@
 #pragma once
 
 #include "imageinfo.h"
+#include "shotfindings.h"
 
 #include <QColor>
 #include <QImage>
@@ -14,6 +15,7 @@
 class IImageFile;
 class QAbstractItemModel;
 class QLocale;
+class SelModel;
 
 // One column of the measurement table in the report: its header text (translated when the list
 // is made) and its relative width.
@@ -76,6 +78,9 @@ struct ReportInput
     QString language;
     // The colour scale under the picture; none when empty.
     ReportColourScale scale;
+    // Every shape judged by the criteria table, named in criteriaName.
+    QString criteriaName;
+    QVector<FindingRow> findings;
 
     // The size of the picture, made or to be made.
     QSize shownPictureSize() const;
@@ -85,4 +90,7 @@ struct ReportInput
     QString cellText(int row, int column) const;
     // Takes the column count and the display texts of every cell of a table model.
     void readTable(const QAbstractItemModel& model);
+    // Judges every shape of the measurement table by the shot's criteria table (among the
+    // built-in and the user's tables) with the kept findings; ambientC is the ambient air.
+    void judge(const SelModel& table, const ShotFindings& kept, std::optional<double> ambientC);
 };

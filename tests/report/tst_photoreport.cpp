@@ -2,6 +2,7 @@
 #include "photoreport.h"
 #include "reportdocument.h"
 #include "reportfonts.h"
+#include "shotfindings.h"
 #include "shotwriter.h"
 #include "smalldisk.h"
 
@@ -37,6 +38,7 @@ private slots:
     void fontsEmbedded();
     void severalShotsWithCover();
     void odtHasTheSameContent();
+    void findingsWithClasses();
     void unwritableTarget_data();
     void unwritableTarget();
     void writeErrorKeepsTheOldFile();
@@ -628,6 +630,41 @@ void tst_PhotoReport::fullDiskKeepsTheOldFile()
     QCOMPARE(old.readAll(), oldBytes);
     QCOMPARE(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden),
         QStringList({ QStringLiteral(".filler"), QStringLiteral("report.pdf") }));
+}
+
+void tst_PhotoReport::findingsWithClasses()
+{
+    // S2 16 K over the reference: class 1 from the table; S3 set to 4 by hand with the
+    // inspector's texts; S1 is the reference and no finding.
+    ReportInput input = sampleInput(3);
+    ShotFindings kept;
+    kept.shapes.insert(QStringLiteral("S3"),
+        { 4, QStringLiteral("loose lug"), QStringLiteral("tighten at next stop") });
+    input.criteriaName = CriteriaTable::similarComponents().name;
+    input.findings = evaluateFindings({ "S1", "S2", "S3" }, { 20.0, 36.0, 21.5 }, 0, 0,
+        std::nullopt, CriteriaTable::similarComponents(), kept);
+    ReportInput second = sampleInput(0);
+    second.info[ImageInfo::FileNameRow] = QStringLiteral("IR_0043.bmp");
+    const QString pdf = pdfPath("findings");
+    QVERIFY(PhotoReport().write(pdf, QVector<ReportInput> { input, second }));
+
+    // The cover's summary, then the shot's own findings under the table's name.
+    const QString cover = pdfText(pdf, 1);
+    QVERIFY2(containsLine(cover,
+                 "IR_0042\\.bmp\\s+S2\\s+36\\.0" + celsius + "\\s+16\\.0" + celsius
+                     + "\\s+1\\s+major discrepancy"),
+        qPrintable(cover));
+    QVERIFY2(containsLine(cover,
+                 "IR_0042\\.bmp\\s+S3\\s+21\\.5" + celsius + "\\s+1\\.5" + celsius
+                     + "\\s+4 \\(by hand\\)\\s+tighten at next stop"),
+        qPrintable(cover));
+    QVERIFY(!containsLine(cover, "IR_0042\\.bmp\\s+S1\\s"));
+    QString shot;
+    for (int page = 2; page <= pdfPageCount(pdf); ++page)
+        shot += pdfText(pdf, page);
+    QVERIFY2(containsLine(shot, "^\\s*Findings \\(criteria: Similar components\\)\\s*$"),
+        qPrintable(shot));
+    QVERIFY(containsLine(shot, "S3\\s+21\\.5\\s+1\\.5\\s+4 \\(by hand\\)\\s+loose lug"));
 }
 
 QTEST_MAIN(tst_PhotoReport)
