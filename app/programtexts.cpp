@@ -4,7 +4,7 @@
 
 namespace ProgramTexts {
 const QString applicationName = QStringLiteral("Kelvo");
-const QString version = QStringLiteral("1.03");
+const QString version = QStringLiteral(KELVO_VERSION);
 }
 
 // The pictures live in a static library, whose resource object the linker would otherwise drop:

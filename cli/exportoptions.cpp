@@ -2,12 +2,16 @@
 
 #include "emissivitycorrection.h"
 #include "fixedpoint.h"
+#include "languagecode.h"
 #include "palettes.h"
 #include "standardoutput.h"
 #include "temperatureunit.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 
 #include <algorithm>
@@ -33,6 +37,11 @@ struct Parser
     QCommandLineOption report { "report",
         "Write one photo report of all shots into FILE (PDF), in the order of the other outputs.",
         "FILE" };
+    QCommandLineOption language { "language",
+        "Language of the reports: en or de (default: the language chosen in Kelvo, else en).",
+        "LANG" };
+    QCommandLineOption details { "details",
+        "Inspection details for the reports, from a JSON object (see below).", "FILE" };
     QCommandLineOption unit { "unit",
         "Unit of the CSV values, the summary and the reports: C (Celsius) or F (Fahrenheit). "
         "Default: the unit stored in each shot.",
@@ -88,7 +97,7 @@ struct Parser
             "as CSV, the picture as PNG, the shot's facts as JSON and photo reports as PDF.");
         parser.addOptions({ output, csv, png, json, pdf, summary, report, unit, decimals, scale,
             palette, isotherm, isothermColour, emissivity, reflected, cameraReflected, force, jobs,
-            quiet, help, version });
+            quiet, language, details, help, version });
         parser.addPositionalArgument("PATH",
             "A shot file (.bmp) or a folder; folders are searched with all their "
             "sub-folders.",
@@ -219,16 +228,17 @@ Outputs:
              emissivity, the shot's unit, centre, high and low temperature in
              Celsius and Fahrenheit, the three marked points, and the minimum,
              maximum and mean of the temperature matrix in both units (over the
-             finite values; nonFinitePixels counts the others). When Kelvo
-             keeps annotations for the shot, "annotations" holds the remark and
-             every shape with its kind, name, place and high, low and average
-             in both units.
+             finite values; nonFinitePixels counts the others). When Kelvo keeps
+             annotations for the shot, "annotations" holds the remark and every
+             shape with its kind, name, place and high, low and average in both
+             units.
   NAME.pdf   the photo report of the shot as Kelvo prints it: page 1 with the
              shot's information, the remark, the picture and its colour scale,
              then the table of the shapes. What Kelvo keeps for the shot is
              used: shapes and their names, remark, display range, palette,
-             isotherm and the reference of the ΔT column. A shot with nothing
-             kept gets page 1 only. Texts are in English.
+             isotherm, the reference of the ΔT column and the findings. Remarks
+             and tables run onto as many pages as they need. Texts are in the
+             language of --language.
 
 Naming:
   Outputs keep the shot's path below the folder given on the command line, so
@@ -266,11 +276,20 @@ Card summary (--summary FILE):
   line to standard error; "-" is taken by no other option or path.
 
 Photo report of all shots (--report FILE):
-  One PDF document with the report of every shot given, in the order of the
-  other outputs, each starting on a new page; the pages are numbered through
-  the whole document. Shots that cannot be read are left out and counted as
-  failed. Works with or without -o; an existing FILE (or a link in its place)
-  is kept unless --force is given.
+  One document with the report of every shot given, in the order of the other
+  outputs: a cover page with the inspection details and a summary of the
+  findings, then each shot on a new page; every page has a header (company,
+  report number) and a footer (page N of M). FILE ending in .odt is written as
+  an editable OpenDocument text, any other as PDF. Shots that cannot be read are
+  left out and counted as failed. Works with or without -o; an existing FILE (or
+  a link in its place) is kept unless --force is given.
+
+Inspection details (--details FILE):
+  A JSON object with the texts "company", "inspector", "customer", "site",
+  "conditions", "reportNumber", "date", "logo" (the path of a picture) and the
+  number "ambient" (the ambient air temperature in degrees Celsius); every key
+  may be left out. An unknown key or a value of the wrong type stops the run
+  (exit 2). Without it, the details kept in Kelvo's "Report details" are used.
 
 Summary:
   At the end one line counts the shots found, the files written, the files
@@ -333,7 +352,8 @@ ExportCommandLine::Result ExportCommandLine::parse(const QStringList& arguments)
     // A value given twice leaves the user's intent open: which folder, which unit?
     for (const QCommandLineOption* option :
         { &p.output, &p.summary, &p.report, &p.unit, &p.decimals, &p.scale, &p.jobs, &p.palette,
-            &p.isotherm, &p.isothermColour, &p.emissivity, &p.reflected, &p.cameraReflected }) {
+            &p.isotherm, &p.isothermColour, &p.emissivity, &p.reflected, &p.cameraReflected, &p.language,
+            &p.details }) {
         if (p.parser.values(*option).size() > 1) {
             QStringList names;
             for (const QString& name : option->names())
@@ -435,6 +455,32 @@ ExportCommandLine::Result ExportCommandLine::parse(const QStringList& arguments)
             options.reflectedCelsius = celsius;
         else
             options.cameraReflectedCelsius = celsius;
+    }
+    const bool reports = options.pdf || !options.reportFile.isEmpty();
+    for (const QCommandLineOption* option : { &p.language, &p.details }) {
+        if (p.parser.isSet(*option) && !reports)
+            return fail(QString("--%1 is for the reports: it needs --pdf or --report")
+                            .arg(option->names().first()));
+    }
+    if (p.parser.isSet(p.language)) {
+        options.language = LanguageCode::ofCommandLine(p.parser.value(p.language).trimmed());
+        if (options.language.isEmpty())
+            return fail(
+                QString("--language must be en or de, not \"%1\"").arg(p.parser.value(p.language)));
+    }
+    if (p.parser.isSet(p.details)) {
+        const QString path = p.parser.value(p.details);
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return fail(QString("--details: cannot read %1: %2").arg(path, file.errorString()));
+        QString error;
+        ReportDetails details;
+        if (!ReportDetails::fromStrictJson(file.readAll(), &details, &error))
+            return fail(QString("--details: %1: %2").arg(path, error));
+        // A logo named by a relative path lies beside the details file.
+        if (!details.logo.isEmpty())
+            details.logo = QFileInfo(path).absoluteDir().absoluteFilePath(details.logo);
+        options.details = details;
     }
     if (p.parser.isSet(p.jobs) && !readInt(p.parser.value(p.jobs), 1, maxJobs, &options.jobs))
         return fail(QString("--jobs must be a whole number from 1 to %1").arg(maxJobs));

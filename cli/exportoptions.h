@@ -1,6 +1,7 @@
 #pragma once
 
 #include "isotherm.h"
+#include "reportdetails.h"
 
 #include <QString>
 #include <QStringList>
@@ -26,6 +27,8 @@ struct ExportOptions
     QString summaryFile; // one CSV row per shot (--summary); empty for none
     bool pdf = false; // the photo report of each shot (NAME.pdf)
     QString reportFile; // one photo report of all shots (--report); empty for none
+    QString language; // the reports' language code (--language); empty: Kelvo's, else English
+    std::optional<ReportDetails> details; // --details; none: the user's kept details
     Unit unit = Unit::ShotUnit;
     int decimals = 1;
     int scale = 1;

@@ -2,6 +2,7 @@
 
 #include "annotationstore.h"
 #include "atomicfilewriter.h"
+#include "languagecode.h"
 #include "outputfolders.h"
 #include "parallelfor.h"
 #include "pdfshot.h"
@@ -34,16 +35,12 @@ int unitOf(const ExportOptions& options)
     return -1;
 }
 
-// The report's texts are English, so its numbers and dates are written the English way too,
-// whatever the system's locale.
-QLocale reportLocale()
+// The reports' language: the one asked for, else the one chosen in Kelvo, else English.
+QString languageOf(const ExportOptions& options)
 {
-    return QLocale(QLocale::English, QLocale::UnitedStates);
-}
-
-QString creator()
-{
-    return QStringLiteral("Kelvo ") + QCoreApplication::applicationVersion();
+    if (!options.language.isEmpty())
+        return options.language;
+    return LanguageCode::english();
 }
 
 // Whether anything, a link included (even one that leads nowhere), is at path; a folder is
@@ -76,7 +73,28 @@ struct Outcome
 
 PdfExport::PdfExport(const ExportOptions& options)
     : m_options(options)
+    , m_language(languageOf(options))
+    , m_locale(LanguageCode::locale(m_language))
+    , m_details(
+          options.details ? *options.details : ReportDetails::load(ReportDetails::defaultPath()))
 {
+    // The report's German texts are the window's, beside the program.
+    if (LanguageCode::isGerman(m_language)
+        && m_translator.load(QCoreApplication::applicationDirPath() + QStringLiteral("/GER.qm")))
+        QCoreApplication::installTranslator(&m_translator);
+}
+
+PdfExport::~PdfExport()
+{
+    QCoreApplication::removeTranslator(&m_translator);
+}
+
+PdfShot::Made PdfExport::make(const QString& path, bool pictureWhenDrawn) const
+{
+    PdfShot::Made made = PdfShot::make(path, unitOf(m_options), AnnotationStore::defaultFolder(),
+        m_locale, pictureWhenDrawn, m_details.ambient);
+    made.input.language = m_language;
+    return made;
 }
 
 void PdfExport::tell(const ExportProblem& problem) const
@@ -115,8 +133,6 @@ ExportCounts PdfExport::writeEach(const QVector<ShotTask>& tasks)
     ExportCounts counts;
     counts.shots = tasks.size();
     const QString outputDir = QDir::cleanPath(m_options.outputDir);
-    const QString folder = AnnotationStore::defaultFolder();
-    const int unit = unitOf(m_options);
     QVector<Outcome> outcomes(tasks.size());
     Outcome* const results = outcomes.data();
 
@@ -134,8 +150,7 @@ ExportCounts PdfExport::writeEach(const QVector<ShotTask>& tasks)
             outcome.skipped = true;
             return;
         }
-        const PdfShot::Made made
-            = PdfShot::make(task.sourcePath, unit, folder, reportLocale(), creator());
+        const PdfShot::Made made = make(task.sourcePath, false);
         for (const QString& note : made.notes)
             outcome.notes.append({ task.sourcePath, note });
         if (!made.ok) {
@@ -150,12 +165,16 @@ ExportCounts PdfExport::writeEach(const QVector<ShotTask>& tasks)
             outcome.problems.append({ task.sourcePath, error });
             return;
         }
-        const QByteArray document = PhotoReport::render({ made.input }, &error);
+        QString missing;
+        const QByteArray document = PhotoReport::render(
+            { made.input }, m_details, PhotoReport::Format::Pdf, &error, &missing);
         if (document.isEmpty() || !kelvo::writeFileAtomically(path, document, &error)) {
             outcome.problems.append(
                 { task.sourcePath, QString("cannot write %1: %2").arg(path, error) });
             return;
         }
+        if (!missing.isEmpty())
+            outcome.notes.append({ path, PhotoReport::missingFontText(missing) });
         outcome.written = true;
     });
 
@@ -190,14 +209,9 @@ ExportCounts PdfExport::writeReport(const QVector<ShotTask>& tasks)
         return counts;
     }
 
-    const QString folder = AnnotationStore::defaultFolder();
-    const int unit = unitOf(m_options);
     QVector<PdfShot::Made> made(tasks.size());
     PdfShot::Made* const results = made.data();
-    runParallel(tasks.size(), [&](int i) {
-        results[i]
-            = PdfShot::make(tasks.at(i).sourcePath, unit, folder, reportLocale(), creator(), true);
-    });
+    runParallel(tasks.size(), [&](int i) { results[i] = make(tasks.at(i).sourcePath, true); });
 
     QVector<ReportInput> shots;
     for (int i = 0; i < made.size(); ++i) {
@@ -217,11 +231,14 @@ ExportCounts PdfExport::writeReport(const QVector<ShotTask>& tasks)
         return counts;
     }
     PhotoReport report;
+    report.setDetails(m_details);
     if (!report.write(file, shots)) {
         tell({ file, "cannot write the report: " + report.errorString() });
         ++counts.failed;
         return counts;
     }
+    if (!report.missingCharacters().isEmpty())
+        tell({ file, PhotoReport::missingFontText(report.missingCharacters()) });
     ++counts.written;
     return counts;
 }

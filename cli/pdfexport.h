@@ -2,7 +2,12 @@
 
 #include "exportoptions.h"
 #include "exportplan.h"
+#include "pdfshot.h"
+#include "reportdetails.h"
 #include "shotexporter.h"
+
+#include <QLocale>
+#include <QTranslator>
 
 #include <functional>
 
@@ -13,6 +18,7 @@ class PdfExport
 {
 public:
     explicit PdfExport(const ExportOptions& options);
+    ~PdfExport();
 
     // Called on the calling thread, about ten times a second and at the end.
     void setProgressHandler(const ShotExporter::ProgressHandler& handler) { m_progress = handler; }
@@ -32,8 +38,14 @@ private:
     // Runs work(i) for every task on the worker threads, reporting progress meanwhile.
     void runParallel(int count, const std::function<void(int)>& work);
     void tell(const ExportProblem& problem) const;
+    // The report input of one shot in the reports' language.
+    PdfShot::Made make(const QString& path, bool pictureWhenDrawn) const;
 
     ExportOptions m_options;
+    QString m_language;
+    QLocale m_locale;
+    ReportDetails m_details;
+    QTranslator m_translator;
     ShotExporter::ProgressHandler m_progress;
     ShotExporter::ProblemHandler m_problem;
     bool m_countUnreadable = true;

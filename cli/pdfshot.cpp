@@ -55,7 +55,7 @@ QImage reportPicture(const QImage& picture, const QVector<DrawnShape>& shapes)
 namespace PdfShot {
 
 Made make(const QString& path, int unit, const QString& annotationFolder, const QLocale& locale,
-    const QString& creator, bool pictureWhenDrawn)
+    bool pictureWhenDrawn, std::optional<double> ambientC)
 {
     Made made;
     ImageFile file(QFileInfo(path).absoluteFilePath(), true);
@@ -128,6 +128,7 @@ Made make(const QString& path, int unit, const QString& annotationFolder, const 
     }
 
     made.input = ReportInput::fromShot(&file, locale, table, kept.remark);
+    made.input.judge(table, ShotFindings::read(kept.findings), ambientC);
     QVector<DrawnShape> drawn;
     for (const auto& shape : shapes)
         drawn.append({ shape->geometry(), shape->name() });
@@ -138,8 +139,6 @@ Made make(const QString& path, int unit, const QString& annotationFolder, const 
     } else {
         made.input.picture = reportPicture(picture, drawn);
     }
-    made.input.applicationName = QStringLiteral("Kelvo");
-    made.input.creator = creator;
     const ScaleBand band = ScaleBand::of(isotherm, range, order);
     made.input.scale
         = shownColourScale(data, range.minV, range.maxV, file.unit(), locale, paletteTable,

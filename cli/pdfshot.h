@@ -5,6 +5,8 @@
 #include <QLocale>
 #include <QString>
 
+#include <optional>
+
 // The photo report of one shot as Kelvo prints it once the shot is open: what Kelvo keeps for
 // the shot (shapes and names, remark, display range, palette, isotherm, ΔT reference) applied
 // to the shot, drawn without a window. A shot with nothing kept gives page 1 alone.
@@ -22,6 +24,6 @@ struct Made
 // the picture is made from, a quarter of its pixels, and makes it when its page is drawn (for a
 // document of many shots). Thread-safe: each call has its own objects.
 Made make(const QString& path, int unit, const QString& annotationFolder, const QLocale& locale,
-    const QString& creator, bool pictureWhenDrawn = false);
+    bool pictureWhenDrawn = false, std::optional<double> ambientC = std::nullopt);
 
 }

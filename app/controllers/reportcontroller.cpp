@@ -3,7 +3,7 @@
 #include "keptview.h"
 #include "mimeapps.h"
 #include "photoreport.h"
-#include "programtexts.h"
+#include "reportdetails.h"
 #include "recentfolders.h"
 #include "reportfilename.h"
 #include "shotsession.h"
@@ -26,6 +26,7 @@ ReportController::ReportController(ShotSession* session, QWidget* window)
     : QObject(window)
     , m_session(session)
     , m_window(window)
+    , m_detailsPath(ReportDetails::defaultPath())
     , m_saveFileDialog([](QWidget* parent, const QString& caption, const QString& folder,
                            const QString& filter) {
         return QFileDialog::getSaveFileName(parent, caption, folder, filter);
@@ -71,16 +72,17 @@ QString ReportController::askReportFile(const QString& shotFileName)
 
 ReportInput ReportController::shownReportInput(const QString& language) const
 {
-    ReportInput input = m_session->reportInput(language);
-    input.applicationName = ProgramTexts::applicationName;
-    input.creator = ProgramTexts::applicationName + QLatin1Char(' ') + ProgramTexts::version;
-    return input;
+    return m_session->reportInput(language, ReportDetails::load(m_detailsPath).ambient);
 }
 
 bool ReportController::writeReport(const QString& fileName, const QVector<ReportInput>& shots)
 {
     PhotoReport report;
+    report.setDetails(ReportDetails::load(m_detailsPath));
     const bool written = report.write(fileName, shots);
+    // Text no font shows still goes into the report, but the user is told.
+    if (!report.missingCharacters().isEmpty())
+        emit message(PhotoReport::missingFontText(report.missingCharacters()));
     // The next dialog starts in the folder chosen, when it is one that can be written.
     if (report.fileOpened())
         m_exportFolder = QFileInfo(fileName).absolutePath();

@@ -31,6 +31,9 @@ public:
 
     void setSaveFileDialog(const SaveFileDialog& dialog) { m_saveFileDialog = dialog; }
     void setShotOpener(const ShotOpener& opener) { m_openShot = opener; }
+    // Where the user's report details are kept (ReportDetails::defaultPath() unless changed).
+    void setDetailsPath(const QString& path) { m_detailsPath = path; }
+    QString detailsPath() const { return m_detailsPath; }
     // The folder the next dialog starts in: the one a report was last written to.
     QString exportFolder() const { return m_exportFolder; }
     void setExportFolder(const QString& folder) { m_exportFolder = folder; }
@@ -64,6 +67,7 @@ private:
 
     ShotSession* const m_session;
     QWidget* const m_window;
+    QString m_detailsPath;
     SaveFileDialog m_saveFileDialog;
     ShotOpener m_openShot;
     QString m_exportFolder;

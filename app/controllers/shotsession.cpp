@@ -106,7 +106,8 @@ ShotAnnotations ShotSession::shownAnnotations() const
         annotations.view = m_kept.view;
         shownView().writeInto(&annotations.view);
     }
-    return annotations;
+    annotations.findings = m_kept.findings;
+        return annotations;
 }
 
 KeptView ShotSession::shownView() const
@@ -241,9 +242,10 @@ void ShotSession::applyKeptRange()
         m_plate2->showRange(kept.minV, kept.maxV);
 }
 
-ReportInput ShotSession::reportInput(const QString& language) const
+ReportInput ShotSession::reportInput(const QString& language, std::optional<double> ambientC) const
 {
     ReportInput input = ReportInput::fromShot(m_currentFile, m_locale, *m_measurements, m_remark);
+    input.judge(*m_measurements, ShotFindings::read(m_kept.findings), ambientC);
     input.picture = m_viewer->viewPixmap().toImage();
     input.language = language;
     // The bar in the palette the picture is shown in and the isotherm's band, as the viewer

@@ -100,7 +100,8 @@ public:
     bool startOver();
 
     // The report of the shown shot as the window shows it, in the language of the settings.
-    ReportInput reportInput(const QString& language) const;
+    ReportInput reportInput(
+        const QString& language, std::optional<double> ambientC = std::nullopt) const;
 
 public slots:
     // The viewer reports the file it shows; false when that changes nothing (no file while it

@@ -392,6 +392,10 @@
     </message>
     <message>
         <location line="+63" />
+        <source>Camera model:</source>
+        <translation>Kameramodell:</translation>
+    </message>
+    <message>
         <source>Photo information</source>
         <translation>Bildinformationen</translation>
     </message>
@@ -1129,6 +1133,161 @@ Opens PATH: a folder shows its shots, a shot opens its folder and shows the shot
         <location line="+1" />
         <source>Temperature information</source>
         <translation>Messwerte</translation>
+    </message>
+</context>
+<context>
+    <name>Report</name>
+    <message>
+        <source>Inspection details</source>
+        <translation>Prüfungsangaben</translation>
+    </message>
+    <message>
+        <source>Company:</source>
+        <translation>Firma:</translation>
+    </message>
+    <message>
+        <source>Report number:</source>
+        <translation>Berichtsnummer:</translation>
+    </message>
+    <message>
+        <source>Inspector:</source>
+        <translation>Prüfer:</translation>
+    </message>
+    <message>
+        <source>Certification:</source>
+        <translation>Zertifizierung:</translation>
+    </message>
+    <message>
+        <source>Customer:</source>
+        <translation>Kunde:</translation>
+    </message>
+    <message>
+        <source>Site / asset:</source>
+        <translation>Standort / Anlage:</translation>
+    </message>
+    <message>
+        <source>Inspection date:</source>
+        <translation>Prüfdatum:</translation>
+    </message>
+    <message>
+        <source>Ambient air:</source>
+        <translation>Umgebungsluft:</translation>
+    </message>
+    <message>
+        <source>Humidity:</source>
+        <translation>Luftfeuchte:</translation>
+    </message>
+    <message>
+        <source>Wind:</source>
+        <translation>Wind:</translation>
+    </message>
+    <message>
+        <source>Sun:</source>
+        <translation>Sonne:</translation>
+    </message>
+    <message>
+        <source>Distance:</source>
+        <translation>Abstand:</translation>
+    </message>
+    <message>
+        <source>Conditions:</source>
+        <translation>Bedingungen:</translation>
+    </message>
+    <message>
+        <source>Thermographic inspection report</source>
+        <translation>Thermografischer Prüfbericht</translation>
+    </message>
+    <message>
+        <source>Shots: %1</source>
+        <translation>Aufnahmen: %1</translation>
+    </message>
+    <message>
+        <source>Shots</source>
+        <translation>Aufnahmen</translation>
+    </message>
+    <message>
+        <source>Shot</source>
+        <translation>Aufnahme</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>unknown</source>
+        <translation>unbekannt</translation>
+    </message>
+    <message>
+        <source>Measurements (%1)</source>
+        <translation>Messungen (%1)</translation>
+    </message>
+    <message>
+        <source>Report %1</source>
+        <translation>Bericht %1</translation>
+    </message>
+    <message>
+        <source>Page %1 of %2</source>
+        <translation>Seite %1 von %2</translation>
+    </message>
+    <message>
+        <source>No installed font shows these characters; the report prints them as boxes: %1</source>
+        <translation>Keine installierte Schrift zeigt diese Zeichen; der Bericht druckt sie als Kästchen: %1</translation>
+    </message>
+    <message>
+        <source>Similar components</source>
+        <translation>Gleichartige Bauteile</translation>
+    </message>
+    <message>
+        <source>Over ambient air</source>
+        <translation>Über Umgebungsluft</translation>
+    </message>
+    <message>
+        <source>major discrepancy, repair immediately</source>
+        <translation>schwerer Mangel, sofort instand setzen</translation>
+    </message>
+    <message>
+        <source>deficiency, repair soon</source>
+        <translation>Mangel, bald instand setzen</translation>
+    </message>
+    <message>
+        <source>probable deficiency, repair as time permits</source>
+        <translation>wahrscheinlicher Mangel, bei Gelegenheit instand setzen</translation>
+    </message>
+    <message>
+        <source>possible deficiency, investigate</source>
+        <translation>möglicher Mangel, untersuchen</translation>
+    </message>
+    <message>
+        <source>%1 (by hand)</source>
+        <translation>%1 (von Hand)</translation>
+    </message>
+    <message>
+        <source>Findings (criteria: %1)</source>
+        <translation>Befunde (Kriterien: %1)</translation>
+    </message>
+    <message>
+        <source>Shape</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Class</source>
+        <translation>Klasse</translation>
+    </message>
+    <message>
+        <source>Probable cause</source>
+        <translation>Wahrscheinliche Ursache</translation>
+    </message>
+    <message>
+        <source>Recommended action</source>
+        <translation>Empfohlene Maßnahme</translation>
+    </message>
+    <message>
+        <source>Findings</source>
+        <translation>Befunde</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>Wert</translation>
     </message>
 </context>
 </TS>

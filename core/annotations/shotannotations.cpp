@@ -15,7 +15,8 @@ const char* const kindNames[] = { "Dot", "Line", "Rectangle", "Circle" };
 constexpr int coordinateLimit = 1 << 16;
 
 const char* const knownKeys[]
-    = { "format", "version", "shot", "remark", "nameCounter", "displayRange", "shapes", "view", "surface" };
+    = { "format", "version", "shot", "remark", "nameCounter", "displayRange", "shapes", "view", "surface",
+        "findings" };
 const char* const knownShapeKeys[] = { "kind", "name", "at", "a", "b", "centre", "radius", "surface" };
 
 template <size_t N>
@@ -281,7 +282,8 @@ void ShotAnnotations::keepOthersOf(const ShotAnnotations& read)
 bool ShotAnnotations::isEmpty() const
 {
     return shapes.isEmpty() && remark.isEmpty() && rangeMin == 0 && rangeMax == 255
-        && view.isEmpty() && !surface && otherKeys.isEmpty() && otherShapes.isEmpty();
+        && view.isEmpty() && !surface && otherKeys.isEmpty() && otherShapes.isEmpty()
+        && findings.isEmpty();
 }
 
 bool ShotAnnotations::operator==(const ShotAnnotations& other) const
@@ -297,7 +299,8 @@ bool ShotAnnotations::operator==(const ShotAnnotations& other) const
     return shapes == other.shapes && nameCounter == other.nameCounter && remark == other.remark
         && rangeMin == other.rangeMin && rangeMax == other.rangeMax && view == other.view
         && surface == other.surface && shapeSurfaces == other.shapeSurfaces
-        && otherKeys == other.otherKeys && otherShapes == other.otherShapes;
+        && otherKeys == other.otherKeys && otherShapes == other.otherShapes
+        && findings == other.findings;
 }
 
 QByteArray ShotAnnotations::toJson(const QString& shotName) const
@@ -333,6 +336,8 @@ QByteArray ShotAnnotations::toJson(const QString& shotName) const
         root.insert(QStringLiteral("view"), view);
     if (surface)
         root.insert(QStringLiteral("surface"), surfaceJson(*surface));
+    if (!findings.isEmpty())
+        root.insert(QStringLiteral("findings"), findings);
     return restoreLongIntegers(QJsonDocument(root).toJson(QJsonDocument::Indented));
 }
 
@@ -416,6 +421,8 @@ ShotAnnotations::Read ShotAnnotations::fromJson(
     }
     if (!readSurface(root.value(QLatin1String("surface")), &read.surface))
         return damaged(QStringLiteral("the emissivity or reflected temperature is not valid"));
+    // Findings that are no object are left out rather than lose the shot's other work.
+    read.findings = root.value(QLatin1String("findings")).toObject();
     read.otherKeys = keysOtherThan(root, knownKeys);
     // Tidy lists: no trailing shapes without other keys, so equal documents compare equal.
     while (!read.shapeOtherKeys.isEmpty() && read.shapeOtherKeys.constLast().isEmpty())

@@ -56,6 +56,8 @@ struct ShotAnnotations
     // The surface of shapes[i] where it differs from the shot's; shorter than shapes where the
     // last ones have none.
     QVector<std::optional<kelvo::Surface>> shapeSurfaces;
+    // The shapes' findings (ShotFindings), kept whole with keys of later versions.
+    QJsonObject findings;
 
     // The surface of shape index, if it has its own.
     std::optional<kelvo::Surface> shapeSurface(int index) const;

@@ -2,7 +2,13 @@
 
 #include <QFont>
 #include <QFontDatabase>
+#include <QFontMetrics>
+#include <QRawFont>
+#include <QSet>
+#include <QVector>
 #include <QStringList>
+
+#include <algorithm>
 
 QString ReportFonts::baseFamily(const QString& language)
 {
@@ -33,4 +39,36 @@ void ReportFonts::ensureSubstitutes()
         if (!database.hasFamily(entry.family))
             QFont::insertSubstitutions(entry.family, entry.substitutes);
     }
+}
+
+QString ReportFonts::missingCharacters(const QString& text, const QFont& font)
+{
+    // Every installed family once: where the asked font lacks a character, Qt takes it from
+    // any of them.
+    static const QVector<QRawFont> installed = [] {
+        QVector<QRawFont> fonts;
+        const QFontDatabase database;
+        for (const QString& family : database.families()) {
+            const QRawFont raw = QRawFont::fromFont(QFont(family));
+            if (raw.isValid())
+                fonts.append(raw);
+        }
+        return fonts;
+    }();
+    const QFontMetrics metrics(font);
+    QSet<uint> seen;
+    QString missing;
+    for (const uint c : text.toUcs4()) {
+        if (QChar::isSpace(c) || QChar::category(c) == QChar::Other_Control
+            || QChar::category(c) == QChar::Other_Format || seen.contains(c))
+            continue;
+        seen.insert(c);
+        if (metrics.inFontUcs4(c))
+            continue;
+        const bool shown = std::any_of(installed.begin(), installed.end(),
+            [c](const QRawFont& raw) { return raw.supportsCharacter(c); });
+        if (!shown)
+            missing += QString::fromUcs4(&c, 1);
+    }
+    return missing;
 }

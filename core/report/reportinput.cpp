@@ -1,5 +1,7 @@
 #include "reportinput.h"
 
+#include "selmodel.h"
+
 #include <QAbstractItemModel>
 #include <QCoreApplication>
 
@@ -59,4 +61,22 @@ void ReportInput::readTable(const QAbstractItemModel& model)
             cells.append(model.data(model.index(row, column), Qt::DisplayRole).toString());
         rows.append(cells);
     }
+}
+
+void ReportInput::judge(
+    const SelModel& table, const ShotFindings& kept, std::optional<double> ambientC)
+{
+    QStringList names;
+    QVector<double> highs;
+    for (int row = 0; row < table.rowCount(); ++row) {
+        const SelItem item = table.item(row);
+        names.append(table.data(table.index(row, SelModel::NameColumn)).toString());
+        highs.append(item.param ? item.param->high : qQNaN());
+    }
+    const int referenceRow = table.rowOfShape(table.reference());
+    const CriteriaTable criteria = kept.table(
+        CriteriaTable::all(CriteriaTable::loadUserTables(CriteriaTable::userTablesPath())),
+        referenceRow >= 0, bool(ambientC));
+    criteriaName = criteria.name;
+    findings = evaluateFindings(names, highs, referenceRow, unit, ambientC, criteria, kept);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "imageinfo.h"
+#include "shotfindings.h"
 
 #include <QColor>
 #include <QImage>
@@ -14,6 +15,7 @@
 class IImageFile;
 class QAbstractItemModel;
 class QLocale;
+class SelModel;
 
 // One column of the measurement table in the report: its header text (translated when the list
 // is made) and its relative width.
@@ -51,7 +53,7 @@ struct ReportInput
 {
     // The report of a shot as the window shows it: the information values of the file in its
     // display unit, the measurement table's cells under the report's column titles, and the
-    // remarks. The picture, the language and the application name are the caller's to add.
+    // remarks. The picture and the language are the caller's to add.
     static ReportInput fromShot(IImageFile* file, const QLocale& locale,
         const QAbstractItemModel& measurements, const QString& remarks);
 
@@ -74,12 +76,11 @@ struct ReportInput
     int unit = 0;
     // The language code of the settings; "CH" prints every text in the family "Simsun".
     QString language;
-    // The application name, printed as the Model value.
-    QString applicationName;
-    // The program named as the document's creator, "Kelvo 1.03".
-    QString creator;
     // The colour scale under the picture; none when empty.
     ReportColourScale scale;
+    // Every shape judged by the criteria table, named in criteriaName.
+    QString criteriaName;
+    QVector<FindingRow> findings;
 
     // The size of the picture, made or to be made.
     QSize shownPictureSize() const;
@@ -89,4 +90,7 @@ struct ReportInput
     QString cellText(int row, int column) const;
     // Takes the column count and the display texts of every cell of a table model.
     void readTable(const QAbstractItemModel& model);
+    // Judges every shape of the measurement table by the shot's criteria table (among the
+    // built-in and the user's tables) with the kept findings; ambientC is the ambient air.
+    void judge(const SelModel& table, const ShotFindings& kept, std::optional<double> ambientC);
 };

@@ -58,6 +58,10 @@ ShotAnnotations sample()
     a.rangeMin = 12;
     a.rangeMax = 200;
     a.view = QJsonObject { { "palette", "rainbow" } };
+    // Findings come back whole, with a key of a later version.
+    a.findings = QJsonObject { { "criteria", "similar" },
+        { "shapes", QJsonObject { { "S4", QJsonObject { { "class", 2 }, { "cause", "lug" } } } } },
+        { "later", true } };
     return a;
 }
 

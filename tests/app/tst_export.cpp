@@ -129,15 +129,17 @@ void tst_Export::exportFromTheWindow()
     // Opened with the system's program for it, after the message.
     QCOMPARE(m_urls.urls, QList<QUrl>({ QUrl::fromLocalFile(celsiusFile) }));
 
-    QCOMPARE(pdfPageCount(celsiusFile), 2);
+    QCOMPARE(pdfPageCount(celsiusFile), 1);
     const QString page1 = pdfText(celsiusFile, 1);
-    for (const char* text : { "Photo information", "Model:", "Kelvo", "Date/Time:", "File name:",
+    for (const char* text : { "Photo information", "Camera model:", "Date/Time:", "File name:",
              "IR_0001.bmp", "File size:", "225.6 KB", "Dimensions:", "320\u00d7240",
              "Resolution:", "120\u00d7160", "Unit:", "\u2103", "Emissivity:", "0.95",
              "Center temperature:", "27.5", "Average temperature:", "High temperature:", "35.0",
-             "Low temperature:", "20.0", "Remarks", "Roof, north side", "Second line", "1/2" })
+             "Low temperature:", "20.0", "Remarks", "Roof, north side", "Second line",
+             "Page 1 of 1", "Kelvo 1.03" })
         QVERIFY2(page1.contains(QString::fromUtf8(text)), qPrintable(page1 + text));
-    QVERIFY(!page1.contains(QStringLiteral("KX-14"))); // the Model value is the program's name
+    // The camera's model, never the program's name, where a customer reads the model.
+    QVERIFY(!page1.contains(QRegularExpression(QStringLiteral("Model:\\s+Kelvo"))));
     // The colour scale under the picture: the display range's ends, 0 and 255, in the unit.
     QVERIFY2(
         page1.contains(QRegularExpression(QStringLiteral("^\\s*20\\.0\u2103\\s+35\\.0\u2103\\s*$"),
@@ -147,9 +149,9 @@ void tst_Export::exportFromTheWindow()
     QCOMPARE(pdfInfoField(celsiusFile, "Creator"),
         QStringLiteral("Kelvo %1").arg(ProgramTexts::version));
 
-    const QString page2 = pdfText(celsiusFile, 2);
+    const QString page2 = page1;
     for (const char* text :
-        { "IR_0001.bmp", "Unit: \u2103", "2/2", "Name", "Type", "High", "Low", "Avg" })
+        { "IR_0001.bmp", "Measurements (\u2103)", "Name", "Type", "High", "Low", "Avg" })
         QVERIFY2(page2.contains(QString::fromUtf8(text)), qPrintable(page2 + text));
     QVERIFY2(page2.contains(
                  QRegularExpression(QStringLiteral("S1\\s+Dot\\s+20\\.0\\s+20\\.0\\s+20\\.0"))),
@@ -176,8 +178,8 @@ void tst_Export::exportFromTheWindow()
     const QString fahrenheit1 = pdfText(fahrenheitFile, 1);
     for (const char* text : { "\u2109", "81.5", "95.0", "68.0", "68.0\u2109", "95.0\u2109" })
         QVERIFY2(fahrenheit1.contains(QString::fromUtf8(text)), qPrintable(fahrenheit1 + text));
-    const QString fahrenheit2 = pdfText(fahrenheitFile, 2);
-    QVERIFY2(fahrenheit2.contains(QStringLiteral("Unit: \u2109")), qPrintable(fahrenheit2));
+    const QString fahrenheit2 = fahrenheit1;
+    QVERIFY2(fahrenheit2.contains(QStringLiteral("Measurements (\u2109)")), qPrintable(fahrenheit2));
     QVERIFY2(fahrenheit2.contains(
                  QRegularExpression(QStringLiteral("S1\\s+Dot\\s+68\\.0\\s+68\\.0\\s+68\\.0"))),
         qPrintable(fahrenheit2));
@@ -311,7 +313,7 @@ void tst_Export::nameWithoutSuffix()
         QCOMPARE(answerer.seen().at(0).text,
             QStringLiteral("Data export successful: %1").arg(written));
     }
-    QCOMPARE(pdfPageCount(written), 2);
+    QCOMPARE(pdfPageCount(written), 1);
     QVERIFY(!QFileInfo::exists(target.filePath(QStringLiteral("roof"))));
 
     // The dialog asked about "roof" only: replacing roof.pdf is asked, and No keeps it.

@@ -270,7 +270,8 @@ void tst_Translations::everyTextIsTranslated()
     QVERIFY2(catalogue.untranslated.isEmpty(), qPrintable(catalogue.untranslated.join("; ")));
     const QStringList contexts = { "Widget", "SelModel", "DlgSettings", "DlgAbout", "AnalysisPanel",
         "ImagePlate", "StartArguments", "OpenTarget", "WindowTexts", "DetailTable", "RangeEditor",
-        "TypedRange", "TemperatureEntry", "ViewerPage", "RemarkField", "KeptFileNotice" };
+        "TypedRange", "TemperatureEntry", "ViewerPage", "RemarkField", "KeptFileNotice",
+        "Report" };
     for (const QString& text : catalogue.texts)
         QVERIFY2(contexts.contains(text.section(QStringLiteral(": "), 0, 0)), qPrintable(text));
 }

@@ -498,7 +498,7 @@ void tst_ViewTools::deltaAgainstAReferenceInTableAndReport()
     s.window->findChild<QComboBox*>("cbUnit")->setCurrentIndex(0);
 
     // The report's table carries the column.
-    const QString table = exportedReportText(s, 2);
+    const QString table = exportedReportText(s);
     QVERIFY2(table.contains(QStringLiteral("\u0394T")), qPrintable(table));
     QVERIFY2(table.contains(QLocale().toString(delta, 'f', 1)), qPrintable(table));
 

@@ -166,10 +166,10 @@ void tst_ReportController::reportOfASelectionShowsEachShotAndComesBack()
     QCOMPARE(m_opened, 3);
     QCOMPARE(m_session->currentFile(), file(1));
     QCOMPARE(m_session->remark(), QStringLiteral("remark of shot 1"));
-    // One page a shot, in the order of the selection.
-    QCOMPARE(PdfReadback::pdfPageCount(m_chosen), 2);
-    QVERIFY(PdfReadback::pdfText(m_chosen, 1).contains(QStringLiteral("remark of shot 2")));
-    QVERIFY(PdfReadback::pdfText(m_chosen, 2).contains(QStringLiteral("remark of shot 0")));
+    // A cover, then one page a shot, in the order of the selection.
+    QCOMPARE(PdfReadback::pdfPageCount(m_chosen), 3);
+    QVERIFY(PdfReadback::pdfText(m_chosen, 2).contains(QStringLiteral("remark of shot 2")));
+    QVERIFY(PdfReadback::pdfText(m_chosen, 3).contains(QStringLiteral("remark of shot 0")));
     QCOMPARE(catcher.urls.size(), 1);
 }
 

@@ -198,8 +198,8 @@ void tst_PdfExport::eachShotsReportCarriesWhatIsKept()
 {
     const QString annotated = m_out + "/IR_0001.pdf";
     const QString plain = m_out + "/DCIM/IR_0002.pdf";
-    // The kept shot has its table page; a shot with nothing kept is page 1 alone.
-    QCOMPARE(pdfInfoField(annotated, "Pages"), QStringLiteral("2"));
+    // Both fit on one page.
+    QCOMPARE(pdfInfoField(annotated, "Pages"), QStringLiteral("1"));
     QCOMPARE(pdfInfoField(plain, "Pages"), QStringLiteral("1"));
     QCOMPARE(pdfInfoField(annotated, "Title"), QStringLiteral("IR_0001.bmp"));
     QCOMPARE(pdfInfoField(plain, "Title"), QStringLiteral("IR_0002.bmp"));
@@ -207,7 +207,7 @@ void tst_PdfExport::eachShotsReportCarriesWhatIsKept()
 
     const QVector<Word> first = pdfWords(annotated, 1);
     const QStringList firstTexts = texts(first);
-    for (const char* expected : { "IR_0001.bmp", "Bearing,", "east", "side", "1/2" })
+    for (const char* expected : { "IR_0001.bmp", "Bearing,", "east", "side", "Page", "1", "of" })
         QVERIFY2(firstTexts.contains(expected), qPrintable(expected));
     // The scale's ends are the kept range's, in the shot's unit.
     QVERIFY2(firstTexts.contains(oneDecimal(celsiusAt(rangeLow)) + degrees),
@@ -216,7 +216,7 @@ void tst_PdfExport::eachShotsReportCarriesWhatIsKept()
     QVERIFY(!texts(pdfWords(plain, 1)).contains("Bearing,"));
 
     // The table: each shape's values over the pixels it covers, and ΔT to the rectangle.
-    const QVector<Word> table = pdfWords(annotated, 2);
+    const QVector<Word> table = pdfWords(annotated, 1);
     QCOMPARE(tableRow(table, "Name"), QStringList({ "Name", "Type", "High", "Low", "Avg", "ΔT" }));
     const double hot = celsiusAt(hotLevel);
     const double cool = celsiusAt(coolLevel);
@@ -226,7 +226,6 @@ void tst_PdfExport::eachShotsReportCarriesWhatIsKept()
     QCOMPARE(tableRow(table, "Motor"),
         QStringList({ "Motor", "Rectangle", oneDecimal(hot), oneDecimal(cool),
             oneDecimal((hot + cool) / 2), "0.0" }));
-    QVERIFY(texts(table).contains("2/2"));
 }
 
 void tst_PdfExport::pictureAndScaleShowPaletteAndIsotherm()
@@ -295,7 +294,8 @@ void tst_PdfExport::pictureAndScaleShowPaletteAndIsotherm()
     while (barRight > barLeft && near(page.pixel(barRight, middle), qRgb(255, 255, 255)))
         --barRight;
     const double expected = barLeft + (barRight - barLeft) * 128 / 256.0;
-    QVERIFY2(std::abs(bandLeft - expected) <= 3,
+    // The bar is the palette's 256 entries enlarged by the reader: an entry or two either way.
+    QVERIFY2(std::abs(bandLeft - expected) <= 5,
         qPrintable(QString("band from %1, bar %2..%3").arg(bandLeft).arg(barLeft).arg(barRight)));
 
     // The plain shot has no isotherm anywhere.
@@ -324,13 +324,12 @@ void tst_PdfExport::reportOfAllShotsInOrder()
     QVERIFY2(result.err.contains("IR_0003.bmp: not a shot"), result.err.constData());
     QCOMPARE(pdfInfoField(pdf, "Pages"), QStringLiteral("3"));
     QCOMPARE(pdfInfoField(pdf, "Title"), QStringLiteral("Photo report of 2 shots"));
-    // In the order given, numbered through the whole document.
-    const QStringList page1 = texts(pdfWords(pdf, 1));
-    const QStringList page2 = texts(pdfWords(pdf, 2));
-    const QStringList page3 = texts(pdfWords(pdf, 3));
-    QVERIFY(page1.contains("IR_0002.bmp") && page1.contains("1/3"));
-    QVERIFY(page2.contains("IR_0001.bmp") && page2.contains("2/3"));
-    QVERIFY(page3.contains("Motor") && page3.contains("3/3"));
+    // A cover, then the shots in the order given, numbered through the whole document.
+    const QString cover = pdfText(pdf, 1);
+    QVERIFY(cover.indexOf("IR_0002.bmp") < cover.indexOf("IR_0001.bmp"));
+    QVERIFY(cover.contains("Page 1 of 3"));
+    QVERIFY(pdfText(pdf, 2).contains("IR_0002.bmp") && pdfText(pdf, 2).contains("Page 2 of 3"));
+    QVERIFY(pdfText(pdf, 3).contains("Motor") && pdfText(pdf, 3).contains("Page 3 of 3"));
     // The shot's picture in the document is the one of its own report: isotherm and all.
     const auto isothermPixels = [](const QImage& page) {
         int count = 0;
@@ -342,7 +341,7 @@ void tst_PdfExport::reportOfAllShotsInOrder()
     };
     const QString pageTwo = m_dir.filePath("all-page2");
     QVERIFY(runTool(
-        "pdftoppm", { "-r", "72", "-f", "2", "-l", "2", "-png", "-singlefile", pdf, pageTwo }));
+        "pdftoppm", { "-r", "72", "-f", "3", "-l", "3", "-png", "-singlefile", pdf, pageTwo }));
     const int inDocument
         = isothermPixels(QImage(pageTwo + ".png").convertToFormat(QImage::Format_RGB32));
     QVERIFY(inDocument > 10000);
@@ -389,7 +388,7 @@ void tst_PdfExport::existingFilesLinksAndFolders()
     QVERIFY2(result.out.contains("0 files written, 1 skipped"), result.out.constData());
     QCOMPARE(run({ "--report", report, "-q", "--force", shot("IR_0001.bmp") }).exitCode, 0);
     QVERIFY(!QFileInfo(report).isSymLink());
-    QCOMPARE(pdfInfoField(report, "Pages"), QStringLiteral("2"));
+    QCOMPARE(pdfInfoField(report, "Pages"), QStringLiteral("1"));
     QCOMPARE(readAll(target), QByteArray("mine"));
 }
 

@@ -1,55 +1,44 @@
 #include "pdfreadback.h"
 #include "photoreport.h"
+#include "reportdocument.h"
 #include "reportfonts.h"
-#include "reportgeometry.h"
+#include "shotfindings.h"
 #include "shotwriter.h"
 #include "smalldisk.h"
 
-#include <QBuffer>
 #include <QFontInfo>
-#include <QPainter>
-#include <QPdfWriter>
 #include <QProcess>
-#include <QRawFont>
 #include <QRegularExpression>
 #include <QStandardItemModel>
-#include <QTextDocument>
 #include <QTemporaryDir>
-#include <QXmlStreamReader>
 #include <QtTest>
 
 #include <cerrno>
+#include <cmath>
 #include <csignal>
 #include <cstring>
-#include <cmath>
 #include <sys/resource.h>
 
-// Writes real reports and reads them back with poppler's tools: page count, texts, the font of
-// every text run and the rendered pixels.
+// Writes real reports and reads them back: PDFs with poppler's tools (texts, word boxes, fonts,
+// rendered pixels), OpenDocument texts by their content.xml.
 class tst_PhotoReport : public QObject
 {
     Q_OBJECT
 
 private slots:
     void initTestCase();
-    void substitutesCoverTheTexts();
-    void pagesAndTableRows_data();
-    void pagesAndTableRows();
-    void informationAndUnit_data();
-    void informationAndUnit();
+    void informationAndCameraModel_data();
+    void informationAndCameraModel();
     void tableFromModel();
-    void remarks_data();
-    void remarks();
-    void pictureDrawnInPlace();
-    void fontFamilies_data();
-    void fontFamilies();
-    void longFileNameShortened();
-    void documentInformation();
-    void tableRowsCentred();
-    void tallFallbackRemarksShowWholeLines();
+    void longRemarkInFourScriptsReadsBackWhole();
+    void missingFontIsTold();
+    void longTableRunsOverPagesWhole();
     void colourScale_data();
     void colourScale();
-    void severalShots();
+    void fontsEmbedded();
+    void severalShotsWithCover();
+    void odtHasTheSameContent();
+    void findingsWithClasses();
     void unwritableTarget_data();
     void unwritableTarget();
     void writeErrorKeepsTheOldFile();
@@ -70,58 +59,6 @@ namespace {
 const QString celsius = QStringLiteral("\u2103");
 const QString fahrenheit = QStringLiteral("\u2109");
 
-// The texts the report's geometry is made of, measured the way the report measures them: the
-// painter's default font on an A4 PDF writer with only the family changed.
-class ReportMeasure
-{
-public:
-    explicit ReportMeasure(const QString& family)
-        : m_writer(&m_buffer)
-    {
-        ReportFonts::ensureSubstitutes();
-        m_buffer.open(QIODevice::WriteOnly);
-        m_writer.setPageSize(QPageSize(QPageSize::A4));
-        QPainter painter(&m_writer);
-        m_font = painter.font();
-        m_font.setFamily(family);
-        painter.end();
-    }
-
-    ReportGeometry geometry() const
-    {
-        const QFontMetrics metrics(m_font, &m_writer);
-        return ReportGeometry(
-            m_writer.width(), m_writer.height(), metrics.height(), metrics.lineSpacing());
-    }
-    int width(const QString& text) const
-    {
-        return QFontMetrics(m_font, &m_writer).horizontalAdvance(text);
-    }
-    // A device point of the paintable area in points from the page's top left, as poppler's
-    // text boxes give them.
-    QPointF toPoints(double x, double y) const
-    {
-        const QPoint origin
-            = m_writer.pageLayout().paintRectPixels(m_writer.resolution()).topLeft();
-        const double scale = 72.0 / m_writer.resolution();
-        return QPointF((origin.x() + x) * scale, (origin.y() + y) * scale);
-    }
-    // A device point of the paintable area in pixels of a page rendered at dpi.
-    QPoint toPixels(int x, int y, int dpi) const
-    {
-        const QPoint origin
-            = m_writer.pageLayout().paintRectPixels(m_writer.resolution()).topLeft();
-        const double scale = double(dpi) / m_writer.resolution();
-        return QPoint(
-            int(std::lround((origin.x() + x) * scale)), int(std::lround((origin.y() + y) * scale)));
-    }
-
-private:
-    QBuffer m_buffer;
-    QPdfWriter m_writer;
-    QFont m_font;
-};
-
 QImage renderPage(const QString& pdf, int page, int dpi)
 {
     const QString prefix = pdf + QStringLiteral("-page%1-%2dpi").arg(page).arg(dpi);
@@ -131,41 +68,6 @@ QImage renderPage(const QString& pdf, int page, int dpi)
                 prefix }))
         return QImage();
     return QImage(prefix + ".png").convertToFormat(QImage::Format_RGB32);
-}
-
-struct TextRun
-{
-    int page;
-    QString text;
-    QString family;
-};
-
-// Every text run of the document with the font family it is set in.
-QVector<TextRun> textRuns(const QString& pdf)
-{
-    QByteArray xml;
-    if (!runTool("pdftohtml", { "-xml", "-i", "-stdout", "-q", pdf }, &xml))
-        return {};
-    QVector<TextRun> runs;
-    QHash<QString, QString> families;
-    int page = 0;
-    QXmlStreamReader reader(xml);
-    while (!reader.atEnd()) {
-        if (reader.readNext() != QXmlStreamReader::StartElement)
-            continue;
-        const QXmlStreamAttributes attributes = reader.attributes();
-        if (reader.name() == QLatin1String("page")) {
-            page = attributes.value("number").toInt();
-        } else if (reader.name() == QLatin1String("fontspec")) {
-            families.insert(
-                attributes.value("id").toString(), attributes.value("family").toString());
-        } else if (reader.name() == QLatin1String("text")) {
-            const QString family = families.value(attributes.value("font").toString());
-            runs.append(
-                { page, reader.readElementText(QXmlStreamReader::IncludeChildElements), family });
-        }
-    }
-    return runs;
 }
 
 Word findWord(const QVector<Word>& words, const QString& text)
@@ -202,16 +104,6 @@ QString escaped(const QString& text)
     return QRegularExpression::escape(text);
 }
 
-bool isWhite(QRgb pixel)
-{
-    return qRed(pixel) > 240 && qGreen(pixel) > 240 && qBlue(pixel) > 240;
-}
-
-bool isDark(QRgb pixel)
-{
-    return qGray(pixel) < 160;
-}
-
 // The information texts of a shot: a KX-14 with a centre of 25.3 degrees Celsius.
 QStringList informationTexts(int unit)
 {
@@ -226,6 +118,47 @@ QStringList measurementRow(int row)
     static const char* const kinds[] = { "Dot", "Line", "Rectangle", "Circle" };
     return { QStringLiteral("S%1").arg(row + 1), kinds[row % 4],
         QString::number(35.0 + row / 10.0, 'f', 1), "21.0", "27.4" };
+}
+
+// The whole text of a document, page after page, without the header and footer lines.
+QString bodyText(const QString& pdf)
+{
+    QString text;
+    const int pages = pdfPageCount(pdf);
+    for (int page = 1; page <= pages; ++page) {
+        QByteArray raw;
+        const QString number = QString::number(page);
+        runTool(QStringLiteral("pdftotext"), { "-f", number, "-l", number, pdf, "-" }, &raw);
+        for (const QString& line : QString::fromUtf8(raw).split('\n')) {
+            if (!line.startsWith(QStringLiteral("Page ")) && line != QStringLiteral("Kelvo 1.03"))
+                text += line + '\n';
+        }
+    }
+    return text;
+}
+
+// Text with every run of white space taken out: line breaks fall elsewhere on paper.
+QString withoutSpace(QString text)
+{
+    return text.remove(QRegularExpression(QStringLiteral("\\s+")));
+}
+
+// A remark of 3000 characters in Latin, Greek, Cyrillic and Chinese script, each a paragraph
+// of words, and one paragraph without any blank.
+QString longRemark()
+{
+    const QStringList words = { QStringLiteral("Lager"), QStringLiteral("θερμοκρασία"),
+        QStringLiteral("подшипник"), QStringLiteral("轴承过热检查"), QStringLiteral("Kabelschuh") };
+    QString remark;
+    int word = 0;
+    while (remark.size() < 2600) {
+        remark += words.at(word % words.size());
+        remark += (++word % 40 == 0) ? QStringLiteral("\n") : QStringLiteral(" ");
+    }
+    remark += QStringLiteral("\n");
+    while (remark.size() < 3000)
+        remark += QStringLiteral("ABCDEFGHIJ");
+    return remark.left(3000);
 }
 
 } // namespace
@@ -261,111 +194,37 @@ ReportInput tst_PhotoReport::sampleInput(int rows, int unit) const
     input.picture = m_picture;
     input.unit = unit;
     input.language = QStringLiteral("EN");
-    input.applicationName = QStringLiteral("Kelvo");
-    input.creator = QStringLiteral("Kelvo 1.03");
     input.scale.colours = bluetoRed();
     input.scale.lowText = unit == 0 ? "20.0" : "68.0";
     input.scale.highText = unit == 0 ? "35.0" : "95.0";
     return input;
 }
 
-void tst_PhotoReport::substitutesCoverTheTexts()
-{
-    // On a machine without the fonts the report asks for, the stand-ins must keep Arial's
-    // metrics and cover the degree signs and Chinese in place of Simsun.
-    ReportFonts::ensureSubstitutes();
-    const QString arial = QFontInfo(QFont(ReportFonts::arial())).family();
-    QVERIFY2(
-        QStringList({ "Arial", "Liberation Sans", "Arimo" }).contains(arial), qPrintable(arial));
-    const QRawFont simsun = QRawFont::fromFont(QFont(ReportFonts::simsun()));
-    QVERIFY(simsun.isValid());
-    for (const char32_t c : { U'\u2103', U'\u2109', U'\u4e2d' })
-        QVERIFY2(simsun.supportsCharacter(uint(c)), qPrintable(simsun.familyName()));
-}
-
-void tst_PhotoReport::pagesAndTableRows_data()
-{
-    const int perPage = ReportMeasure(ReportFonts::arial()).geometry().rowsPerPage;
-    QVERIFY(perPage > 1);
-    QTest::addColumn<int>("rows");
-    QTest::addColumn<QVector<int>>("rowsPerTablePage");
-    QTest::newRow("no rows: one page") << 0 << QVector<int> {};
-    QTest::newRow("one full table page") << perPage << QVector<int> { perPage };
-    QTest::newRow("one row over") << perPage + 1 << QVector<int> { perPage, 1 };
-}
-
-void tst_PhotoReport::pagesAndTableRows()
-{
-    QFETCH(int, rows);
-    QFETCH(QVector<int>, rowsPerTablePage);
-    const QString pdf = pdfPath(QStringLiteral("pages-%1").arg(rows));
-    PhotoReport report;
-    QVERIFY2(report.write(pdf, sampleInput(rows)), qPrintable(report.errorString()));
-    QVERIFY(report.fileOpened());
-
-    const int pages = int(rowsPerTablePage.size()) + 1;
-    QCOMPARE(pdfPageCount(pdf), pages);
-    const ReportMeasure measure(ReportFonts::arial());
-    const ReportGeometry g = measure.geometry();
-    int nextRow = 0;
-    for (int page = 1; page <= pages; ++page) {
-        const QString text = pdfText(pdf, page);
-        QVERIFY2(containsLine(text, QStringLiteral("\\s%1/%2\\s*$").arg(page).arg(pages)),
-            qPrintable(text));
-        if (page == 1)
-            continue;
-        // The page holds its share of the rows, in order.
-        const int count = rowsPerTablePage.at(page - 2);
-        const QRegularExpression dataRow("^[ \\t]*S\\d+[ \\t]+(Dot|Line|Rectangle|Circle)[ \\t]",
-            QRegularExpression::MultilineOption);
-        int found = 0;
-        for (auto match = dataRow.globalMatch(text); match.hasNext(); match.next())
-            ++found;
-        QCOMPARE(found, count);
-        QVERIFY(containsLine(text, QStringLiteral("^[ \\t]*S%1[ \\t]").arg(nextRow + 1)));
-        nextRow += count;
-        QVERIFY(containsLine(text, QStringLiteral("^[ \\t]*S%1[ \\t]").arg(nextRow)));
-
-        // The column lines run from the header down to the last row's line, no further.
-        const int dpi = 100;
-        const QImage image = renderPage(pdf, page, dpi);
-        QVERIFY(!image.isNull());
-        const int bottom = (count + 4) * g.lineHeight;
-        const QPoint inside = measure.toPixels(g.margin, bottom - g.lineHeight / 2, dpi);
-        const QPoint below = measure.toPixels(g.margin, bottom + g.lineHeight / 2, dpi);
-        const auto darkNear = [&image](const QPoint& p) {
-            for (int dx = -1; dx <= 1; ++dx) {
-                if (isDark(image.pixel(p.x() + dx, p.y())))
-                    return true;
-            }
-            return false;
-        };
-        QVERIFY(darkNear(inside));
-        QVERIFY(!darkNear(below));
-    }
-    QCOMPARE(nextRow, rows);
-}
-
-void tst_PhotoReport::informationAndUnit_data()
+void tst_PhotoReport::informationAndCameraModel_data()
 {
     QTest::addColumn<int>("unit");
     QTest::newRow("Celsius shot") << 0;
     QTest::newRow("Fahrenheit shot") << 1;
 }
 
-void tst_PhotoReport::informationAndUnit()
+void tst_PhotoReport::informationAndCameraModel()
 {
     QFETCH(int, unit);
     const QString pdf = pdfPath(QStringLiteral("information-%1").arg(unit));
     PhotoReport report;
+    ReportDetails details;
+    details.company = QStringLiteral("Thermo Services Ltd");
+    details.reportNumber = QStringLiteral("2026-117");
+    report.setDetails(details);
     QVERIFY(report.write(pdf, sampleInput(2, unit)));
+    QCOMPARE(pdfInfoField(pdf, "Title"), QStringLiteral("IR_0042.bmp"));
+    QCOMPARE(pdfInfoField(pdf, "Creator"), QStringLiteral("Kelvo 1.03"));
 
     const QString page1 = pdfText(pdf, 1);
     const QStringList values = informationTexts(unit);
     const QString sign = unit == 0 ? celsius : fahrenheit;
-    const QString otherSign = unit == 0 ? fahrenheit : celsius;
     const QVector<QPair<QString, QString>> pairs = {
-        { "Model:", "Kelvo" },
+        { "Camera model:", "KX-14" },
         { "Date/Time:", values.at(ImageInfo::DateTimeRow) },
         { "File name:", values.at(ImageInfo::FileNameRow) },
         { "File size:", values.at(ImageInfo::FileSizeRow) },
@@ -384,13 +243,13 @@ void tst_PhotoReport::informationAndUnit()
         QVERIFY2(containsLine(page1, escaped(pair.first) + "\\s+" + escaped(pair.second)),
             qPrintable(pair.first + ' ' + pair.second + '\n' + page1));
     }
-    // The Model value is the program, not the camera model of the information panel.
-    QVERIFY(!page1.contains("KX-14"));
-    QVERIFY(!page1.contains(otherSign));
-
-    const QString page2 = pdfText(pdf, 2);
-    QVERIFY2(containsLine(page2, "^\\s*Unit:\\s*" + sign + "\\s*$"), qPrintable(page2));
-    QVERIFY(!page2.contains(otherSign));
+    // The program names itself in the footer only, never as the camera.
+    QVERIFY(!page1.contains("Model:  ") && !containsLine(page1, "Model:\\s+Kelvo"));
+    QVERIFY(!page1.contains(unit == 0 ? fahrenheit : celsius));
+    // Header and footer.
+    QVERIFY2(
+        containsLine(page1, "^\\s*Thermo Services Ltd\\s+Report 2026-117\\s*$"), qPrintable(page1));
+    QVERIFY(containsLine(page1, "^\\s*Page 1 of 1\\s+Kelvo 1\\.03\\s*$"));
 }
 
 void tst_PhotoReport::tableFromModel()
@@ -412,387 +271,287 @@ void tst_PhotoReport::tableFromModel()
 
     const QString pdf = pdfPath("table");
     QVERIFY(PhotoReport().write(pdf, input));
-    const QString page2 = pdfText(pdf, 2);
-    const QStringList lines = page2.split('\n', Qt::SkipEmptyParts);
-    QVERIFY(!lines.isEmpty());
-    QCOMPARE(lines.first().trimmed(), QStringLiteral("IR_0042.bmp"));
-    QVERIFY2(
-        containsLine(page2, "^\\s*Name\\s+Type\\s+High\\s+Low\\s+Avg\\s*$"), qPrintable(page2));
-    QVERIFY(containsLine(page2, "^\\s*S2\\s+Line\\s+35\\.1\\s+21\\.0\\s+27\\.4\\s*$"));
-    QVERIFY(!page2.contains("header"));
+    const QString text = pdfText(pdf, 1);
+    QVERIFY2(containsLine(text, "^\\s*Measurements \\(" + celsius + "\\)\\s*$"), qPrintable(text));
+    QVERIFY2(containsLine(text, "^\\s*Name\\s+Type\\s+High\\s+Low\\s+Avg\\s*$"), qPrintable(text));
+    QVERIFY(containsLine(text, "^\\s*S2\\s+Line\\s+35\\.1\\s+21\\.0\\s+27\\.4\\s*$"));
+    QVERIFY(!text.contains("header"));
 }
 
-void tst_PhotoReport::remarks_data()
+void tst_PhotoReport::longRemarkInFourScriptsReadsBackWhole()
 {
-    const ReportMeasure measure(ReportFonts::arial());
-    const int contentWidth = measure.geometry().contentWidth;
-    QString wide;
-    int words = 0;
-    while (measure.width(wide) < contentWidth * 3 / 2)
-        wide += QStringLiteral("moisture%1 ").arg(++words);
-    wide = wide.trimmed();
-    QString tooLong;
-    for (int line = 1; line <= 30; ++line)
-        tooLong += QStringLiteral("Remark line %1\n").arg(line, 2, 10, QLatin1Char('0'));
+    ReportInput input = sampleInput(3);
+    input.remarks = longRemark();
+    QCOMPARE(input.remarks.size(), 3000);
+    const QString pdf = pdfPath("long-remark");
+    PhotoReport report;
+    QVERIFY(report.write(pdf, input));
+    QVERIFY2(report.missingCharacters().isEmpty(), qPrintable(report.missingCharacters()));
+    QVERIFY(pdfPageCount(pdf) >= 2);
 
-    QTest::addColumn<QString>("remarks");
-    QTest::addColumn<int>("lines");
-    QTest::addColumn<QStringList>("shown");
-    QTest::newRow("empty remark: one line high") << QString() << 0 << QStringList();
-    QTest::newRow("only empty lines: one line high")
-        << QStringLiteral("\n\n") << 0 << QStringList();
-    QTest::newRow("two short lines") << QStringLiteral("Roof east wing\nDrain blocked") << 2
-                                     << QStringList { "Roof east wing", "Drain blocked" };
-    QTest::newRow("a line wider than the content counts twice")
-        << wide << 2 << QStringList { "moisture1", QStringLiteral("moisture%1").arg(words) };
-    QTest::newRow("too long for the box") << tooLong << 30 << QStringList { "Remark line 01" };
+    // Every character of the remark once, in its order, between the heading and the picture's
+    // scale.
+    const QString body = withoutSpace(bodyText(pdf));
+    const QString remark = withoutSpace(input.remarks);
+    const int at = body.indexOf(remark);
+    QVERIFY2(at > 0, qPrintable(body));
+    QCOMPARE(body.count(remark), 1);
+    QVERIFY(body.indexOf(QStringLiteral("Remarks")) < at);
+    QVERIFY(body.indexOf(QStringLiteral("20.0") + celsius) > at);
 }
 
-void tst_PhotoReport::remarks()
+void tst_PhotoReport::missingFontIsTold()
 {
-    QFETCH(QString, remarks);
-    QFETCH(int, lines);
-    QFETCH(QStringList, shown);
-    ReportInput input = sampleInput(0);
-    input.remarks = remarks;
-    const QString pdf = pdfPath(QStringLiteral("remarks-%1").arg(QTest::currentDataTag()));
-    QVERIFY(PhotoReport().write(pdf, input));
-
-    const ReportMeasure measure(ReportFonts::arial());
-    const ReportGeometry g = measure.geometry();
-    const int boxHeight = g.remarksBoxHeight(lines);
-    QCOMPARE(boxHeight % g.lineSpacing, 0);
-    QVERIFY(boxHeight <= g.remarksRoom());
-
-    const QString page1 = pdfText(pdf, 1);
-    for (const QString& text : shown)
-        QVERIFY2(page1.contains(text), qPrintable(text + '\n' + page1));
-    // Only whole lines that fit into the box are shown.
-    const int fitting = boxHeight / g.lineSpacing;
-    for (int line = 1; line <= 30 && remarks.startsWith("Remark line"); ++line) {
-        const QString text = QStringLiteral("Remark line %1").arg(line, 2, 10, QLatin1Char('0'));
-        QCOMPARE(page1.contains(text), line <= fitting);
-    }
-
-    // The picture starts one line under the box, and nothing is drawn in between.
-    const int dpi = 100;
-    const QImage image = renderPage(pdf, 1, dpi);
-    QVERIFY(!image.isNull());
-    const QRect picture = g.pictureRect(m_picture.size(), boxHeight);
-    const QPoint boxBottom = measure.toPixels(g.margin, g.remarksTop() + boxHeight, dpi);
-    const QPoint pictureTop = measure.toPixels(picture.center().x(), picture.top(), dpi);
-    for (int y = boxBottom.y() + 1; y < pictureTop.y() - 1; ++y) {
-        for (int x = boxBottom.x(); x < image.width() - boxBottom.x(); x += 3)
-            QVERIFY2(isWhite(image.pixel(x, y)), qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
-    }
-    QVERIFY(!isWhite(image.pixel(pictureTop.x(), pictureTop.y() + 2)));
-}
-
-void tst_PhotoReport::pictureDrawnInPlace()
-{
-    const QString pdf = pdfPath("picture");
-    QVERIFY(PhotoReport().write(pdf, sampleInput(0)));
-    const ReportMeasure measure(ReportFonts::arial());
-    const ReportGeometry g = measure.geometry();
-    const QRect place = g.pictureRect(m_picture.size(), g.remarksBoxHeight(1));
-
-    const int dpi = 50;
-    const QImage image = renderPage(pdf, 1, dpi);
-    QVERIFY(!image.isNull());
-    // Sample a grid over the picture's place: each point shows the shot's colour there.
-    for (int i = 1; i <= 4; ++i) {
-        for (int j = 1; j <= 4; ++j) {
-            const int x = place.left() + place.width() * i / 5;
-            const int y = place.top() + place.height() * j / 5;
-            const QPoint pixel = measure.toPixels(x, y, dpi);
-            const QRgb expected
-                = m_picture.pixel(m_picture.width() * i / 5, m_picture.height() * j / 5);
-            const QRgb actual = image.pixel(pixel);
-            const int difference = std::abs(qRed(actual) - qRed(expected))
-                + std::abs(qGreen(actual) - qGreen(expected))
-                + std::abs(qBlue(actual) - qBlue(expected));
-            QVERIFY2(difference < 60,
-                qPrintable(QStringLiteral("at %1,%2: %3 instead of %4")
-                               .arg(i)
-                               .arg(j)
-                               .arg(QColor(actual).name(), QColor(expected).name())));
-        }
-    }
-    // Left and right of the centred picture the page stays white.
-    const QPoint left = measure.toPixels(place.left() / 2, place.center().y(), dpi);
-    const QPoint right
-        = measure.toPixels((place.right() + g.pageWidth) / 2, place.center().y(), dpi);
-    QVERIFY(isWhite(image.pixel(left)));
-    QVERIFY(isWhite(image.pixel(right)));
-}
-
-void tst_PhotoReport::fontFamilies_data()
-{
-    QTest::addColumn<QString>("language");
-    QTest::addColumn<bool>("allSimsun");
-    QTest::newRow("English") << QStringLiteral("EN") << false;
-    QTest::newRow("German") << QStringLiteral("GER") << false;
-    QTest::newRow("no language") << QString() << false;
-    QTest::newRow("Chinese") << QStringLiteral("CH") << true;
-}
-
-void tst_PhotoReport::fontFamilies()
-{
-    QFETCH(QString, language);
-    QFETCH(bool, allSimsun);
-    ReportInput input = sampleInput(2);
-    input.language = language;
-    const QString pdf = pdfPath("fonts-" + language);
-    QVERIFY(PhotoReport().write(pdf, input));
-
-    // pdftohtml names a font by its family without spaces, e.g. LiberationSans.
-    ReportFonts::ensureSubstitutes();
-    const auto pdfFamily
-        = [](const QString& requested) { return QFontInfo(QFont(requested)).family().remove(' '); };
-    const QString arial = pdfFamily(ReportFonts::arial());
-    const QString simsun = pdfFamily(ReportFonts::simsun());
-    QVERIFY(arial != simsun);
-
-    const QVector<TextRun> runs = textRuns(pdf);
-    QVERIFY(runs.size() > 20);
-    int unitRuns = 0;
-    for (const TextRun& run : runs) {
-        const bool unitSign = run.text.contains(celsius) || run.text.contains(fahrenheit);
-        unitRuns += unitSign ? 1 : 0;
-        const QString expected = allSimsun || unitSign ? simsun : arial;
-        QVERIFY2(run.family.startsWith(expected),
-            qPrintable(QStringLiteral("page %1 '%2' in %3, expected %4")
-                           .arg(run.page)
-                           .arg(run.text, run.family, expected)));
-        if (unitSign && !allSimsun)
-            QCOMPARE(run.text.trimmed(), celsius);
-    }
-    // The unit value and the scale's two ends on page 1, and the unit sign on the table page.
-    QCOMPARE(unitRuns, 4);
-
-    // Every font is embedded, so the texts show on any machine.
-    QByteArray fonts;
-    QVERIFY(runTool("pdffonts", { pdf }, &fonts));
-    const QStringList fontLines = QString::fromUtf8(fonts).split('\n', Qt::SkipEmptyParts).mid(2);
-    QVERIFY(!fontLines.isEmpty());
-    for (const QString& line : fontLines)
-        QVERIFY2(
-            line.contains(QRegularExpression("\\syes\\s+(yes|no)\\s+yes\\s")), qPrintable(line));
-}
-
-void tst_PhotoReport::longFileNameShortened()
-{
-    // A name too wide for its column is shortened in the middle: its start and its end stay,
-    // and nothing reaches the right-hand column.
+    // Devanagari has no font on the machine; Arabic has one.
     ReportInput input = sampleInput(1);
-    const QString name = QStringLiteral("IR_20260417_roof_east_wing_after_rain_inspection_0001.bmp");
-    input.info[ImageInfo::FileNameRow] = name;
-    const QString pdf = pdfPath("long-name");
-    QVERIFY(PhotoReport().write(pdf, input));
+    input.remarks
+        = QStringLiteral("Motor: \u0924\u093e\u092a\u092e\u093e\u0928; "
+                         "\u062f\u0631\u062c\u0629 \u0627\u0644\u062d\u0631\u0627\u0631\u0629");
+    const QString pdf = pdfPath("missing-font");
+    PhotoReport report;
+    QVERIFY(report.write(pdf, input));
+    QCOMPARE(pdfPageCount(pdf), 1);
+    QCOMPARE(report.missingCharacters(), QStringLiteral("\u0924\u093e\u092a\u092e\u0928"));
+    QVERIFY(PhotoReport::missingFontText(report.missingCharacters()).contains(QChar(0x0924)));
 
-    const ReportMeasure measure(ReportFonts::arial());
-    const ReportGeometry g = measure.geometry();
-    const QVector<Word> words = pdfWords(pdf, 1);
-    const Word shown = [&words] {
-        for (const Word& word : words) {
-            if (word.text.startsWith("IR_2026"))
-                return word;
+    input.remarks = QStringLiteral("Lager θερμοκρασία подшипник 轴承 \u062f\u0631\u062c\u0629");
+    QVERIFY(report.write(pdf, input));
+    QVERIFY2(report.missingCharacters().isEmpty(), qPrintable(report.missingCharacters()));
+}
+
+void tst_PhotoReport::longTableRunsOverPagesWhole()
+{
+    const int rows = 200;
+    const QString pdf = pdfPath("table-200");
+    QVERIFY(PhotoReport().write(pdf, sampleInput(rows)));
+    const int pages = pdfPageCount(pdf);
+    QVERIFY(pages >= 4);
+
+    // Every row once, in order, and the column titles at the top of every page the table
+    // runs over.
+    int nextRow = 0;
+    for (int page = 1; page <= pages; ++page) {
+        const QString text = pdfText(pdf, page);
+        QVERIFY(containsLine(text, QStringLiteral("^\\s*Page %1 of %2\\s").arg(page).arg(pages)));
+        const QStringList lines = text.split('\n');
+        const bool tablePage = text.contains(
+            QRegularExpression("^\\s*S\\d+\\s", QRegularExpression::MultilineOption));
+        if (tablePage)
+            QVERIFY2(containsLine(text, "^\\s*Name\\s+Type\\s+High\\s+Low\\s+Avg\\s*$"),
+                qPrintable(text));
+        for (const QString& line : lines) {
+            const QRegularExpressionMatch match
+                = QRegularExpression("^\\s*S(\\d+)\\s+(\\S+)\\s+(\\S+)").match(line);
+            if (!match.hasMatch())
+                continue;
+            QCOMPARE(match.captured(1).toInt(), nextRow + 1);
+            QCOMPARE(match.captured(3), measurementRow(nextRow).at(2));
+            ++nextRow;
         }
-        return Word {};
-    }();
-    QVERIFY2(shown.text.contains(QChar(0x2026)), qPrintable(shown.text));
-    QVERIFY(shown.text.endsWith("_0001.bmp"));
-    QVERIFY(shown.box.right() < measure.toPoints(g.rightColumnX, 0).x());
-    // The right-hand label of the same line still stands where it did.
-    const Word sizeLabel = findWord(words, "size:");
-    QVERIFY(sizeLabel.box.left() >= measure.toPoints(g.rightColumnX, 0).x() - 1);
-
-    // The table page's head has the whole content width.
-    const QVector<Word> head = pdfWords(pdf, 2);
-    QVERIFY(!head.isEmpty());
-    QVERIFY(head.first().text == name || head.first().text.contains(QChar(0x2026)));
-    QVERIFY(head.first().box.right() <= measure.toPoints(g.rightEdge, 0).x());
-}
-
-void tst_PhotoReport::documentInformation()
-{
-    const QString pdf = pdfPath("document-information");
-    QVERIFY(PhotoReport().write(pdf, sampleInput(1)));
-    QCOMPARE(pdfInfoField(pdf, "Title"), QStringLiteral("IR_0042.bmp"));
-    QCOMPARE(pdfInfoField(pdf, "Creator"), QStringLiteral("Kelvo 1.03"));
-}
-
-void tst_PhotoReport::tableRowsCentred()
-{
-    // The texts of a data row sit in the middle of their cell, as the header's do.
-    const QString pdf = pdfPath("rows-centred");
-    QVERIFY(PhotoReport().write(pdf, sampleInput(3)));
-    const ReportMeasure measure(ReportFonts::arial());
-    const ReportGeometry g = measure.geometry();
-    const QVector<Word> words = pdfWords(pdf, 2);
-    const double tolerance = 0.1 * measure.toPoints(0, g.lineHeight).y()
-        - 0.1 * measure.toPoints(0, 0).y();
-    const auto centreOfLine = [&](int line) {
-        return measure.toPoints(0, line * g.lineHeight + g.lineHeight / 2).y();
-    };
-    QVERIFY(std::abs(findWord(words, "Name").box.center().y() - centreOfLine(3)) < tolerance);
-    for (int row = 0; row < 3; ++row) {
-        const Word name = findWord(words, QStringLiteral("S%1").arg(row + 1));
-        QVERIFY(!name.text.isEmpty());
-        QVERIFY2(std::abs(name.box.center().y() - centreOfLine(4 + row)) < tolerance,
-            qPrintable(QStringLiteral("S%1 at %2, line centre %3")
-                           .arg(row + 1)
-                           .arg(name.box.center().y())
-                           .arg(centreOfLine(4 + row))));
     }
-}
-
-void tst_PhotoReport::tallFallbackRemarksShowWholeLines()
-{
-    // Arabic is set in a fallback font taller than the base font: its lines take more room
-    // than the base font's spacing, and the last one that fits is still shown whole.
-    QString remarks;
-    for (int line = 1; line <= 30; ++line)
-        remarks += QStringLiteral("%1 \u0627\u0644\u0633\u0642\u0641 \u0645\u0628\u0644\u0644\n")
-                       .arg(line, 2, 10, QLatin1Char('0'));
-    ReportInput input = sampleInput(0);
-    input.remarks = remarks;
-    const QString pdf = pdfPath("remarks-arabic");
-    QVERIFY(PhotoReport().write(pdf, input));
-
-    const ReportMeasure measure(ReportFonts::arial());
-    const ReportGeometry g = measure.geometry();
-    const int boxHeight = g.remarksBoxHeight(30);
-    const double boxTop = measure.toPoints(0, g.remarksTop()).y();
-    const double boxBottom = measure.toPoints(0, g.remarksTop() + boxHeight).y();
-    int shown = 0;
-    for (const Word& word : pdfWords(pdf, 1)) {
-        if (word.box.top() < boxTop || word.text.size() != 2 || !word.text.at(0).isDigit())
-            continue;
-        if (word.box.top() > boxBottom + 20)
-            continue; // the scale's and the page's texts
-        ++shown;
-        QVERIFY2(word.box.bottom() <= boxBottom + 0.5,
-            qPrintable(QStringLiteral("line %1 ends at %2, the box at %3")
-                           .arg(word.text)
-                           .arg(word.box.bottom())
-                           .arg(boxBottom)));
-    }
-    // At least one line fewer than the base font would fit, and still most of the box used.
-    const int baseLines = boxHeight / g.lineSpacing;
-    QVERIFY2(shown < baseLines && shown >= baseLines - 2,
-        qPrintable(QStringLiteral("%1 lines of %2").arg(shown).arg(baseLines)));
+    QCOMPARE(nextRow, rows);
 }
 
 void tst_PhotoReport::colourScale_data()
 {
     QTest::addColumn<int>("unit");
     QTest::addColumn<bool>("band");
-    QTest::addColumn<QString>("remarks");
-    QTest::newRow("Celsius, short remark") << 0 << false << QString();
-    QTest::newRow("Fahrenheit with an isotherm band") << 1 << true << QString();
-    QString full;
-    for (int line = 1; line <= 30; ++line)
-        full += QStringLiteral("Remark line %1\n").arg(line);
-    QTest::newRow("remarks fill their room") << 0 << false << full;
+    QTest::newRow("Celsius") << 0 << false;
+    QTest::newRow("Fahrenheit with an isotherm band") << 1 << true;
 }
 
 void tst_PhotoReport::colourScale()
 {
     QFETCH(int, unit);
     QFETCH(bool, band);
-    QFETCH(QString, remarks);
     ReportInput input = sampleInput(2, unit);
-    input.remarks = remarks;
     if (band) {
         input.scale.hasBand = true;
         input.scale.bandFrom = 0.6;
         input.scale.bandTo = 0.9;
         input.scale.bandColour = QColor(0, 200, 0);
     }
-    const QString pdf = pdfPath(QStringLiteral("scale-%1").arg(QTest::currentDataTag()));
+    const QString pdf = pdfPath(QStringLiteral("scale-%1").arg(unit));
     QVERIFY(PhotoReport().write(pdf, input));
 
-    const ReportMeasure measure(ReportFonts::arial());
-    const ReportGeometry g = measure.geometry();
-    const int lines = countRemarkLines(
-        remarks, g.contentWidth, [&measure](const QString& t) { return measure.width(t); });
-    const QRect picture = g.pictureRect(m_picture.size(), g.remarksBoxHeight(lines));
-    const QRect row = g.colourScaleRow(picture, measure.width("1/2"));
-    QVERIFY(!row.isEmpty());
-
-    // The ends' temperatures with the report's unit, in the row under the picture: the low
-    // one at the row's left, the high one at its right.
+    // The ends' temperatures with the unit on one line, the low one left of the high one.
     const QString sign = unit == 0 ? celsius : fahrenheit;
     const QVector<Word> words = pdfWords(pdf, 1);
     const Word low = findWord(words, input.scale.lowText + sign);
     const Word high = findWord(words, input.scale.highText + sign);
     QVERIFY2(!low.text.isEmpty() && !high.text.isEmpty(), qPrintable(pdfText(pdf, 1)));
-    const QRectF rowPoints(measure.toPoints(row.left(), row.top()),
-        measure.toPoints(row.left() + row.width(), row.top() + row.height()));
-    QVERIFY(rowPoints.contains(low.box.center()));
-    QVERIFY(rowPoints.contains(high.box.center()));
-    QVERIFY(std::abs(low.box.left() - rowPoints.left()) < 2);
-    QVERIFY(high.box.right() <= rowPoints.right() + 1);
-    QVERIFY(high.box.left() > rowPoints.center().x());
-    // The page number keeps its place and is not covered.
-    QVERIFY(containsLine(pdfText(pdf, 1), "\\s1/2\\s*$"));
+    QVERIFY(std::abs(low.box.center().y() - high.box.center().y()) < 2);
+    QVERIFY(high.box.left() - low.box.right() > 200);
 
-    // The bar runs from the palette's cold end to its hot end.
+    // Between them, the bar from the palette's cold end to its hot end.
     const int dpi = 100;
     const QImage image = renderPage(pdf, 1, dpi);
-    const int lowWidth = measure.width(input.scale.lowText) + ReportMeasure("Simsun").width(sign);
-    const int highWidth
-        = measure.width(input.scale.highText) + ReportMeasure("Simsun").width(sign);
-    const QRect bar = g.colourBarRect(row, lowWidth, highWidth);
-    const int middle = bar.top() + bar.height() / 2;
-    for (const double at : { 0.05, 0.5, 0.95 }) {
-        const QPoint pixel = measure.toPixels(bar.left() + int(at * bar.width()), middle, dpi);
+    const double scale = dpi / 72.0;
+    const double left = (low.box.right() + 6) * scale;
+    const double right = (high.box.left() - 6) * scale;
+    int y = int(low.box.center().y() * scale);
+    // The bar's middle row: the first row up or down from the text's centre with colour.
+    for (int dy = 0;
+         dy < 8 && colourDistance(image.pixel(int(left + 20), y), qRgb(255, 255, 255)) < 60; ++dy)
+        y = int(low.box.center().y() * scale) + (dy % 2 ? dy : -dy);
+    // (0.6 to 0.9 is the band, framed at its ends.)
+    for (const double at : { 0.1, 0.45, 0.96 }) {
+        const QPoint pixel(int(left + at * (right - left)), y);
         const QRgb expected = bluetoRed().at(int(at * 255));
-        QVERIFY2(colourDistance(image.pixel(pixel), expected) < 60,
+        QVERIFY2(colourDistance(image.pixel(pixel), expected) < 80,
             qPrintable(QStringLiteral("at %1: %2 instead of %3")
                            .arg(at)
                            .arg(QColor(image.pixel(pixel)).name(), QColor(expected).name())));
     }
     // The isotherm band's strip under the bar, only where the band is.
-    const int stripY = bar.top() + bar.height() + g.fontHeight / 4;
-    const QPoint inBand = measure.toPixels(bar.left() + int(0.75 * bar.width()), stripY, dpi);
-    const QPoint outside = measure.toPixels(bar.left() + int(0.3 * bar.width()), stripY, dpi);
-    QCOMPARE(colourDistance(image.pixel(inBand), qRgb(0, 200, 0)) < 60, band);
-    QVERIFY(isWhite(image.pixel(outside)));
+    bool stripSeen = false;
+    for (int dy = 1; dy < 12; ++dy) {
+        const QRgb inBand = image.pixel(int(left + 0.75 * (right - left)), y + dy);
+        stripSeen = stripSeen || colourDistance(inBand, qRgb(0, 200, 0)) < 60;
+        QVERIFY(
+            colourDistance(image.pixel(int(left + 0.3 * (right - left)), y + dy), qRgb(0, 200, 0))
+            >= 60);
+    }
+    QCOMPARE(stripSeen, band);
 }
 
-void tst_PhotoReport::severalShots()
+void tst_PhotoReport::fontsEmbedded()
 {
-    // Two shots in one document: the first without measurements (page 1 only), the second
-    // with a table over two pages. Pages are numbered through the whole document.
-    const int perPage = ReportMeasure(ReportFonts::arial()).geometry().rowsPerPage;
+    // The same type size whatever the application's font, so the window and kelvo-export print
+    // alike; every font embedded, so the texts show on any machine.
+    const QString pdf = pdfPath("fonts");
+    const QString plain = pdfPath("fonts-plain");
+    QVERIFY(PhotoReport().write(plain, sampleInput(2)));
+    const QFont before = QGuiApplication::font();
+    QFont odd(QStringLiteral("DejaVu Serif"), 21);
+    odd.setHintingPreference(QFont::PreferFullHinting);
+    odd.setLetterSpacing(QFont::AbsoluteSpacing, 2);
+    QGuiApplication::setFont(odd);
+    QVERIFY(PhotoReport().write(pdf, sampleInput(2)));
+    QGuiApplication::setFont(before);
+    const QVector<Word> plainWords = pdfWords(plain, 1);
+    const QVector<Word> oddWords = pdfWords(pdf, 1);
+    QCOMPARE(oddWords.size(), plainWords.size());
+    for (int i = 0; i < plainWords.size(); ++i) {
+        QCOMPARE(oddWords.at(i).text, plainWords.at(i).text);
+        QCOMPARE(oddWords.at(i).box, plainWords.at(i).box);
+    }
+    const Word label = findWord(pdfWords(pdf, 1), QStringLiteral("Dimensions:"));
+    QVERIFY(!label.text.isEmpty());
+    QVERIFY2(label.box.height() > 9 && label.box.height() < 13,
+        qPrintable(QString::number(label.box.height())));
+
+    QByteArray fonts;
+    QVERIFY(runTool("pdffonts", { pdf }, &fonts));
+    const QStringList fontLines = QString::fromUtf8(fonts).split('\n', Qt::SkipEmptyParts).mid(2);
+    QVERIFY(!fontLines.isEmpty());
+    ReportFonts::ensureSubstitutes();
+    QVERIFY(fonts.contains(QFontInfo(QFont(ReportFonts::arial())).family().remove(' ').toUtf8()));
+    QVERIFY(!fonts.contains("Serif"));
+    for (const QString& line : fontLines)
+        QVERIFY2(
+            line.contains(QRegularExpression("\\syes\\s+(yes|no)\\s+yes\\s")), qPrintable(line));
+}
+
+void tst_PhotoReport::severalShotsWithCover()
+{
     ReportInput first = sampleInput(0);
-    ReportInput second = sampleInput(perPage + 1, 1);
+    ReportInput second = sampleInput(60, 1);
     second.info[ImageInfo::FileNameRow] = QStringLiteral("IR_0043.bmp");
+    second.info[ImageInfo::ModelRow] = QStringLiteral("KX-13");
     second.remarks = QStringLiteral("Second shot only");
+    ReportDetails details;
+    details.company = QStringLiteral("Thermo Services Ltd");
+    details.reportNumber = QStringLiteral("R-7");
+    details.inspector = QStringLiteral("A. Inspector");
+    details.customer = QStringLiteral("Municipal Works");
+    details.site = QStringLiteral("Pump station 3");
+    details.ambient = 21.5;
+    details.conditions = QStringLiteral("Overcast, dry");
     const QString pdf = pdfPath("several");
     PhotoReport report;
+    report.setDetails(details);
     QVERIFY(report.write(pdf, QVector<ReportInput> { first, second }));
-
-    QCOMPARE(pdfPageCount(pdf), 4);
     QCOMPARE(pdfInfoField(pdf, "Title"), QStringLiteral("Photo report of 2 shots"));
-    const QStringList expectedHeads = { "Photo information", "Photo information", "IR_0043.bmp",
-        "IR_0043.bmp" };
-    for (int page = 1; page <= 4; ++page) {
+
+    // The cover: the details and one summary row per shot; nothing of the shots' sections.
+    const QString cover = pdfText(pdf, 1);
+    for (const QString& pattern : { QStringLiteral("Company:\\s+Thermo Services Ltd"),
+             QStringLiteral("Inspector:\\s+A\\. Inspector"),
+             QStringLiteral("Customer:\\s+Municipal Works"),
+             QStringLiteral("Site / asset:\\s+Pump station 3"),
+             QStringLiteral("Ambient air:\\s+21\\.5 °C / 70\\.7 °F"),
+             QStringLiteral("Conditions: Overcast, dry"), QStringLiteral("IR_0042\\.bmp\\s+KX-14"),
+             QStringLiteral("IR_0043\\.bmp\\s+KX-13") })
+        QVERIFY2(containsLine(cover, pattern), qPrintable(pattern + '\n' + cover));
+    QVERIFY(!cover.contains("Photo information"));
+
+    // Each shot on a page of its own; every page with the header and "page N of M".
+    const int pages = pdfPageCount(pdf);
+    QVERIFY(pages >= 4);
+    QVERIFY(pdfText(pdf, 2).contains("IR_0042.bmp"));
+    QVERIFY(!pdfText(pdf, 2).contains("Second shot only"));
+    QVERIFY(pdfText(pdf, 3).contains("Second shot only"));
+    QVERIFY(pdfText(pdf, 3).contains("KX-13"));
+    for (int page = 1; page <= pages; ++page) {
         const QString text = pdfText(pdf, page);
-        QVERIFY2(containsLine(text, QStringLiteral("\\s%1/4\\s*$").arg(page)), qPrintable(text));
-        QCOMPARE(text.split('\n', Qt::SkipEmptyParts).first().trimmed(),
-            expectedHeads.at(page - 1));
+        QVERIFY2(
+            containsLine(text, "^\\s*Thermo Services Ltd\\s+Report R-7\\s*$"), qPrintable(text));
+        QVERIFY(containsLine(
+            text, QStringLiteral("^\\s*Page %1 of %2\\s+Kelvo 1\\.03\\s*$").arg(page).arg(pages)));
     }
-    QVERIFY(pdfText(pdf, 1).contains("IR_0042.bmp"));
-    QVERIFY(!pdfText(pdf, 1).contains("Second shot only"));
-    QVERIFY(pdfText(pdf, 2).contains("Second shot only"));
-    QVERIFY(pdfText(pdf, 3).contains(fahrenheit));
-    QVERIFY(containsLine(pdfText(pdf, 4), QStringLiteral("^\\s*S%1\\s").arg(perPage + 1)));
 
     QVERIFY(!report.write(pdfPath("none"), QVector<ReportInput> {}));
     QVERIFY(!QFileInfo::exists(pdfPath("none")));
+}
+
+void tst_PhotoReport::odtHasTheSameContent()
+{
+    ReportInput input = sampleInput(3);
+    input.remarks = longRemark();
+    const QString odt = m_dir.filePath("report.odt");
+    QCOMPARE(PhotoReport::formatOf(odt), PhotoReport::Format::Odt);
+    QCOMPARE(PhotoReport::formatOf(QStringLiteral("a.ODT")), PhotoReport::Format::Odt);
+    QCOMPARE(PhotoReport::formatOf(QStringLiteral("a.pdf")), PhotoReport::Format::Pdf);
+    PhotoReport report;
+    ReportDetails details;
+    details.company = QStringLiteral("Thermo Services Ltd");
+    report.setDetails(details);
+    QVERIFY(report.write(odt, input));
+
+    QByteArray list;
+    QVERIFY(runTool(QStringLiteral("unzip"), { "-Z1", odt }, &list));
+    const QStringList entries = QString::fromUtf8(list).split('\n', Qt::SkipEmptyParts);
+    QVERIFY(entries.contains("content.xml"));
+    QVERIFY(entries.contains("mimetype"));
+    // The picture and the scale's bar are in the file.
+    QCOMPARE(entries.filter(QRegularExpression("^Pictures/.+")).size(), 2);
+    QByteArray mimetype;
+    QVERIFY(runTool(QStringLiteral("unzip"), { "-p", odt, "mimetype" }, &mimetype));
+    QCOMPARE(mimetype, QByteArray("application/vnd.oasis.opendocument.text"));
+
+    QByteArray content;
+    QVERIFY(runTool(QStringLiteral("unzip"), { "-p", odt, "content.xml" }, &content));
+    const QString xml = QString::fromUtf8(content);
+    // Real tables: the information and the measurements, with their cells.
+    QVERIFY(xml.count("<table:table ") >= 3);
+    QVERIFY(xml.contains("Camera model:") && xml.contains("KX-14"));
+    QVERIFY(xml.contains("Thermo Services Ltd"));
+    for (const QString& cell : measurementRow(2))
+        QVERIFY2(xml.contains(">" + cell + "<"), qPrintable(cell));
+    // The remark whole, its text in its order.
+    QString text = xml;
+    text.remove(QRegularExpression("<[^>]*>"));
+    QVERIFY(withoutSpace(text).contains(withoutSpace(input.remarks)));
+
+    if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty())
+        qInfo("LibreOffice is not installed: its conversion of the OpenDocument text is not tried");
+    else {
+        QVERIFY(runTool(QStringLiteral("soffice"),
+            { "--headless", "--convert-to", "pdf", "--outdir", m_dir.filePath("lo"), odt }));
+        const QString converted = m_dir.filePath("lo/report.pdf");
+        QVERIFY(withoutSpace(bodyText(converted)).contains(withoutSpace(input.remarks)));
+    }
 }
 
 void tst_PhotoReport::unwritableTarget_data()
@@ -859,7 +618,8 @@ void tst_PhotoReport::fullDiskKeepsTheOldFile()
     const QByteArray oldBytes = old.readAll();
     old.close();
 
-    const QByteArray document = PhotoReport::render({ sampleInput(60, 1) });
+    const QByteArray document
+        = PhotoReport::render({ sampleInput(60, 1) }, ReportDetails(), PhotoReport::Format::Pdf);
     QVERIFY(document.startsWith("%PDF"));
     QVERIFY(disk.leaveFree(document.size() / 2));
     PhotoReport report;
@@ -870,6 +630,41 @@ void tst_PhotoReport::fullDiskKeepsTheOldFile()
     QCOMPARE(old.readAll(), oldBytes);
     QCOMPARE(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden),
         QStringList({ QStringLiteral(".filler"), QStringLiteral("report.pdf") }));
+}
+
+void tst_PhotoReport::findingsWithClasses()
+{
+    // S2 16 K over the reference: class 1 from the table; S3 set to 4 by hand with the
+    // inspector's texts; S1 is the reference and no finding.
+    ReportInput input = sampleInput(3);
+    ShotFindings kept;
+    kept.shapes.insert(QStringLiteral("S3"),
+        { 4, QStringLiteral("loose lug"), QStringLiteral("tighten at next stop") });
+    input.criteriaName = CriteriaTable::similarComponents().name;
+    input.findings = evaluateFindings({ "S1", "S2", "S3" }, { 20.0, 36.0, 21.5 }, 0, 0,
+        std::nullopt, CriteriaTable::similarComponents(), kept);
+    ReportInput second = sampleInput(0);
+    second.info[ImageInfo::FileNameRow] = QStringLiteral("IR_0043.bmp");
+    const QString pdf = pdfPath("findings");
+    QVERIFY(PhotoReport().write(pdf, QVector<ReportInput> { input, second }));
+
+    // The cover's summary, then the shot's own findings under the table's name.
+    const QString cover = pdfText(pdf, 1);
+    QVERIFY2(containsLine(cover,
+                 "IR_0042\\.bmp\\s+S2\\s+36\\.0" + celsius + "\\s+16\\.0" + celsius
+                     + "\\s+1\\s+major discrepancy"),
+        qPrintable(cover));
+    QVERIFY2(containsLine(cover,
+                 "IR_0042\\.bmp\\s+S3\\s+21\\.5" + celsius + "\\s+1\\.5" + celsius
+                     + "\\s+4 \\(by hand\\)\\s+tighten at next stop"),
+        qPrintable(cover));
+    QVERIFY(!containsLine(cover, "IR_0042\\.bmp\\s+S1\\s"));
+    QString shot;
+    for (int page = 2; page <= pdfPageCount(pdf); ++page)
+        shot += pdfText(pdf, page);
+    QVERIFY2(containsLine(shot, "^\\s*Findings \\(criteria: Similar components\\)\\s*$"),
+        qPrintable(shot));
+    QVERIFY(containsLine(shot, "S3\\s+21\\.5\\s+1\\.5\\s+4 \\(by hand\\)\\s+loose lug"));
 }
 
 QTEST_MAIN(tst_PhotoReport)

@@ -187,6 +187,7 @@ private:
     void exportReport(const QString& pdf);
     void readReport(
         const QString& pdf, const QVector<Expected>& expected, const QStringList& remarkLines);
+    void sameReportFromTheCommandLine(const QString& pdf);
 
     template <class T> T* child(const char* name) const
     {
@@ -294,6 +295,9 @@ void tst_Road::fromCardToReport()
     if (QTest::currentTestFailed())
         return;
     readReport(pdf, celsius, remark);
+    if (QTest::currentTestFailed())
+        return;
+    sameReportFromTheCommandLine(pdf);
     if (QTest::currentTestFailed())
         return;
 
@@ -486,15 +490,19 @@ void tst_Road::readReport(
     const QRegularExpressionMatch pages = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)"))
                                               .match(run(QStringLiteral("pdfinfo"), { pdf }));
     QVERIFY(pages.hasMatch());
-    QCOMPARE(pages.captured(1).toInt(), 2);
+    const int pageCount = pages.captured(1).toInt();
+    QVERIFY(pageCount >= 1);
+    QString text;
+    for (int page = 1; page <= pageCount; ++page)
+        text += pdfPage(pdf, page);
 
-    // Page 1: the photo information as the panel shows it, the remark, the page number.
-    const QString page1 = pdfPage(pdf, 1);
+    // The photo information as the panel shows it, the camera model among it, the remark, the
+    // footer.
     auto* info = child<QTableWidget>("tblImageInfo");
     const auto shown = [info](int row) { return info->item(row, 1)->text(); };
     QVector<QStringList> lines = {
         { "Photo information" },
-        { "Model:", "Kelvo", "Date/Time:", shown(5) },
+        { "Camera model:", shown(1), "Date/Time:", shown(5) },
         { "File name:", shown(0), "File size:", shown(4) },
         { "Dimensions:", shown(7), "Resolution:", shown(8) },
         { "Unit:", shown(9), "Emissivity:", shown(6) },
@@ -504,31 +512,96 @@ void tst_Road::readReport(
     };
     for (const QString& remark : remarkLines)
         lines.append({ remark });
-    lines.append({ "1/2" });
+    lines.append({ QStringLiteral("Page 1 of %1").arg(pageCount), "Kelvo 1.03" });
     for (const QStringList& line : qAsConst(lines)) {
         QVERIFY2(!line.contains(QString()), qPrintable(line.join(QLatin1Char('|'))));
-        QVERIFY2(page1.contains(onOneLine(line)), qPrintable(line.join(" ") + "\n" + page1));
+        QVERIFY2(text.contains(onOneLine(line)), qPrintable(line.join(" ") + "\n" + text));
     }
 
-    // Page 2: the shot and its unit, the table with the rows as the window showed them, in
-    // their order, and the page number.
-    const QString page2 = pdfPage(pdf, 2);
-    QVERIFY2(page2.contains(shown(0)), qPrintable(page2));
+    // The table with the rows as the window showed them, in their order.
     QVERIFY2(
-        page2.contains(QRegularExpression(QStringLiteral("Unit:\\s*\u2103"))), qPrintable(page2));
-    QVERIFY2(
-        page2.contains(onOneLine({ "Name", "Type", "High", "Low", "Avg" })), qPrintable(page2));
+        text.contains(onOneLine({ "Name", "Type", "High", "Low", "Avg" })), qPrintable(text));
     const QAbstractItemModel* model = child<QTableView>("tblImageSels")->model();
     int previous = -1;
     for (int row = 0; row < expected.size(); ++row) {
         const QStringList line
             = { model->index(row, 0).data().toString(), model->index(row, 1).data().toString(),
                   expected.at(row).high, expected.at(row).low, expected.at(row).average };
-        const int at = page2.indexOf(onOneLine(line));
-        QVERIFY2(at > previous, qPrintable(line.join(" ") + "\n" + page2));
+        const int at = text.indexOf(onOneLine(line));
+        QVERIFY2(at > previous, qPrintable(line.join(" ") + "\n" + text));
         previous = at;
     }
-    QVERIFY2(page2.contains(QStringLiteral("2/2")), qPrintable(page2));
+}
+
+void tst_Road::sameReportFromTheCommandLine(const QString& pdf)
+{
+    // kelvo-export's report of the same shot, from what the window kept for it: the same text
+    // in the same layout, every word in the same box.
+    const QString shot = m_file->fileInfo().absoluteFilePath();
+    const QString out = m_dir.filePath(QStringLiteral("cli"));
+    QProcess process;
+    process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/kelvo-export"),
+        { "--pdf", "--language", "en", "-o", out, shot });
+    QVERIFY(process.waitForFinished(60000));
+    QVERIFY2(process.exitCode() == 0, process.readAllStandardError().constData());
+    const QString cli = QDir(out).filePath(m_file->fileInfo().completeBaseName() + ".pdf");
+    QVERIFY(QFileInfo::exists(cli));
+
+    const QString pages = QStringLiteral("Pages:\\s+(\\d+)");
+    const int windowPages
+        = QRegularExpression(pages).match(run(QStringLiteral("pdfinfo"), { pdf })).captured(1).toInt();
+    QCOMPARE(QRegularExpression(pages).match(run(QStringLiteral("pdfinfo"), { cli })).captured(1).toInt(),
+        windowPages);
+    for (int page = 1; page <= windowPages; ++page) {
+        const QString number = QString::number(page);
+        const QString windowBoxes
+            = run(QStringLiteral("pdftotext"), { "-bbox", "-f", number, "-l", number, pdf, "-" });
+        const QString cliBoxes
+            = run(QStringLiteral("pdftotext"), { "-bbox", "-f", number, "-l", number, cli, "-" });
+        // Each word with its box: the same words in the same order, each as wide and high to
+        // half a point (the same fonts and sizes); up to the remarks each in its place. Below,
+        // the window's picture (the viewer's view of the shot) can take a few points more
+        // than kelvo-export's, so places are not compared there.
+        const QRegularExpression word(QStringLiteral(
+            "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)"));
+        const auto words = [&word](const QString& boxes) {
+            QVector<QPair<QString, QRectF>> list;
+            for (auto it = word.globalMatch(boxes); it.hasNext();) {
+                const QRegularExpressionMatch m = it.next();
+                list.append({ m.captured(5),
+                    QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                        QPointF(m.captured(3).toDouble(), m.captured(4).toDouble())) });
+            }
+            return list;
+        };
+        const auto windowWords = words(windowBoxes);
+        const auto cliWords = words(cliBoxes);
+        QVERIFY(windowWords.size() > 40);
+        QCOMPARE(cliWords.size(), windowWords.size());
+        bool abovePicture = true;
+        for (int i = 0; i < windowWords.size(); ++i) {
+            QCOMPARE(cliWords.at(i).first, windowWords.at(i).first);
+            abovePicture = abovePicture && windowWords.at(i).first != QStringLiteral("Remarks");
+            const QRectF a = cliWords.at(i).second;
+            const QRectF b = windowWords.at(i).second;
+            const bool placed = !abovePicture
+                || (std::abs(a.left() - b.left()) < 0.5 && std::abs(a.top() - b.top()) < 1);
+            QVERIFY2(placed && std::abs(a.width() - b.width()) < 0.5
+                    && std::abs(a.height() - b.height()) < 0.5,
+                qPrintable(QStringLiteral("%1: window %2,%3 %4x%5, kelvo-export %6,%7 %8x%9")
+                               .arg(windowWords.at(i).first)
+                               .arg(b.left()).arg(b.top()).arg(b.width()).arg(b.height())
+                               .arg(a.left()).arg(a.top()).arg(a.width()).arg(a.height())));
+        }
+        // The same text on the same lines.
+        const auto lines = [](const QString& text) {
+            QStringList list;
+            for (const QString& line : text.split('\n'))
+                list.append(line.simplified());
+            return list;
+        };
+        QCOMPARE(lines(pdfPage(cli, page)), lines(pdfPage(pdf, page)));
+    }
 }
 
 QPoint tst_Road::viewPoint(QPoint pixel) const

@@ -2,7 +2,6 @@
 // same run: a one-page PDF holding the same picture only.
 
 #include "photoreport.h"
-#include "reportgeometry.h"
 #include "shotwriter.h"
 
 #include <QApplication>
@@ -53,7 +52,6 @@ ReportInput reportInput(const QImage& picture)
     input.picture = picture;
     input.unit = 0;
     input.language = QStringLiteral("EN");
-    input.applicationName = QStringLiteral("Kelvo");
     return input;
 }
 
@@ -67,11 +65,12 @@ bool writePictureOnly(const QString& fileName, const QImage& picture)
         QPdfWriter writer(&file);
         writer.setPageSize(QPageSize(QPageSize::A4));
         QPainter painter(&writer);
-        const QFontMetrics metrics(painter.font(), &writer);
-        const ReportGeometry geometry(
-            writer.width(), writer.height(), metrics.height(), metrics.lineSpacing());
-        painter.drawImage(
-            geometry.pictureRect(picture.size(), geometry.remarksBoxHeight(2)), picture);
+        // The picture as wide as the report shows it (five inches), a third down the page.
+        const QSize size = picture.size().scaled(writer.logicalDpiX() * 5, writer.height(),
+            Qt::KeepAspectRatio);
+        painter.drawImage(QRect(QPoint((writer.width() - size.width()) / 2, writer.height() / 3),
+                              size),
+            picture);
         if (!painter.end())
             return false;
     }

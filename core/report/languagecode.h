@@ -18,4 +18,10 @@ QString chosen(const std::optional<QString>& kept, const QLocale& system);
 
 int dialogIndex(const QString& code);
 QString ofDialogIndex(int index);
+
+// The locale numbers and dates are written in for a language code: German (Germany) or
+// English (United States).
+QLocale locale(const QString& code);
+// The code of a command line's language, "en" or "de"; empty for any other text.
+QString ofCommandLine(const QString& name);
 }

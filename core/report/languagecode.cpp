@@ -33,3 +33,20 @@ QString ofDialogIndex(int index)
     return index == 1 ? german() : english();
 }
 }
+
+namespace LanguageCode {
+QLocale locale(const QString& code)
+{
+    return isGerman(code) ? QLocale(QLocale::German, QLocale::Germany)
+                          : QLocale(QLocale::English, QLocale::UnitedStates);
+}
+
+QString ofCommandLine(const QString& name)
+{
+    if (name == QLatin1String("en"))
+        return english();
+    if (name == QLatin1String("de"))
+        return german();
+    return QString();
+}
+}
