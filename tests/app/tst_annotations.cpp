@@ -377,26 +377,25 @@ void tst_Annotations::reportOfSelection()
     }
     QCOMPARE(urls.urls, QList<QUrl> { QUrl::fromLocalFile(pdf) });
 
-    // IR_0002 (page 1 and one table page), then IR_0001 (page 1 and one table page).
-    QVERIFY(toolOutput("pdfinfo", { pdf }).contains(QRegularExpression("Pages:\\s+4\\n")));
+    // A cover, then IR_0002 and IR_0001, each on a page of its own with its table.
+    QVERIFY(toolOutput("pdfinfo", { pdf }).contains(QRegularExpression("Pages:\\s+3\\n")));
     QVERIFY(toolOutput("pdfinfo", { pdf }).contains("Photo report of 2 shots"));
-    const QStringList names = { "IR_0002.bmp", "IR_0002.bmp", "IR_0001.bmp", "IR_0001.bmp" };
-    for (int page = 1; page <= 4; ++page) {
+    const QStringList names = { "IR_0002.bmp", "IR_0001.bmp" };
+    for (int page = 2; page <= 3; ++page) {
         const QString text = pdfText(pdf, page);
-        QVERIFY2(text.contains(names.at(page - 1)), qPrintable(text));
-        QVERIFY2(text.contains(QRegularExpression(QStringLiteral("\\s%1/4\\s").arg(page))),
-            qPrintable(text));
+        QVERIFY2(text.contains(names.at(page - 2)), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("Page %1 of 3").arg(page)), qPrintable(text));
     }
-    QVERIFY(pdfText(pdf, 1).contains("Second shot remark"));
-    QVERIFY(!pdfText(pdf, 1).contains("First shot remark"));
+    QVERIFY(pdfText(pdf, 2).contains("Second shot remark"));
+    QVERIFY(!pdfText(pdf, 2).contains("First shot remark"));
     QVERIFY(pdfText(pdf, 3).contains("First shot remark"));
     const auto tableHas = [](const QString& page, const QString& row) {
         return page.contains(QRegularExpression(
             "^\\s*" + row.split(' ').join("\\s+") + "\\s*$", QRegularExpression::MultilineOption));
     };
     QVERIFY(tableHas(pdfText(pdf, 2), secondRows.at(0)));
-    QVERIFY(tableHas(pdfText(pdf, 4), firstRows.at(0)));
-    QVERIFY(tableHas(pdfText(pdf, 4), firstRows.at(1)));
+    QVERIFY(tableHas(pdfText(pdf, 3), firstRows.at(0)));
+    QVERIFY(tableHas(pdfText(pdf, 3), firstRows.at(1)));
 
     // Each shot in its own kept palette: IR_0001's cold half blue in the rainbow, IR_0002 in
     // greys.
@@ -415,7 +414,7 @@ void tst_Annotations::reportOfSelection()
         }
         return count;
     };
-    QCOMPARE(bluePixels(1), 0);
+    QCOMPARE(bluePixels(2), 0);
     QVERIFY(bluePixels(3) > 1000);
 
     // The window shows what it showed before: IR_0002 with its line.
@@ -490,7 +489,8 @@ void tst_Annotations::viewKeptPerShot()
         QVERIFY(!page.isNull());
         const QVector<QRectF> labels = wordBoxes(pdf, QRegularExpression("^-?\\d+\\.\\d℃$"));
         QCOMPARE(labels.size(), 2); // the scale's two ends
-        const int scaleTop = int(labels.first().top()) - 2;
+        // The scale stands right under the picture: from its labels' middle down.
+        const int scaleTop = int(labels.first().center().y());
         const int scaleBottom = int(labels.first().bottom()) + 2;
         const QRectF remark = wordBoxes(pdf, QRegularExpression("^Remarks$")).value(0);
         const auto isIsotherm // the default magenta
