@@ -301,14 +301,9 @@ void Widget::readOptions()
         return;
     if (values.shapeColor)
         m_measure->applyShapeColor(*values.shapeColor);
-    if (values.preDir)
-        m_browse->setPreDir(*values.preDir);
+    m_browse->applyOptions(values);
     if (values.preExportDir)
         m_report->setExportFolder(*values.preExportDir);
-    if (values.recentFolders)
-        m_browse->setRecentFolders(*values.recentFolders);
-    if (values.reopenLastFolder)
-        m_browse->setReopenLastFolder(*values.reopenLastFolder);
     // The detail table sorts (and the thumbnails follow) when its header's indicator is set.
     if (const auto sort = DetailSort::parse(values.detailSort.value_or(QString())))
         m_plugins.lister2Widget->horizontalHeader()->setSortIndicator(sort->column, sort->order);

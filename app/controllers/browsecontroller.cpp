@@ -1,6 +1,7 @@
 #include "browsecontroller.h"
 
 #include "diplaythumbnailthread.h"
+#include "optionsfile.h"
 #include "recentfolders.h"
 #include "shotstep.h"
 
@@ -248,4 +249,14 @@ QVector<IImageFile*> BrowseController::selectedFiles(bool tableShown) const
             files.append(row.second);
     }
     return files;
+}
+
+void BrowseController::applyOptions(const OptionValues& values)
+{
+    if (values.preDir)
+        setPreDir(*values.preDir);
+    if (values.recentFolders)
+        setRecentFolders(*values.recentFolders);
+    if (values.reopenLastFolder)
+        setReopenLastFolder(*values.reopenLastFolder);
 }

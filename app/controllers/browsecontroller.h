@@ -15,6 +15,8 @@ class QListWidget;
 class QModelIndex;
 class QTableWidget;
 
+struct OptionValues;
+
 // Browsing: the open folder and how it was opened, the folders opened last, the collection in
 // the two listers with the thumbnail walk over them, the listers kept on the same shot, and
 // stepping through the shots in the order the user sees.
@@ -45,6 +47,8 @@ public:
     bool openTopLevelOnly() const { return m_openTopLevelOnly; }
     // The folder the folder dialog starts in: the one chosen last.
     QString preDir() const { return m_preDir; }
+    // The browsing settings kept in options.xml: start folder, recent folders, reopening.
+    void applyOptions(const OptionValues& values);
     void setPreDir(const QString& folder) { m_preDir = folder; }
     // The folders opened last, newest first (at most eight), and whether the last is reopened
     // at start.
