@@ -14,7 +14,7 @@ QStringList folderList(const char* variable, const QString& fallback)
     const QString value = qEnvironmentVariable(variable);
     QStringList folders;
     for (const QString& folder : (value.isEmpty() ? fallback : value).split(':')) {
-        // The base directory specification ignores relative paths.
+        // The XDG base-directory rules ignore relative paths.
         if (QDir::isAbsolutePath(folder))
             folders.append(folder);
     }
