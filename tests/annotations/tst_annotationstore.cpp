@@ -115,7 +115,7 @@ void tst_AnnotationStore::keyOfLargeFile()
     // Longer than one read of the file, and not a whole number of them.
     QByteArray bytes(600 * 1024 + 17, Qt::Uninitialized);
     for (int i = 0; i < bytes.size(); ++i)
-        bytes[i] = char((i * 7919) >> 5);
+        bytes[i] = char((unsigned(i) * 7919u) >> 5);
     QTemporaryDir dir;
     const QString path = dir.filePath("IR_0001.bmp");
     QVERIFY(writeAll(path, bytes));
